@@ -1,0 +1,36 @@
+#include "platform/component.h"
+
+#include "platform/scene.h"
+
+namespace mf {
+
+Scene& Component::GetScene() const { return object_->GetScene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    GetScene().RefreshEnabledMoment(this);
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && !IsDestroyed() && object_->ActiveInHierarchy(); }
+
+RoutineScheduler& Component::Routines() const { return GetScene().routines_; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    // A routine cannot run on an inactive or destroyed object; the start is refused.
+    if (IsDestroyed() || !object_->ActiveInHierarchy()) return {};
+    return Routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    Routines().Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllRoutines() { Routines().StopAllOf(this); }
+
+const FrameTime& Component::Time() const { return GetScene().Time(); }
+Random& Component::Rng() const { return GetScene().Rng(); }
+DebugLog& Component::Log() const { return GetScene().Log(); }
+
+}  // namespace mf

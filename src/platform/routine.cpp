@@ -1,0 +1,127 @@
+#include "platform/routine.h"
+
+#include "platform/component.h"
+#include "platform/scene_object.h"
+
+namespace mf {
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle h) noexcept {
+    promise_type& p = h.promise();
+    if (p.parent) {
+        p.entry->leaf = p.parent;
+        return p.parent;  // the awaiting routine carries on in the same step
+    }
+    return std::noop_coroutine();
+}
+
+namespace {
+RoutineScheduler* SchedulerOf(const RoutineEntry* entry) {
+    return entry->ownerRaw ? &entry->ownerRaw->Routines() : nullptr;
+}
+}  // namespace
+
+void NextFrame::await_suspend(Routine::CoHandle h) const {
+    RoutineEntry* e = h.promise().entry;
+    e->wakeTime = 0;
+    e->wakeFrame = SchedulerOf(e)->frame_ + 1;
+}
+
+void WaitSeconds::await_suspend(Routine::CoHandle h) const {
+    RoutineEntry* e = h.promise().entry;
+    RoutineScheduler* s = SchedulerOf(e);
+    e->wakeTime = s->now_ + seconds;
+    e->wakeFrame = s->frame_ + 1;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (RoutineEntry& e : entries_)
+        if (e.active && !e.running) {
+            e.root.destroy();
+            e.active = false;
+        }
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    Routine::CoHandle h = routine.Release();
+    if (!h) return {};
+    RoutineEntry* e;
+    if (!free_.empty()) {
+        e = free_.back();
+        free_.pop_back();
+    } else {
+        e = &entries_.emplace_back();
+    }
+    e->root = e->leaf = h;
+    e->owner = Handle<Component>(owner);
+    e->ownerRaw = owner;
+    e->wakeTime = 0;
+    e->wakeFrame = frame_ + 1;
+    e->active = true;
+    e->stopRequested = false;
+    ++e->generation;
+    ++activeCount_;
+    h.promise().entry = e;
+    const RoutineHandle handle{e, e->generation};
+    RunStep(*e);
+    return handle;
+}
+
+void RoutineScheduler::RunStep(RoutineEntry& e) {
+    e.running = true;
+    try {
+        e.leaf.resume();
+    } catch (...) {
+        e.running = false;
+        Finish(e);
+        throw;
+    }
+    e.running = false;
+    if (e.root.done() || e.stopRequested) Finish(e);
+}
+
+void RoutineScheduler::Finish(RoutineEntry& e) {
+    if (!e.active) return;
+    e.active = false;
+    e.stopRequested = false;
+    e.root.destroy();  // also destroys any nested routine it was awaiting
+    e.root = e.leaf = {};
+    e.owner.Reset();
+    e.ownerRaw = nullptr;
+    --activeCount_;
+    free_.push_back(&e);
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!handle.IsRunning()) return;
+    RoutineEntry& e = *handle.entry;
+    if (e.running) {
+        e.stopRequested = true;  // destroyed as soon as its current step returns
+        return;
+    }
+    Finish(e);
+}
+
+void RoutineScheduler::StopAllOf(const Component* owner) {
+    for (RoutineEntry& e : entries_)
+        if (e.active && e.ownerRaw == owner) Stop(RoutineHandle{&e, e.generation});
+}
+
+void RoutineScheduler::ResumeDue() {
+    const double now = now_;
+    const long frame = frame_;
+    // Routines started during this pass have already run their first step and wait for a later frame.
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry& e = entries_[i];
+        if (!e.active || e.running) continue;
+        Component* owner = e.owner.Get();
+        if (!owner || !owner->Object().ActiveInHierarchy()) {
+            Finish(e);
+            continue;
+        }
+        if (e.wakeFrame > frame || e.wakeTime > now) continue;
+        RunStep(e);
+    }
+}
+
+}  // namespace mf

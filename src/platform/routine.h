@@ -1,0 +1,144 @@
+#pragma once
+// Routines: frame-spread procedures on C++20 coroutines. A routine's first step runs at once,
+// inside the start call, up to its first wait. It can wait one frame, a number of seconds of game
+// time, or for another routine (`co_await Child()` runs the child to its end first). It ends when
+// it returns, when it is stopped through its handle, or when its owner is destroyed or its owner's
+// scene object becomes inactive. A stopped routine's frame is destroyed at once, so it never
+// resumes into a freed object.
+#include <coroutine>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "platform/handle.h"
+
+namespace mf {
+
+class Component;
+class RoutineScheduler;
+
+// Where a running routine stands; owned by the scheduler.
+struct RoutineEntry {
+    std::coroutine_handle<> root;
+    std::coroutine_handle<> leaf;  // the innermost routine that is awaiting
+    Handle<Component> owner;
+    Component* ownerRaw = nullptr;
+    double wakeTime = 0;
+    long wakeFrame = 0;
+    uint32_t generation = 0;
+    bool active = false;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+class Routine {
+public:
+    struct promise_type;
+    using CoHandle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(CoHandle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+    struct promise_type {
+        RoutineEntry* entry = nullptr;
+        std::coroutine_handle<> parent;
+        Routine get_return_object() { return Routine(CoHandle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { throw; }
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    // Awaiting a routine from another one runs it as a nested step.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) {
+        handle_.promise().parent = parent;
+        handle_.promise().entry = parent.promise().entry;
+        handle_.promise().entry->leaf = handle_;
+        return handle_;
+    }
+    void await_resume() const noexcept {}
+
+    CoHandle Release() { return std::exchange(handle_, {}); }
+
+private:
+    explicit Routine(CoHandle h) : handle_(h) {}
+    CoHandle handle_;
+};
+
+// Wait until the next frame's routine step.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::CoHandle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Wait a number of seconds of game time (at least one frame).
+struct WaitSeconds {
+    double seconds = 0;
+    explicit WaitSeconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::CoHandle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Names a started routine so it can be stopped; reads as not running once it has ended.
+struct RoutineHandle {
+    RoutineEntry* entry = nullptr;
+    uint32_t generation = 0;
+    bool IsRunning() const { return entry && entry->active && entry->generation == generation && !entry->stopRequested; }
+    explicit operator bool() const { return IsRunning(); }
+};
+
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAllOf(const Component* owner);
+    // The scene sets the clock at the start of each frame, before anything can start a routine.
+    void SetClock(double now, long frame) { now_ = now, frame_ = frame; }
+    // Resumes every routine whose wait is over; stops those whose owner is gone or inactive.
+    void ResumeDue();
+    size_t ActiveCount() const { return activeCount_; }
+
+    double now() const { return now_; }
+    long frame() const { return frame_; }
+
+private:
+    void Finish(RoutineEntry& entry);
+    void RunStep(RoutineEntry& entry);
+
+    std::deque<RoutineEntry> entries_;  // stable addresses: running routines hold pointers into it
+    std::vector<RoutineEntry*> free_;
+    size_t activeCount_ = 0;
+    double now_ = 0;
+    long frame_ = 0;
+
+    friend struct NextFrame;
+    friend struct WaitSeconds;
+};
+
+}  // namespace mf

@@ -1,0 +1,137 @@
+#pragma once
+// The scene owns every object and runs the frame:
+// fixed physics steps → touch events → first-frame steps → every-frame steps (by execution order)
+// → routines → after-frame steps → destroyed objects freed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/debug_log.h"
+#include "platform/frame_time.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+#include "platform/template.h"
+
+namespace mf {
+
+// An engine service that takes part in the frame (physics, touch, the save store...).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void FixedStep(float /*step*/) {}
+    virtual void DispatchInput() {}
+    virtual void FrameEnded(double /*now*/) {}
+    virtual void ScenePaused(bool /*paused*/) {}
+    virtual void SceneQuitting() {}
+};
+
+struct ScreenInfo {
+    float width = 540, height = 960;
+    float dpi = 160;
+};
+
+class Scene {
+public:
+    explicit Scene(uint64_t seed = 1);
+    Scene(const Scene&) = delete;
+    ~Scene();
+
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr, bool active = true);
+    SceneObject& Instantiate(const Template& recipe, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const Template& recipe, Vector3 position, Quaternion rotation,
+                             SceneObject* parent = nullptr);
+    // Marks the object (and its children) gone at once; frees it at the end of the frame, or
+    // after `delaySeconds` of game time.
+    void Destroy(SceneObject* object, float delaySeconds = 0);
+
+    void Frame(float dt);
+    void Pause(bool paused);
+    void Quit();
+
+    const FrameTime& Time() const { return time_; }
+    Random& Rng() { return random_; }
+    DebugLog& Log() { return log_; }
+    Keyboard& Keys() { return keyboard_; }
+    ScreenInfo& Screen() { return screen_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // Engine services, looked up by type. The scene does not own them.
+    template <class T>
+    void Provide(T* service) {
+        for (auto& [key, ptr] : services_)
+            if (key == TypeKey<T>()) {
+                ptr = service;
+                return;
+            }
+        services_.push_back({TypeKey<T>(), service});
+    }
+    template <class T>
+    T* Service() const {
+        for (const auto& [key, ptr] : services_)
+            if (key == TypeKey<T>()) return static_cast<T*>(ptr);
+        return nullptr;
+    }
+    void AddFrameSystem(FrameSystem* system) { systems_.push_back(system); }
+    void RemoveFrameSystem(FrameSystem* system);
+
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+    // First live component of that type anywhere in the scene, active objects first.
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        for (SceneObject* root : roots_)
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+        for (SceneObject* root : roots_) root->GetComponentsInChildren(out, includeInactive);
+    }
+    size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+
+    static bool RunsBefore(const Component* a, const Component* b);
+    void Register(Component* component);
+    void RaiseCreated(Component* c);
+    void RefreshEnabledMoment(Component* c);
+    void RunFirstFrameSteps();
+    void MergePendingComponents();
+    void DestroyDue();
+    void FreeDestroyed();
+
+    FrameTime time_;
+    Random random_;
+    DebugLog log_;
+    Keyboard keyboard_;
+    ScreenInfo screen_;
+    RoutineScheduler routines_;
+    std::vector<std::pair<const void*, void*>> services_;
+    std::vector<FrameSystem*> systems_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;  // sorted by (order, sequence)
+    std::vector<Component*> pending_;     // joined during a frame; merged before the next one runs
+    std::vector<Component*> unstarted_;
+    struct DelayedDestroy {
+        Handle<SceneObject> target;
+        double when;
+    };
+    std::vector<DelayedDestroy> delayed_;
+    bool anyDestroyed_ = false;
+    long nextSequence_ = 0;
+    float fixedAccumulator_ = 0;
+    bool tearingDown_ = false;
+};
+
+}  // namespace mf

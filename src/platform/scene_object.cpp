@@ -1,0 +1,138 @@
+#include "platform/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+
+namespace mf {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayerRecursively(int layer) {
+    layer_ = layer;
+    for (SceneObject* child : children_) child->SetLayerRecursively(layer);
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active || IsDestroyed()) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy(parent_ ? parent_->ActiveInHierarchy() : true);
+}
+
+void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Index loops: a moment may add components or children to this very object.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->IsDestroyed()) continue;
+        if (now && !c->created_) scene_->RaiseCreated(c);
+        if (!now) scene_->routines_.StopAllOf(c);
+        scene_->RefreshEnabledMoment(c);
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(now);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> owned) {
+    Component* c = owned.get();
+    c->object_ = this;
+    components_.push_back(std::move(owned));
+    scene_->Register(c);
+    if (ActiveInHierarchy()) {
+        scene_->RaiseCreated(c);
+        scene_->RefreshEnabledMoment(c);
+    }
+}
+
+void SceneObject::MarkDestroyed() {
+    if (IsDestroyed()) return;
+    life_->alive = false;
+    for (auto& c : components_) {
+        c->life_->alive = false;
+        scene_->routines_.StopAllOf(c.get());
+    }
+    for (SceneObject* child : children_) child->MarkDestroyed();
+    scene_->anyDestroyed_ = true;
+}
+
+Vector3 SceneObject::Position() const {
+    return parent_ ? parent_->LocalToWorld().MultiplyPoint3x4(localPosition_) : localPosition_;
+}
+
+void SceneObject::SetPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quaternion SceneObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void SceneObject::SetRotation(Quaternion q) {
+    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q;
+}
+
+Vector3 SceneObject::LossyScale() const {
+    const Vector3 own = localScale_;
+    return parent_ ? Vector3::Scale(parent_->LossyScale(), own) : own;
+}
+
+Matrix4x4 SceneObject::LocalToWorld() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+void SceneObject::LookAt(Vector3 target, Vector3 up) {
+    const Vector3 dir = target - Position();
+    if (dir.SqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    const Vector3 worldPos = Position();
+    const Quaternion worldRot = Rotation();
+    const Vector3 worldScale = LossyScale();
+    auto& oldSiblings = parent_ ? parent_->children_ : scene_->roots_;
+    std::erase(oldSiblings, this);
+    parent_ = parent;
+    (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    if (keepWorldPosition) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
+        auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    }
+    RefreshActiveInHierarchy(parent_ ? parent_->ActiveInHierarchy() : true);
+}
+
+int SceneObject::SiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    return static_cast<int>(it - siblings.begin());
+}
+
+SceneObject* SceneObject::Find(const std::string& name) const {
+    for (SceneObject* child : children_)
+        if (!child->IsDestroyed() && child->name_ == name) return child;
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindDeep(const std::string& name) const {
+    for (SceneObject* child : children_) {
+        if (child->IsDestroyed()) continue;
+        if (child->name_ == name) return child;
+        if (SceneObject* found = child->FindDeep(name)) return found;
+    }
+    return nullptr;
+}
+
+bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+}  // namespace mf

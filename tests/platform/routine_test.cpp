@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace mf {
+namespace {
+
+class Runner : public Component {
+public:
+    std::vector<std::string> steps;
+
+    Routine Counting(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            steps.push_back("step" + std::to_string(i));
+            co_await NextFrame{};
+        }
+        steps.push_back("done");
+    }
+    Routine Waiting(double seconds) {
+        steps.push_back("before");
+        co_await WaitSeconds(seconds);
+        steps.push_back("after@" + std::to_string(static_cast<int>(Time().time() * 10 + 0.5)));
+    }
+    Routine Child() {
+        steps.push_back("child-in");
+        co_await NextFrame{};
+        steps.push_back("child-out");
+    }
+    Routine Parent() {
+        steps.push_back("parent-in");
+        co_await Child();
+        steps.push_back("parent-out");
+    }
+    Routine DestroysOwner() {
+        co_await NextFrame{};
+        GetScene().Destroy(&Object());
+        steps.push_back("still-running-this-step");
+        co_await NextFrame{};
+        steps.push_back("never");
+    }
+};
+
+struct RoutineFixture : ::testing::Test {
+    Scene scene;
+    SceneObject& object = scene.CreateObject("runner");
+    Runner& runner = object.AddComponent<Runner>();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Frame(0.1f);
+    }
+};
+
+TEST_F(RoutineFixture, FirstStepRunsInsideStart) {
+    runner.StartRoutine(runner.Counting(2));
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"step0"}));
+    Frames(1);
+    EXPECT_EQ(runner.steps.back(), "step1");
+    Frames(1);
+    EXPECT_EQ(runner.steps.back(), "done");
+    EXPECT_EQ(scene.Routines().ActiveCount(), 0u);
+}
+
+TEST_F(RoutineFixture, WaitsSecondsOfGameTime) {
+    runner.StartRoutine(runner.Waiting(0.35));
+    Frames(3);
+    EXPECT_EQ(runner.steps.size(), 1u);
+    Frames(1);
+    EXPECT_EQ(runner.steps.back(), "after@4");
+}
+
+TEST_F(RoutineFixture, NestedRoutineRunsToItsEndFirst) {
+    runner.StartRoutine(runner.Parent());
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"parent-in", "child-in"}));
+    Frames(1);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"parent-in", "child-in", "child-out", "parent-out"}));
+}
+
+TEST_F(RoutineFixture, StopByHandleEndsAtOnce) {
+    RoutineHandle h = runner.StartRoutine(runner.Counting(10));
+    EXPECT_TRUE(h.IsRunning());
+    runner.StopRoutine(h);
+    Frames(3);
+    EXPECT_EQ(runner.steps.size(), 1u);
+    EXPECT_EQ(scene.Routines().ActiveCount(), 0u);
+}
+
+TEST_F(RoutineFixture, EndsWhenOwnerObjectInactiveButNotWhenComponentDisabled) {
+    RoutineHandle a = runner.StartRoutine(runner.Counting(10));
+    runner.SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(runner.steps.size(), 3u) << "a disabled component's routines keep going";
+    object.SetActive(false);
+    EXPECT_FALSE(a.IsRunning());
+    object.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(runner.steps.size(), 3u);
+}
+
+TEST_F(RoutineFixture, OwnerDestroyedFromInsideItsRoutine) {
+    runner.StartRoutine(runner.DestroysOwner());
+    Frames(3);
+    EXPECT_EQ(scene.Routines().ActiveCount(), 0u);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace mf

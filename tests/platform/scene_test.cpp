@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/scene.h"
+
+namespace mf {
+namespace {
+
+// Records every moment it receives into a shared journal.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& journal, std::string tag, int order = 0)
+        : journal_(journal), tag_(std::move(tag)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void OnCreated() override { Note("created"); }
+    void OnEnabled() override { Note("enabled"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnEveryFrame() override { Note("frame"); }
+    void OnAfterFrame() override { Note("after"); }
+    void OnDisabled() override { Note("disabled"); }
+    void OnDestroyed() override { Note("destroyed"); }
+
+private:
+    void Note(const char* what) { journal_.push_back(tag_ + ":" + what); }
+    std::vector<std::string>& journal_;
+    std::string tag_;
+    int order_;
+};
+
+TEST(Scene, MomentsRunInExecutionOrderThenCreationOrder) {
+    std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+    Scene scene;
+    SceneObject& o = scene.CreateObject("o");
+    o.AddComponent<Recorder>(j, "late", 55);
+    o.AddComponent<Recorder>(j, "a");
+    o.AddComponent<Recorder>(j, "early", -5);
+    o.AddComponent<Recorder>(j, "b");
+    j.clear();
+    scene.Frame(0.1f);
+    const std::vector<std::string> expected = {
+        "early:first", "a:first", "b:first", "late:first", "early:frame", "a:frame", "b:frame",
+        "late:frame",  "early:after", "a:after", "b:after", "late:after"};
+    EXPECT_EQ(j, expected);
+}
+
+TEST(Scene, TemplateFieldsAreSetBeforeCreated) {
+    struct Configured : Component {
+        int value = 0;
+        int seenAtCreation = -1;
+        void OnCreated() override { seenAtCreation = value; }
+    };
+    Scene scene;
+    Template recipe{"thing", [](SceneObject& root) { root.AddComponent<Configured>().value = 7; }};
+    SceneObject& made = scene.Instantiate(recipe, Vector3(1, 2, 3), Quaternion::Identity());
+    EXPECT_EQ(made.GetComponent<Configured>()->seenAtCreation, 7);
+    EXPECT_EQ(made.Position(), Vector3(1, 2, 3));
+}
+
+TEST(Scene, DestroyReadsGoneAtOnceAndFreesAtFrameEnd) {
+    std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+    Scene scene;
+    SceneObject& parent = scene.CreateObject("parent");
+    SceneObject& child = scene.CreateObject("child", &parent);
+    auto& rec = child.AddComponent<Recorder>(j, "c");
+    Handle<SceneObject> childHandle(&child);
+    Handle<Recorder> recHandle(&rec);
+    scene.Frame(0.1f);
+    j.clear();
+
+    scene.Destroy(&parent);
+    EXPECT_FALSE(childHandle) << "children are gone with their parent";
+    EXPECT_FALSE(recHandle);
+    EXPECT_EQ(scene.ObjectCount(), 2u) << "freed only at the end of the frame";
+    scene.Frame(0.1f);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_EQ(j, (std::vector<std::string>{"c:disabled", "c:destroyed"}));
+}
+
+TEST(Scene, DelayedDestroyWaitsForGameTime) {
+    Scene scene;
+    SceneObject& o = scene.CreateObject("o");
+    Handle<SceneObject> h(&o);
+    scene.Destroy(&o, 0.5f);
+    for (int i = 0; i < 4; ++i) scene.Frame(0.1f);
+    EXPECT_TRUE(h);
+    scene.Frame(0.1f);
+    scene.Frame(0.1f);
+    EXPECT_FALSE(h);
+}
+
+TEST(Scene, DeactivationSendsDisabledAndSkipsFrames) {
+    std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+    Scene scene;
+    SceneObject& parent = scene.CreateObject("parent");
+    SceneObject& child = scene.CreateObject("child", &parent);
+    child.AddComponent<Recorder>(j, "c");
+    scene.Frame(0.1f);
+    j.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    scene.Frame(0.1f);
+    parent.SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"c:disabled", "c:enabled"}));
+}
+
+TEST(Scene, InactiveObjectIsCreatedOnFirstActivation) {
+    std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+    Scene scene;
+    SceneObject& o = scene.CreateObject("o", nullptr, false);
+    o.AddComponent<Recorder>(j, "r");
+    scene.Frame(0.1f);
+    EXPECT_TRUE(j.empty());
+    o.SetActive(true);
+    scene.Frame(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"r:created", "r:enabled", "r:first", "r:frame", "r:after"}));
+}
+
+TEST(Scene, WorldTransformFollowsParent) {
+    Scene scene;
+    SceneObject& parent = scene.CreateObject("parent");
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent.SetLocalScale({2, 2, 2});
+    SceneObject& child = scene.CreateObject("child", &parent);
+    child.SetLocalPosition({0, 0, 1});
+    const Vector3 p = child.Position();
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    child.SetPosition({5, 5, 5});
+    EXPECT_NEAR(child.Position().y, 5, 1e-4);
+    child.SetParent(nullptr);
+    EXPECT_NEAR(child.Position().x, 5, 1e-4);
+    EXPECT_NEAR(child.LocalScale().x, 2, 1e-4);
+}
+
+TEST(Scene, ServicesAreFoundByType) {
+    struct Physics {};
+    struct Touch {};
+    Scene scene;
+    Physics physics;
+    scene.Provide(&physics);
+    EXPECT_EQ(scene.Service<Physics>(), &physics);
+    EXPECT_EQ(scene.Service<Touch>(), nullptr);
+}
+
+struct Listener {
+    int calls = 0;
+    int last = 0;
+    void Handle(int v) { ++calls, last = v; }
+    void Other(int) { calls += 100; }
+};
+
+TEST(Event, AddRemoveBySubscriberAndMethod) {
+    Event<int> e;
+    e.Raise(1);  // nobody listening: nothing happens
+    Listener a, b;
+    e.Add(&a, &Listener::Handle);
+    e.Add(&b, &Listener::Handle);
+    e.Add(&a, &Listener::Other);
+    e.Raise(5);
+    e.Remove(&a, &Listener::Other);
+    e.Raise(6);
+    EXPECT_EQ(a.calls, 102);
+    EXPECT_EQ(a.last, 6);
+    EXPECT_EQ(b.calls, 2);
+}
+
+TEST(Event, HandlerRemovedDuringRaiseIsNotCalled) {
+    Event<> e;
+    Listener victim;
+    int firstCalls = 0;
+    e.Add(&firstCalls, [&] {
+        ++firstCalls;
+        e.RemoveAll(&victim);
+    });
+    e.Add(&victim, [&] { ++victim.calls; });
+    e.Raise();
+    e.Raise();
+    EXPECT_EQ(firstCalls, 2);
+    EXPECT_EQ(victim.calls, 0);
+    EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+}  // namespace
+}  // namespace mf
