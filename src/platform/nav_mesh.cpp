@@ -1,0 +1,233 @@
+#include "platform/nav_mesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/nav_mesh_builder.h"
+
+namespace mf {
+
+namespace {
+
+constexpr int kMaxSearchNodes = 2048;
+constexpr int kMaxPathPolygons = 256;
+constexpr int kMaxStraightCorners = 256;
+constexpr int kMaxVisitedPolygons = 16;
+constexpr int kCircleDraws = 8;
+constexpr int kDiscDraws = 16;
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct NavQueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+
+void ToFloats(Vector3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+Vector3 FromFloats(const float* p) { return {p[0], p[1], p[2]}; }
+
+float HorizontalDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// A point where a walk stopped lies on the boundary of the surface; a centimetre back towards
+// where it came from it is safely inside.
+Vector3 StepBackInside(Vector3 stop, Vector3 from) {
+    const Vector3 back = from - stop;
+    const float length = back.Magnitude();
+    return length < 1e-4f ? stop : stop + back * (std::min(0.01f, length) / length);
+}
+
+}  // namespace
+
+struct NavMesh::Detour {
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;  // replaced by every build
+    std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query{dtAllocNavMeshQuery()};
+    dtQueryFilter filter;
+    int polygonCount = 0;
+    // Scratch for one query at a time, allocated with the mesh object.
+    std::array<dtPolyRef, kMaxPathPolygons> pathPolygons{};
+    std::array<dtPolyRef, kMaxVisitedPolygons> visited{};
+    std::array<float, kMaxStraightCorners * 3> straightPath{};
+
+    bool Nearest(Vector3 point, Vector3 extents, dtPolyRef& ref, float* nearest) const {
+        if (!mesh) return false;
+        float centre[3], half[3];
+        ToFloats(point, centre);
+        ToFloats(extents, half);
+        ref = 0;
+        const dtStatus status = query->findNearestPoly(centre, half, &filter, &ref, nearest);
+        return dtStatusSucceed(status) && ref != 0;
+    }
+
+    // Slides along the surface from the start towards `towards`; `result` is where the slide
+    // ends, lifted onto the surface there.
+    bool WalkTowards(dtPolyRef startRef, const float* startPos, const float* towards, float* result) {
+        int visitedCount = 0;
+        const dtStatus walked = query->moveAlongSurface(startRef, startPos, towards, &filter, result, visited.data(),
+                                                        &visitedCount, kMaxVisitedPolygons);
+        if (dtStatusFailed(walked) || visitedCount == 0) return false;
+        float height = result[1];
+        if (dtStatusSucceed(query->getPolyHeight(visited[visitedCount - 1], result, &height))) result[1] = height;
+        return true;
+    }
+
+    // Detour takes a plain function for its random numbers; the source of the current query is
+    // reached through this slot. Everything runs on the frame thread, one query at a time.
+    static inline thread_local const UnitSource* activeSource = nullptr;
+    struct SourceScope {
+        explicit SourceScope(const UnitSource& source) { activeSource = &source; }
+        ~SourceScope() { activeSource = nullptr; }
+    };
+    static float NextUnit() {
+        // Detour wants [0, 1); the game's sources may return 1 itself.
+        return std::clamp(activeSource->next(activeSource->context), 0.0f, std::nextafter(1.0f, 0.0f));
+    }
+
+    // Detour draws from every polygon that the circle touches, so a large polygon can give a
+    // point well outside the circle: those draws are thrown back.
+    bool DrawAroundCircle(dtPolyRef startRef, const float* startPos, Vector3 centre, float radius, Vector3& point) {
+        float drawn[3];
+        dtPolyRef drawnRef = 0;
+        for (int i = 0; i < kCircleDraws; ++i) {
+            const dtStatus status =
+                query->findRandomPointAroundCircle(startRef, startPos, radius, &filter, NextUnit, &drawnRef, drawn);
+            if (dtStatusSucceed(status) && HorizontalDistance(FromFloats(drawn), centre) <= radius) {
+                point = FromFloats(drawn);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A small circle on a large polygon: draw points of the disc itself and keep the first one that
+    // a straight walk from the centre reaches. The last draw settles for where its walk stopped,
+    // at the edge of the surface in that direction.
+    bool DrawFromDisc(dtPolyRef startRef, const float* startPos, Vector3 centre, float radius, Vector3& point) {
+        float walked[3];
+        for (int i = 0; i < kDiscDraws; ++i) {
+            const float angle = NextUnit() * 6.2831853f;
+            const float distance = radius * std::sqrt(NextUnit());
+            const float towards[3] = {centre.x + std::cos(angle) * distance, startPos[1],
+                                      centre.z + std::sin(angle) * distance};
+            if (!WalkTowards(startRef, startPos, towards, walked)) continue;
+            const bool arrived = std::hypot(walked[0] - towards[0], walked[2] - towards[2]) < 1e-3f;
+            if (!arrived && i < kDiscDraws - 1) continue;
+            point = StepBackInside(FromFloats(walked), FromFloats(startPos));
+            if (HorizontalDistance(point, centre) <= radius) return true;
+        }
+        return false;
+    }
+};
+
+NavMesh::NavMesh() : NavMesh(NavBuildSettings{}) {}
+
+NavMesh::NavMesh(const NavBuildSettings& settings) : settings_(settings), detour_(std::make_unique<Detour>()) {}
+
+NavMesh::~NavMesh() = default;
+
+void NavMesh::Clear() {
+    detour_->mesh.reset();
+    detour_->polygonCount = 0;
+}
+
+bool NavMesh::Build(std::span<const NavGroundPiece> pieces, std::span<const NavTriangleSoup> soups) {
+    Clear();
+    NavTileData tile = BuildNavTileData(pieces, soups, settings_);
+    if (!tile.bytes) return false;
+
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+    if (!mesh) return false;
+    if (dtStatusFailed(mesh->init(tile.bytes.get(), tile.size, DT_TILE_FREE_DATA))) return false;
+    tile.bytes.release();  // the mesh frees it from now on
+    if (dtStatusFailed(detour_->query->init(mesh.get(), kMaxSearchNodes))) return false;
+
+    detour_->mesh = std::move(mesh);
+    detour_->polygonCount = tile.polygonCount;
+    ++buildCount_;
+    return true;
+}
+
+bool NavMesh::IsBuilt() const { return detour_->mesh != nullptr; }
+
+int NavMesh::PolygonCount() const { return detour_->polygonCount; }
+
+bool NavMesh::FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest) const {
+    dtPolyRef ref = 0;
+    float found[3];
+    if (!detour_->Nearest(point, searchExtents, ref, found)) return false;
+    nearest = FromFloats(found);
+    return true;
+}
+
+bool NavMesh::IsOnMesh(Vector3 point, float verticalTolerance) const {
+    if (!IsBuilt()) return false;
+    float centre[3], found[3];
+    ToFloats(point, centre);
+    // A sliver of a box: only polygons straddling the point's column are candidates.
+    const float half[3] = {0.01f, verticalTolerance, 0.01f};
+    dtPolyRef ref = 0;
+    bool overPolygon = false;
+    const dtStatus status = detour_->query->findNearestPoly(centre, half, &detour_->filter, &ref, found, &overPolygon);
+    return dtStatusSucceed(status) && ref != 0 && overPolygon && std::fabs(found[1] - point.y) <= verticalTolerance;
+}
+
+NavPathResult NavMesh::FindPath(Vector3 start, Vector3 end, std::span<Vector3> corners, Vector3 searchExtents) {
+    Detour& d = *detour_;
+    dtPolyRef startRef = 0, endRef = 0;
+    float startPos[3], endPos[3];
+    if (corners.empty() || !d.Nearest(start, searchExtents, startRef, startPos) ||
+        !d.Nearest(end, searchExtents, endRef, endPos))
+        return {};
+
+    int polygonCount = 0;
+    const dtStatus found = d.query->findPath(startRef, endRef, startPos, endPos, &d.filter, d.pathPolygons.data(),
+                                             &polygonCount, kMaxPathPolygons);
+    if (dtStatusFailed(found) || polygonCount == 0) return {};
+
+    const dtPolyRef last = d.pathPolygons[polygonCount - 1];
+    bool reachesEnd = last == endRef;
+    float target[3] = {endPos[0], endPos[1], endPos[2]};
+    if (!reachesEnd) d.query->closestPointOnPoly(last, endPos, target, nullptr);
+
+    const int capacity = std::min(static_cast<int>(corners.size()), kMaxStraightCorners);
+    int cornerCount = 0;
+    const dtStatus straight = d.query->findStraightPath(startPos, target, d.pathPolygons.data(), polygonCount,
+                                                        d.straightPath.data(), nullptr, nullptr, &cornerCount,
+                                                        capacity);
+    if (dtStatusFailed(straight) || cornerCount == 0) return {};
+    if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) reachesEnd = false;
+
+    for (int i = 0; i < cornerCount; ++i) corners[i] = FromFloats(&d.straightPath[i * 3]);
+    return {reachesEnd ? NavPathStatus::Complete : NavPathStatus::Partial, cornerCount};
+}
+
+bool NavMesh::CalculatePath(Vector3 start, Vector3 end, NavPath& path, Vector3 searchExtents) {
+    const NavPathResult result = FindPath(start, end, path.corners, searchExtents);
+    path.cornerCount = result.cornerCount;
+    path.status = result.status;
+    return result.status == NavPathStatus::Complete;
+}
+
+bool NavMesh::FindRandomPointAround(Vector3 centre, float radius, const UnitSource& source, Vector3& point) {
+    Detour& d = *detour_;
+    if (radius < 0) return false;
+    const Vector3 extents{std::max(radius, settings_.cellSize), settings_.agentHeight + 1.0f,
+                          std::max(radius, settings_.cellSize)};
+    dtPolyRef startRef = 0;
+    float startPos[3];
+    if (!d.Nearest(centre, extents, startRef, startPos)) return false;
+
+    const Detour::SourceScope scope(source);
+    if (d.DrawAroundCircle(startRef, startPos, centre, radius, point)) return true;
+    if (d.DrawFromDisc(startRef, startPos, centre, radius, point)) return true;
+    point = FromFloats(startPos);
+    return HorizontalDistance(point, centre) <= radius;
+}
+
+}  // namespace mf

@@ -1,0 +1,128 @@
+#pragma once
+// The walkable surface the animals move on. Built in one go from the farm's ground (a full
+// rebuild whenever the land changes) and queried every frame by the walking agents, so every
+// query works in buffers owned by the mesh or by the caller and allocates nothing.
+#include <array>
+#include <concepts>
+#include <memory>
+#include <span>
+
+#include "platform/vector.h"
+
+namespace mf {
+
+// A solid axis-aligned block of ground; its top face is what can be walked on. A zero height
+// (halfSize.y == 0) makes it a flat quad at centre.y.
+struct NavGroundPiece {
+    Vector3 centre;
+    Vector3 halfSize;
+};
+
+// Any other walkable geometry: triangles given by three vertex indices each. Triangles steeper
+// than the agent's slope limit count as walls.
+struct NavTriangleSoup {
+    std::span<const Vector3> vertices;
+    std::span<const int> triangleIndices;
+};
+
+// Voxel and agent dimensions of a build, in world units and degrees. The defaults suit farm
+// tiles of 2 to 4 units: the radius is small enough that a lone tile keeps most of its area,
+// and the cells are fine enough that tiles laid edge to edge fuse into one surface.
+struct NavBuildSettings {
+    float cellSize = 0.1f;
+    float cellHeight = 0.05f;
+    float agentRadius = 0.15f;
+    float agentHeight = 0.6f;
+    float agentMaxClimb = 0.2f;
+    float agentMaxSlopeDegrees = 45.0f;
+};
+
+enum class NavPathStatus {
+    Complete,  // the path ends at the requested end (snapped onto the surface)
+    Partial,   // the end cannot be reached: the path stops at the closest reachable point
+    Invalid,   // start or end is not near the mesh, or there is no mesh
+};
+
+struct NavPathResult {
+    NavPathStatus status = NavPathStatus::Invalid;
+    int cornerCount = 0;
+};
+
+// A path with room for its corners, so an agent can keep one without touching the heap.
+struct NavPath {
+    static constexpr int kMaxCorners = 64;
+    std::array<Vector3, kMaxCorners> corners{};
+    int cornerCount = 0;
+    NavPathStatus status = NavPathStatus::Invalid;
+
+    std::span<const Vector3> Corners() const { return {corners.data(), static_cast<size_t>(cornerCount)}; }
+    void Clear() {
+        cornerCount = 0;
+        status = NavPathStatus::Invalid;
+    }
+};
+
+// What a random query draws from: the scene's Random, or any object with float Value() in [0, 1].
+template <class R>
+concept NavRandomSource = requires(R& r) {
+    { r.Value() } -> std::convertible_to<float>;
+};
+
+class NavMesh {
+public:
+    NavMesh();
+    explicit NavMesh(const NavBuildSettings& settings);
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+    ~NavMesh();
+
+    // Replaces the whole surface. True when the new surface has at least one polygon; otherwise
+    // the mesh is left empty (never stale), and every query fails until the next build.
+    bool Build(std::span<const NavGroundPiece> pieces, std::span<const NavTriangleSoup> soups = {});
+    void Clear();
+
+    bool IsBuilt() const;
+    int PolygonCount() const;
+    // Counts successful builds, so a holder of old query results can tell the surface changed.
+    int BuildCount() const { return buildCount_; }
+    const NavBuildSettings& Settings() const { return settings_; }
+
+    // The closest point of the surface to `point` inside the box point ± searchExtents.
+    bool FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest) const;
+    // Whether the surface lies directly above or below `point`, within the vertical tolerance.
+    bool IsOnMesh(Vector3 point, float verticalTolerance = 0.5f) const;
+
+    // Start and end are snapped to the surface within searchExtents. The corners (start and end
+    // included) go into the caller's array; a path with more corners than fit is reported Partial.
+    NavPathResult FindPath(Vector3 start, Vector3 end, std::span<Vector3> corners,
+                           Vector3 searchExtents = kDefaultSearchExtents);
+    // As FindPath, into `path`. True only when the path reaches the end.
+    bool CalculatePath(Vector3 start, Vector3 end, NavPath& path,
+                       Vector3 searchExtents = kDefaultSearchExtents);
+
+    // A random point of the surface, reachable from `centre` and at most `radius` from it
+    // horizontally. False when the surface does not come within reach of `centre`.
+    template <NavRandomSource R>
+    bool FindRandomPointAround(Vector3 centre, float radius, R& random, Vector3& point) {
+        const UnitSource source{[](void* r) { return static_cast<float>(static_cast<R*>(r)->Value()); },
+                                &random};
+        return FindRandomPointAround(centre, radius, source, point);
+    }
+
+    static constexpr Vector3 kDefaultSearchExtents{2.0f, 2.0f, 2.0f};
+
+private:
+    struct UnitSource {
+        float (*next)(void*);
+        void* context;
+    };
+    struct Detour;
+
+    bool FindRandomPointAround(Vector3 centre, float radius, const UnitSource& source, Vector3& point);
+
+    NavBuildSettings settings_;
+    std::unique_ptr<Detour> detour_;
+    int buildCount_ = 0;
+};
+
+}  // namespace mf

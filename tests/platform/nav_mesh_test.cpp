@@ -1,0 +1,312 @@
+#include "platform/nav_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/random.h"
+
+namespace mf {
+namespace {
+
+// A farm tile on a square grid: column and row, and which island of walkable ground it joins.
+struct GridTile {
+    int column, row;
+    int island = 0;
+};
+
+struct Layout {
+    std::string name;
+    float tileSize;
+    float tileThickness;  // 0: flat quads; otherwise solid blocks with the top at height 0
+    std::vector<GridTile> unlocked;
+    std::vector<GridTile> locked;
+};
+
+NavGroundPiece PieceFor(const Layout& layout, const GridTile& tile) {
+    const float half = layout.tileSize / 2, thickness = layout.tileThickness;
+    return {{tile.column * layout.tileSize, -thickness / 2, tile.row * layout.tileSize}, {half, thickness / 2, half}};
+}
+
+std::vector<NavGroundPiece> PiecesFor(const Layout& layout, const std::vector<GridTile>& tiles) {
+    std::vector<NavGroundPiece> pieces;
+    for (const GridTile& t : tiles) pieces.push_back(PieceFor(layout, t));
+    return pieces;
+}
+
+Vector3 CentreOf(const Layout& layout, const GridTile& tile) {
+    return {tile.column * layout.tileSize, 0, tile.row * layout.tileSize};
+}
+
+// Points spread over a tile, kept `inset` inside its edges.
+std::vector<Vector3> SamplesInside(const Layout& layout, const GridTile& tile, float inset) {
+    std::vector<Vector3> points;
+    const Vector3 c = CentreOf(layout, tile);
+    const float reach = layout.tileSize / 2 - inset;
+    for (int i = -2; i <= 2; ++i)
+        for (int j = -2; j <= 2; ++j) points.push_back({c.x + reach * i / 2, 0, c.z + reach * j / 2});
+    return points;
+}
+
+bool InsideAnyTile(const Layout& layout, Vector3 p) {
+    constexpr float kSlack = 1e-3f;
+    for (const GridTile& t : layout.unlocked) {
+        const Vector3 c = CentreOf(layout, t);
+        const float half = layout.tileSize / 2 + kSlack;
+        if (std::fabs(p.x - c.x) <= half && std::fabs(p.z - c.z) <= half) return true;
+    }
+    return false;
+}
+
+const std::vector<Layout>& Layouts() {
+    static const std::vector<Layout> layouts = {
+        {"SingleSmallTile", 2, 0, {{0, 0}}, {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}},
+        {"SingleLargeBlock", 4, 0.5f, {{0, 0}}, {{1, 0}, {0, 1}}},
+        {"RowOfThree", 3, 0.3f, {{0, 0}, {1, 0}, {2, 0}}, {{3, 0}, {1, 1}}},
+        {"LShape", 2, 0, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, {{0, 1}, {1, 1}, {0, 2}, {1, 2}, {3, 0}}},
+        {"LShapeBlocks", 2, 0.4f, {{0, 0}, {0, 1}, {0, 2}, {1, 2}}, {{1, 0}, {1, 1}}},
+        {"TwoIslands", 2, 0, {{0, 0, 0}, {1, 0, 0}, {3, 0, 1}, {3, 1, 1}}, {{2, 0}, {2, 1}, {1, 1}}},
+        {"GappedRow", 3, 0, {{0, 0, 0}, {2, 0, 1}, {4, 0, 2}}, {{1, 0}, {3, 0}}},
+        {"CornerToCorner", 2, 0.2f, {{0, 0, 0}, {1, 1, 1}}, {{1, 0}, {0, 1}}},
+    };
+    return layouts;
+}
+
+class NavMeshLayoutTest : public ::testing::TestWithParam<Layout> {
+protected:
+    void SetUp() override { ASSERT_TRUE(mesh.Build(PiecesFor(GetParam(), GetParam().unlocked))); }
+
+    float Inset() const { return mesh.Settings().agentRadius + 2 * mesh.Settings().cellSize; }
+
+    NavMesh mesh;
+};
+
+TEST_P(NavMeshLayoutTest, EveryUnlockedTileIsWalkableAndNoLockedTileIs) {
+    const Layout& layout = GetParam();
+    for (const GridTile& tile : layout.unlocked)
+        for (Vector3 p : SamplesInside(layout, tile, Inset()))
+            EXPECT_TRUE(mesh.IsOnMesh(p)) << "unlocked tile " << tile.column << "," << tile.row << " at " << p.x
+                                          << "," << p.z;
+    for (const GridTile& tile : layout.locked)
+        for (Vector3 p : SamplesInside(layout, tile, Inset()))
+            EXPECT_FALSE(mesh.IsOnMesh(p)) << "locked tile " << tile.column << "," << tile.row << " at " << p.x
+                                           << "," << p.z;
+}
+
+TEST_P(NavMeshLayoutTest, NeighbouringTilesJoinAcrossTheirSharedEdge) {
+    const Layout& layout = GetParam();
+    for (const GridTile& a : layout.unlocked)
+        for (const GridTile& b : layout.unlocked) {
+            if (std::abs(a.column - b.column) + std::abs(a.row - b.row) != 1) continue;
+            const Vector3 seam = (CentreOf(layout, a) + CentreOf(layout, b)) * 0.5f;
+            EXPECT_TRUE(mesh.IsOnMesh(seam)) << "seam between " << a.column << "," << a.row << " and " << b.column
+                                             << "," << b.row;
+        }
+}
+
+TEST_P(NavMeshLayoutTest, PathsConnectExactlyTheTilesOfOneIsland) {
+    const Layout& layout = GetParam();
+    NavPath path;
+    for (const GridTile& a : layout.unlocked)
+        for (const GridTile& b : layout.unlocked) {
+            const bool reached = mesh.CalculatePath(CentreOf(layout, a), CentreOf(layout, b), path);
+            EXPECT_EQ(reached, a.island == b.island) << a.column << "," << a.row << " -> " << b.column << "," << b.row;
+            EXPECT_EQ(path.status, a.island == b.island ? NavPathStatus::Complete : NavPathStatus::Partial);
+            ASSERT_GT(path.cornerCount, 0);
+            if (reached) {
+                EXPECT_LT(Vector3::Distance(path.corners[path.cornerCount - 1], CentreOf(layout, b)), 0.2f);
+            }
+        }
+}
+
+TEST_P(NavMeshLayoutTest, PathsStayOnTheTiles) {
+    const Layout& layout = GetParam();
+    NavPath path;
+    for (const GridTile& a : layout.unlocked)
+        for (const GridTile& b : layout.unlocked) {
+            // Corner to corner of the tiles, so the path must turn round any bend of the layout.
+            const float reach = layout.tileSize / 2 - Inset();
+            const Vector3 from = CentreOf(layout, a) + Vector3{-reach, 0, reach};
+            const Vector3 to = CentreOf(layout, b) + Vector3{reach, 0, -reach};
+            mesh.CalculatePath(from, to, path);
+            const auto corners = path.Corners();
+            for (size_t i = 0; i + 1 < corners.size(); ++i)
+                for (float t = 0; t <= 1.0f; t += 0.05f) {
+                    const Vector3 p = Vector3::Lerp(corners[i], corners[i + 1], t);
+                    ASSERT_TRUE(InsideAnyTile(layout, p)) << "path leaves the tiles at " << p.x << "," << p.z;
+                    EXPECT_NEAR(p.y, 0.0f, 0.2f);
+                }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Farms, NavMeshLayoutTest, ::testing::ValuesIn(Layouts()),
+                         [](const auto& info) { return info.param.name; });
+
+Layout TwoTileRow() { return {"TwoTileRow", 2, 0, {{0, 0}, {1, 0}}, {}}; }
+
+TEST(NavMeshRebuild, AddingATileMakesItReachable) {
+    const Layout layout = TwoTileRow();
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, {{0, 0}})));
+    const Vector3 home = CentreOf(layout, {0, 0}), added = CentreOf(layout, {1, 0});
+    NavPath path;
+    EXPECT_FALSE(mesh.IsOnMesh(added));
+    // The end is snapped onto the surface, so the best before the rebuild is the home tile's edge.
+    mesh.CalculatePath(home, added, path);
+    ASSERT_GT(path.cornerCount, 0);
+    EXPECT_LT(path.corners[path.cornerCount - 1].x, 1.0f);
+
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, {{0, 0}, {1, 0}})));
+    EXPECT_TRUE(mesh.IsOnMesh(added));
+    EXPECT_TRUE(mesh.CalculatePath(home, added, path));
+    EXPECT_LT(Vector3::Distance(path.corners[path.cornerCount - 1], added), 0.1f);
+    EXPECT_EQ(mesh.BuildCount(), 2);
+}
+
+TEST(NavMeshRebuild, ARebuildReplacesTheOldSurfaceInsteadOfAddingToIt) {
+    const Layout layout = TwoTileRow();
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, {{0, 0}})));
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, {{1, 0}})));
+    EXPECT_FALSE(mesh.IsOnMesh(CentreOf(layout, {0, 0})));
+    EXPECT_TRUE(mesh.IsOnMesh(CentreOf(layout, {1, 0})));
+}
+
+TEST(NavMeshRebuild, GroundWithNothingWalkableLeavesAnEmptyMeshThatAnswersNothing) {
+    const Layout layout = TwoTileRow();
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, layout.unlocked)));
+    // A sliver narrower than the agent: erosion leaves nothing of it.
+    const NavGroundPiece sliver{{0, 0, 0}, {0.1f, 0, 3}};
+    EXPECT_FALSE(mesh.Build(std::span(&sliver, 1)));
+    EXPECT_FALSE(mesh.IsBuilt());
+    EXPECT_EQ(mesh.PolygonCount(), 0);
+    EXPECT_FALSE(mesh.IsOnMesh({0, 0, 0}));
+    Vector3 nearest;
+    EXPECT_FALSE(mesh.FindNearestPoint({0, 0, 0}, {5, 5, 5}, nearest));
+    NavPath path;
+    EXPECT_FALSE(mesh.CalculatePath({0, 0, 0}, {2, 0, 0}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Invalid);
+    Random random(3);
+    EXPECT_FALSE(mesh.FindRandomPointAround({0, 0, 0}, 1, random, nearest));
+    EXPECT_FALSE(mesh.Build({}));
+}
+
+TEST(NavMeshQueries, NearestPointPullsAPointBesideATileOntoIt) {
+    const Layout layout = TwoTileRow();
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, layout.unlocked)));
+    Vector3 nearest;
+    ASSERT_TRUE(mesh.FindNearestPoint({-1.8f, 0.5f, 0.3f}, {2, 2, 2}, nearest));
+    EXPECT_TRUE(mesh.IsOnMesh(nearest));
+    EXPECT_NEAR(nearest.z, 0.3f, 0.05f);
+    EXPECT_GT(nearest.x, -1.0f);
+    EXPECT_LT(nearest.x, -0.7f);
+    EXPECT_FALSE(mesh.FindNearestPoint({-6, 0, 0}, {2, 2, 2}, nearest));
+}
+
+TEST(NavMeshQueries, IsOnMeshHonoursTheVerticalTolerance) {
+    const Layout layout = TwoTileRow();
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, layout.unlocked)));
+    EXPECT_TRUE(mesh.IsOnMesh({0, 0.3f, 0}));
+    EXPECT_FALSE(mesh.IsOnMesh({0, 2.0f, 0}));
+    EXPECT_TRUE(mesh.IsOnMesh({0, 2.0f, 0}, 2.5f));
+}
+
+TEST(NavMeshQueries, AnEndOutOfReachOfTheMeshGivesNoPath) {
+    const Layout layout = TwoTileRow();
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, layout.unlocked)));
+    std::array<Vector3, 8> corners;
+    EXPECT_EQ(mesh.FindPath({0, 0, 0}, {20, 0, 0}, corners).status, NavPathStatus::Invalid);
+    EXPECT_EQ(mesh.FindPath({20, 0, 0}, {0, 0, 0}, corners).status, NavPathStatus::Invalid);
+}
+
+TEST(NavMeshQueries, TooFewCornersForTheWholeWayIsReportedPartial) {
+    const Layout l = {"L", 2, 0, {{0, 0}, {1, 0}, {1, 1}}, {}};
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(PiecesFor(l, l.unlocked)));
+    const Vector3 from{-0.6f, 0, 0.6f}, to{1.4f, 0, 2.6f};  // round the inner bend of the L
+    std::array<Vector3, 16> roomy;
+    const NavPathResult whole = mesh.FindPath(from, to, roomy);
+    ASSERT_EQ(whole.status, NavPathStatus::Complete);
+    ASSERT_GE(whole.cornerCount, 3);
+    std::array<Vector3, 2> cramped;
+    const NavPathResult cut = mesh.FindPath(from, to, cramped);
+    EXPECT_EQ(cut.status, NavPathStatus::Partial);
+    EXPECT_EQ(cut.cornerCount, 2);
+}
+
+TEST(NavMeshQueries, TriangleSoupsAreWalkableUnlessTooSteep) {
+    const std::array<Vector3, 4> floor = {Vector3{0, 0, 0}, Vector3{0, 0, 3}, Vector3{3, 0, 3}, Vector3{3, 0, 0}};
+    const std::array<int, 6> floorTriangles = {0, 1, 2, 0, 2, 3};
+    const std::array<Vector3, 4> wall = {Vector3{5, 0, 0}, Vector3{5, 3, 0}, Vector3{5, 3, 3}, Vector3{5, 0, 3}};
+    const std::array<int, 6> wallTriangles = {0, 1, 2, 0, 2, 3};
+    const std::array<NavTriangleSoup, 2> soups = {NavTriangleSoup{floor, floorTriangles},
+                                                  NavTriangleSoup{wall, wallTriangles}};
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build({}, soups));
+    EXPECT_TRUE(mesh.IsOnMesh({1.5f, 0, 1.5f}));
+    EXPECT_FALSE(mesh.IsOnMesh({5, 1.5f, 1.5f}, 2));
+}
+
+// A source that always answers the top of its range: Detour must never see 1 itself.
+struct AlwaysOne {
+    float Value() { return 1.0f; }
+};
+
+class NavMeshRandomPointTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        layout = {"Farm", 2, 0, {{0, 0}, {1, 0}, {1, 1}, {3, 0, 1}}, {}};
+        ASSERT_TRUE(mesh.Build(PiecesFor(layout, layout.unlocked)));
+    }
+    Layout layout;
+    NavMesh mesh;
+};
+
+TEST_F(NavMeshRandomPointTest, PointsAreOnTheMeshReachableAndWithinTheRadius) {
+    Random random(11);
+    NavPath path;
+    const std::array<Vector3, 3> centres = {Vector3{0, 0, 0}, Vector3{-0.7f, 0, 0.7f}, Vector3{2.2f, 0, 1.8f}};
+    for (const Vector3 centre : centres)
+        for (float radius : {0.3f, 1.5f, 3.0f})
+            for (int i = 0; i < 60; ++i) {
+                Vector3 p;
+                ASSERT_TRUE(mesh.FindRandomPointAround(centre, radius, random, p));
+                EXPECT_LE(std::hypot(p.x - centre.x, p.z - centre.z), radius + 1e-4f);
+                EXPECT_TRUE(mesh.IsOnMesh(p)) << p.x << " " << p.y << " " << p.z << " c " << centre.x << " r " << radius;
+                EXPECT_TRUE(mesh.CalculatePath(centre, p, path)) << "island tile reached from " << centre.x;
+            }
+}
+
+TEST_F(NavMeshRandomPointTest, PointsSpreadOverTheDiscRatherThanRepeatingOne) {
+    Random random(5);
+    Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    for (int i = 0; i < 100; ++i) {
+        Vector3 p;
+        ASSERT_TRUE(mesh.FindRandomPointAround({2, 0, 0}, 1.0f, random, p));
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    EXPECT_GT(hi.x - lo.x, 1.0f);
+    EXPECT_GT(hi.z - lo.z, 1.0f);
+}
+
+TEST_F(NavMeshRandomPointTest, ASourceAnsweringOneStillGivesAPointOnTheMesh) {
+    AlwaysOne one;
+    Vector3 p;
+    ASSERT_TRUE(mesh.FindRandomPointAround({0, 0, 0}, 1.0f, one, p));
+    EXPECT_TRUE(mesh.IsOnMesh(p));
+}
+
+TEST_F(NavMeshRandomPointTest, NoPointWhenTheMeshIsOutOfReach) {
+    Random random(1);
+    Vector3 p;
+    EXPECT_FALSE(mesh.FindRandomPointAround({30, 0, 30}, 1.0f, random, p));
+}
+
+}  // namespace
+}  // namespace mf
