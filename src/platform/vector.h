@@ -103,6 +103,32 @@ struct Vector3 {
         c = c < -1 ? -1 : (c > 1 ? 1 : c);
         return std::acos(c) * 57.29577951308232f;
     }
+    // Spherical interpolation: the direction turns evenly from a's to b's while the length changes
+    // linearly between theirs. Same-direction vectors (and a zero vector) blend linearly. Opposite
+    // directions turn about the z axis when they allow it, so positions on a flat canvas stay on it.
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t) {
+        return SlerpUnclamped(a, b, t < 0 ? 0 : (t > 1 ? 1 : t));
+    }
+    static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t) {
+        const float lengthA = a.Magnitude(), lengthB = b.Magnitude();
+        if (lengthA < 1e-6f || lengthB < 1e-6f) return LerpUnclamped(a, b, t);
+        const Vector3 dirA = a / lengthA, dirB = b / lengthB;
+        float cosAngle = Dot(dirA, dirB);
+        cosAngle = cosAngle < -1 ? -1 : (cosAngle > 1 ? 1 : cosAngle);
+        if (cosAngle > 0.99999f) return LerpUnclamped(a, b, t);
+        const float length = lengthA + (lengthB - lengthA) * t;
+        if (cosAngle < -0.99999f) {
+            Vector3 side = Cross(Forward(), dirA);
+            if (side.SqrMagnitude() < 1e-6f) side = Cross(Right(), dirA);
+            side = side.Normalized();
+            const float turn = 3.14159265f * t;
+            return (dirA * std::cos(turn) + side * std::sin(turn)) * length;
+        }
+        const float angle = std::acos(cosAngle);
+        const float sinAngle = std::sin(angle);
+        const Vector3 dir = (dirA * std::sin((1 - t) * angle) + dirB * std::sin(t * angle)) / sinAngle;
+        return dir.Normalized() * length;
+    }
 };
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 
