@@ -1,0 +1,42 @@
+#pragma once
+// Where the save lives, and how an old or unusable save is put out of the way. A save is never
+// deleted: the player may want it back, and a damaged one is worth a look.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace mf {
+
+// $XDG_DATA_HOME/mergefarm/save.db, else ~/.local/share/mergefarm/save.db.
+std::filesystem::path DefaultSavePath();
+// The same rule over given values (nullptr or empty for unset). A relative XDG_DATA_HOME is
+// ignored, as the base-directory convention asks; without any home the path is relative to the
+// working folder.
+std::filesystem::path DefaultSavePath(const char* xdgDataHome, const char* home);
+
+// The files a save consists of: the database itself and the journal files the store keeps beside
+// it. A journal left behind would be replayed into whatever database takes the name next.
+inline constexpr std::string_view kSaveCompanionSuffixes[] = {"-wal", "-journal", "-shm"};
+
+// True when the save or any of its companion files exists.
+bool SaveExists(const std::filesystem::path& save);
+
+struct MovedSave {
+    bool moved = false;             // false: nothing was there, or the move failed (see error)
+    std::filesystem::path movedTo;  // the save's new name when moved
+    std::error_code error;
+};
+
+// Renames the save and its companions to "<name>.<reason>-YYYYMMDD-HHMMSS" (local time) in the
+// same folder, adding "-2", "-3", ... rather than replacing an earlier one. Used for a new game
+// and for a file the store cannot use.
+MovedSave MoveSaveAside(const std::filesystem::path& save, std::string_view reason);
+MovedSave MoveSaveAside(const std::filesystem::path& save, std::string_view reason,
+                        std::chrono::system_clock::time_point when);
+
+// "YYYYMMDD-HHMMSS" in local time.
+std::string SaveTimestamp(std::chrono::system_clock::time_point when);
+
+}  // namespace mf
