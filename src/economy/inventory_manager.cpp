@@ -1,0 +1,80 @@
+#include "economy/inventory_manager.h"
+
+#include <cmath>
+
+#include "economy/ppfs.h"
+#include "platform/keyboard.h"
+#include "platform/scene.h"
+
+namespace mf {
+namespace {
+
+// What the keyboard key A hands out while trying the game: 2 × 10^15, read as "2a".
+const BigAmount kTryOutGift(2, 5);
+
+double DefaultBalance(ResourceType type) { return type == ResourceType::Wood ? 1000 : 0; }
+
+}  // namespace
+
+void InventoryManager::Initialize() {
+    if (!Active) Active = Handle<InventoryManager>(this);
+    for (ResourceData* asset : availableResources) {
+        if (asset && !GetResource(asset->GetResourceType())) {
+            resources.emplace_back(asset->GetResourceType(), asset);
+        }
+    }
+    Load();
+}
+
+ResourceData* InventoryManager::GetResource(ResourceType type) const {
+    for (const auto& [mappedType, asset] : resources) {
+        if (mappedType == type) return asset;
+    }
+    return nullptr;
+}
+
+void InventoryManager::AddResource(ResourceType type, const BigAmount& amount) {
+    ResourceData* asset = GetResource(type);
+    if (!asset) return;
+    asset->AddResource(amount);
+    OnResourceChanged.Raise(type);
+    Save();
+}
+
+bool InventoryManager::SpendResouce(ResourceType type, const BigAmount& amount) {
+    ResourceData* asset = GetResource(type);
+    if (!asset || !asset->SpendResource(amount)) return false;
+    OnResourceChanged.Raise(type);
+    Save();
+    return true;
+}
+
+void InventoryManager::OnEveryFrame() {
+    if (!GetScene().Keys().GetKeyDown(Key::A)) return;
+    AddResource(ResourceType::Coins, kTryOutGift);
+    AddResource(ResourceType::Wood, kTryOutGift);
+}
+
+// The trip through a double re-normalises what was saved: 0.3 × 1000^1 comes back as 300. A
+// balance too large for a double keeps its saved form instead of turning into zero.
+BigAmount InventoryManager::Renormalised(const BigAmount& saved) {
+    const double value = saved.ToDouble();
+    return std::isfinite(value) ? BigAmount(value) : saved;
+}
+
+void InventoryManager::Load() {
+    for (const auto& [type, asset] : resources) {
+        const BigAmount saved =
+            PPFS::GetAlphabeticNotation(ResourceTypeName(type), DefaultBalance(type));
+        asset->SetResource(Renormalised(saved));
+    }
+}
+
+// Every balance, not only the one that changed.
+void InventoryManager::Save() const {
+    for (const auto& [type, asset] : resources) {
+        PPFS::SetAlphabeticNotation(ResourceTypeName(type), asset->CurrentResourceCount());
+    }
+}
+
+}  // namespace mf
