@@ -166,15 +166,14 @@ bool NavMesh::FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& ne
 }
 
 bool NavMesh::IsOnMesh(Vector3 point, float verticalTolerance) const {
-    if (!IsBuilt()) return false;
-    float centre[3], found[3];
-    ToFloats(point, centre);
-    // A sliver of a box: only polygons straddling the point's column are candidates.
-    const float half[3] = {0.01f, verticalTolerance, 0.01f};
+    // A sliver of a box: only polygons straddling the point's column are candidates. A point on
+    // the outline of the surface (where paths turn and end) counts as on it.
+    constexpr float kEdgeSlack = 1e-3f;
     dtPolyRef ref = 0;
-    bool overPolygon = false;
-    const dtStatus status = detour_->query->findNearestPoly(centre, half, &detour_->filter, &ref, found, &overPolygon);
-    return dtStatusSucceed(status) && ref != 0 && overPolygon && std::fabs(found[1] - point.y) <= verticalTolerance;
+    float found[3];
+    if (!detour_->Nearest(point, {0.01f, verticalTolerance, 0.01f}, ref, found)) return false;
+    return std::hypot(found[0] - point.x, found[2] - point.z) <= kEdgeSlack &&
+           std::fabs(found[1] - point.y) <= verticalTolerance;
 }
 
 NavPathResult NavMesh::FindPath(Vector3 start, Vector3 end, std::span<Vector3> corners, Vector3 searchExtents) {

@@ -5,6 +5,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct PolyMeshDetailDeleter {
 struct GroundTriangles {
     std::vector<float> vertices;  // x, y, z per vertex
     std::vector<int> indices;     // three per triangle
+    float lowestTop = INFINITY;   // of the ground pieces; the farm's tiles all share one height
 
     int VertexCount() const { return static_cast<int>(vertices.size() / 3); }
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
@@ -81,9 +83,20 @@ void AddSoup(GroundTriangles& ground, const NavTriangleSoup& soup) {
 GroundTriangles CollectGround(std::span<const NavGroundPiece> pieces, std::span<const NavTriangleSoup> soups) {
     GroundTriangles ground;
     for (const NavGroundPiece& piece : pieces)
-        if (piece.halfSize.x > 0 && piece.halfSize.z > 0) AddBox(ground, piece);
+        if (piece.halfSize.x > 0 && piece.halfSize.z > 0) {
+            AddBox(ground, piece);
+            ground.lowestTop = std::min(ground.lowestTop, piece.centre.y + piece.halfSize.y);
+        }
     for (const NavTriangleSoup& soup : soups) AddSoup(ground, soup);
     return ground;
+}
+
+// A surface is voxelised to the top of the cell it falls in, up to one cell above the real
+// ground. Starting the grid so that the ground pieces' top lies a hair under a cell boundary puts
+// the walkable surface at the tiles' true height. Returns a floor at or below `lowest`.
+float AlignedFloor(float lowest, float top, float cellHeight) {
+    const float cellsBelowTop = std::ceil((top - lowest) / cellHeight) + 1;
+    return top - cellsBelowTop * cellHeight + cellHeight * 1e-3f;
 }
 
 rcConfig MakeConfig(const NavBuildSettings& s, const GroundTriangles& ground) {
@@ -106,8 +119,9 @@ rcConfig MakeConfig(const NavBuildSettings& s, const GroundTriangles& ground) {
     rcCalcBounds(ground.vertices.data(), ground.VertexCount(), cfg.bmin, cfg.bmax);
     // A margin of empty cells, so ground at the very edge is treated like any other edge.
     const float margin = 2 * s.cellSize;
-    cfg.bmin[0] -= margin, cfg.bmin[2] -= margin, cfg.bmin[1] -= s.cellHeight;
+    cfg.bmin[0] -= margin, cfg.bmin[2] -= margin;
     cfg.bmax[0] += margin, cfg.bmax[2] += margin, cfg.bmax[1] += s.agentHeight;
+    cfg.bmin[1] = AlignedFloor(cfg.bmin[1], std::isfinite(ground.lowestTop) ? ground.lowestTop : cfg.bmin[1], s.cellHeight);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
 }

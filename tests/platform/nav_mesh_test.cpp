@@ -135,7 +135,7 @@ TEST_P(NavMeshLayoutTest, PathsStayOnTheTiles) {
                 for (float t = 0; t <= 1.0f; t += 0.05f) {
                     const Vector3 p = Vector3::Lerp(corners[i], corners[i + 1], t);
                     ASSERT_TRUE(InsideAnyTile(layout, p)) << "path leaves the tiles at " << p.x << "," << p.z;
-                    EXPECT_NEAR(p.y, 0.0f, 0.2f);
+                    EXPECT_NEAR(p.y, 0.0f, 0.01f) << "the surface lies on the tiles' top";
                 }
         }
 }

@@ -1,0 +1,158 @@
+#include "platform/nav_agent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene.h"
+
+namespace mf {
+
+namespace {
+
+Vector3 Flattened(Vector3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+NavMesh* NavAgent::Mesh() const {
+    NavMesh* mesh = GetScene().Service<NavMesh>();
+    return mesh && mesh->IsBuilt() ? mesh : nullptr;
+}
+
+bool NavAgent::SetDestination(Vector3 target) {
+    requested_ = target;
+    destination_ = target;
+    NavMesh* mesh = Mesh();
+    if (!mesh) {
+        path_.Clear();
+        pending_ = true;
+        return true;
+    }
+    return Plan(*mesh);
+}
+
+bool NavAgent::Plan(NavMesh& mesh) {
+    pending_ = false;
+    plannedOnBuild_ = mesh.BuildCount();
+    nextCorner_ = 0;
+    Vector3 snapped;
+    if (!mesh.FindNearestPoint(requested_, searchExtents, snapped)) {
+        destination_ = requested_;
+        path_.Clear();
+        return false;
+    }
+    destination_ = snapped;
+    mesh.CalculatePath(Object().Position(), snapped, path_, searchExtents);
+    if (path_.status == NavPathStatus::Invalid) {
+        path_.Clear();
+        return false;
+    }
+    // The first corner is the agent's own position snapped onto the surface; standing on it
+    // already, the agent heads straight for the next one.
+    constexpr float kStandingOnStart = 0.05f;
+    if (path_.cornerCount > 1 && Vector3::Distance(Object().Position(), path_.corners[0]) < kStandingOnStart)
+        nextCorner_ = 1;
+    return true;
+}
+
+bool NavAgent::CalculatePath(Vector3 target, NavPath& path) const {
+    NavMesh* mesh = Mesh();
+    if (!mesh) {
+        path.Clear();
+        return false;
+    }
+    return mesh->CalculatePath(Object().Position(), target, path, searchExtents);
+}
+
+void NavAgent::ResetPath() {
+    path_.Clear();
+    pending_ = false;
+    nextCorner_ = 0;
+    Halt();
+}
+
+void NavAgent::SetStopped(bool stopped) {
+    stopped_ = stopped;
+    if (stopped) Halt();
+}
+
+void NavAgent::Halt() {
+    currentSpeed_ = 0;
+    velocity_ = Vector3::Zero();
+}
+
+float NavAgent::RemainingDistance() const {
+    if (!HasPath()) return 0;
+    float total = 0;
+    Vector3 from = Object().Position();
+    for (int i = nextCorner_; i < path_.cornerCount; ++i) {
+        total += Vector3::Distance(from, path_.corners[i]);
+        from = path_.corners[i];
+    }
+    return total;
+}
+
+void NavAgent::OnDisabled() { ResetPath(); }
+
+void NavAgent::ReplanIfTheSurfaceChanged() {
+    NavMesh* mesh = Mesh();
+    if (!mesh) return;
+    const bool waiting = pending_;
+    const bool staleRoute = HasPath() && mesh->BuildCount() != plannedOnBuild_;
+    if (waiting || staleRoute) Plan(*mesh);
+}
+
+void NavAgent::OnEveryFrame() {
+    ReplanIfTheSurfaceChanged();
+    const float dt = Time().deltaTime();
+    if (!HasPath() || stopped_ || dt <= 0) {
+        Halt();
+        return;
+    }
+    const float remaining = RemainingDistance();
+    const float left = remaining - stoppingDistance;
+    if (left <= 0) {
+        Halt();  // arrived: the path stays, so RemainingDistance still reads how close it came
+        return;
+    }
+    const float target = TargetSpeed(remaining);
+    currentSpeed_ = acceleration > 0 ? std::min(currentSpeed_ + acceleration * dt, target) : target;
+
+    const Vector3 before = Object().Position();
+    StepAlongPath(std::min(currentSpeed_ * dt, left));
+    const Vector3 after = Object().Position();
+    velocity_ = (after - before) / dt;
+    TurnTowards(after - before, dt);
+}
+
+// Top speed, unless braking at `acceleration` from now on is needed to halt at the stopping distance.
+float NavAgent::TargetSpeed(float remaining) const {
+    if (acceleration <= 0) return speed;
+    const float brakingRoom = std::max(0.0f, remaining - stoppingDistance);
+    return std::min(speed, std::sqrt(2 * acceleration * brakingRoom));
+}
+
+void NavAgent::StepAlongPath(float distance) {
+    Vector3 position = Object().Position();
+    while (distance > 0 && nextCorner_ < path_.cornerCount) {
+        const Vector3 corner = path_.corners[nextCorner_];
+        const float toCorner = Vector3::Distance(position, corner);
+        if (toCorner <= distance) {
+            position = corner;
+            distance -= toCorner;
+            ++nextCorner_;
+        } else {
+            position = Vector3::MoveTowards(position, corner, distance);
+            distance = 0;
+        }
+    }
+    Object().SetPosition(position);
+}
+
+void NavAgent::TurnTowards(Vector3 direction, float dt) {
+    const Vector3 flat = Flattened(direction);
+    if (flat.SqrMagnitude() < 1e-10f) return;
+    const Quaternion facing = Quaternion::LookRotation(flat.Normalized());
+    Object().SetRotation(Quaternion::RotateTowards(Object().Rotation(), facing, angularSpeed * dt));
+}
+
+}  // namespace mf

@@ -1,0 +1,69 @@
+#pragma once
+// A walking agent: a component that moves its scene object over the scene's navigation mesh
+// towards a destination, speeding up, braking to a halt at its stopping distance and turning to
+// face the way it walks. The mesh is the scene's NavMesh service.
+#include "platform/component.h"
+#include "platform/nav_mesh.h"
+#include "platform/quaternion.h"
+
+namespace mf {
+
+class NavAgent : public Component {
+public:
+    // Tuning, set with the object.
+    float speed = 2.0f;             // top walking speed, units per second
+    float angularSpeed = 360.0f;    // turning speed, degrees per second
+    float acceleration = 8.0f;      // units per second², for speeding up and braking; 0 = at once
+    float stoppingDistance = 0.0f;  // the agent halts this far short of its destination
+    // How far off the surface a destination, or the agent itself, may be and still be snapped on.
+    Vector3 searchExtents = NavMesh::kDefaultSearchExtents;
+
+    // Snaps `target` onto the surface and plans a path there from where the agent stands. False
+    // when the target or the agent is too far from the surface; the agent then has no path. Before
+    // the scene has a built mesh the request waits (PathPending) and is planned once there is one.
+    bool SetDestination(Vector3 target);
+    // The snapped destination (the raw target while the request waits or could not be snapped).
+    Vector3 Destination() const { return destination_; }
+    // Plans from the agent's position into `path` without changing where the agent walks. True
+    // only when the path reaches the (snapped) target.
+    bool CalculatePath(Vector3 target, NavPath& path) const;
+    // Drops the path: the agent stops where it is.
+    void ResetPath();
+
+    bool HasPath() const { return path_.cornerCount > 0; }
+    bool PathPending() const { return pending_; }
+    NavPathStatus PathStatus() const { return path_.status; }
+    const NavPath& Path() const { return path_; }
+    // Along the rest of the path; 0 without a path.
+    float RemainingDistance() const;
+
+    // A stopped agent keeps its path but does not move along it.
+    bool IsStopped() const { return stopped_; }
+    void SetStopped(bool stopped);
+    Vector3 Velocity() const { return velocity_; }
+
+protected:
+    void OnEveryFrame() override;
+    void OnDisabled() override;
+
+private:
+    NavMesh* Mesh() const;
+    bool Plan(NavMesh& mesh);
+    void ReplanIfTheSurfaceChanged();
+    float TargetSpeed(float remaining) const;
+    void StepAlongPath(float distance);
+    void TurnTowards(Vector3 direction, float dt);
+    void Halt();
+
+    NavPath path_;
+    int nextCorner_ = 0;  // the corner the agent walks towards
+    Vector3 destination_;
+    Vector3 requested_;   // the target as given, replanned from when the surface is rebuilt
+    int plannedOnBuild_ = -1;
+    bool pending_ = false;
+    bool stopped_ = false;
+    float currentSpeed_ = 0;
+    Vector3 velocity_;
+};
+
+}  // namespace mf
