@@ -17,7 +17,8 @@ std::filesystem::path DefaultSavePath();
 std::filesystem::path DefaultSavePath(const char* xdgDataHome, const char* home);
 
 // The files a save consists of: the database itself and the journal files the store keeps beside
-// it. A journal left behind would be replayed into whatever database takes the name next.
+// it. The write-ahead log holds the latest commits until they are folded into the database, so a
+// save moved without it loses them, and the next database under the old name discards it.
 inline constexpr std::string_view kSaveCompanionSuffixes[] = {"-wal", "-journal", "-shm"};
 
 // True when the save or any of its companion files exists.

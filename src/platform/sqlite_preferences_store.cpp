@@ -161,8 +161,8 @@ bool SqlitePreferencesStore::PrepareFolder() {
     return false;
 }
 
-// A journal whose database is gone belongs to nothing we could open, and would be replayed into
-// the fresh database that takes the name.
+// A journal whose database is gone (a move aside cut short) may hold the last commits of a save;
+// SQLite would discard it when it creates the fresh database, so it is kept aside instead.
 void SqlitePreferencesStore::MoveOrphanedCompanionsAside() {
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(file_, ignored)) || !SaveExists(file_)) return;

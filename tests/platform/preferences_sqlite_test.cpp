@@ -227,6 +227,13 @@ const UnusableFile kUnusableFiles[] = {
          for (std::size_t at = 4096 * 2; at < bytes.size(); at += 4096) bytes.replace(at, 64, std::string(64, '\xff'));
          WriteBytes(file, bytes);
      }},
+    {"CutShort",
+     [](const fs::path& file) {
+         MakeSave(file, [](PreferencesStore& store) {
+             for (int i = 0; i < 2000; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'v'));
+         });
+         fs::resize_file(file, fs::file_size(file) / 2);
+     }},
 };
 
 class UnusableSaveTest : public SqliteStoreTest, public ::testing::WithParamInterface<UnusableFile> {};
@@ -339,18 +346,19 @@ TEST_F(SqliteStoreTest, ASaveMovedAsideTakesItsJournalAlong) {
     EXPECT_EQ(SqlitePreferencesStore(moved.movedTo, ignored).GetInt("Coins_mag"), 4);
 }
 
-TEST_F(SqliteStoreTest, AJournalWithoutItsDatabaseIsKeptAsideAndNotReplayed) {
+TEST_F(SqliteStoreTest, AJournalWithoutItsDatabaseIsKeptAsideNotDiscarded) {
     const fs::path left = CrashLeftovers(folder, "leftover.db");
     fs::copy_file(fs::path(left.string() + "-wal"), fs::path(savePath.string() + "-wal"));
     auto store = OpenStore();
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_FALSE(store->HasKey("Coins_mag"));
     EXPECT_NE(diagnostics.str().find("journal files without their save"), std::string::npos) << diagnostics.str();
-    bool kept = false;
+    fs::path kept;
     for (const auto& entry : fs::directory_iterator(folder.Path())) {
-        kept |= entry.path().filename().string().starts_with("save.db.orphaned-");
+        if (entry.path().filename().string().starts_with("save.db.orphaned-")) kept = entry.path();
     }
-    EXPECT_TRUE(kept);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadBytes(kept), ReadBytes(left.string() + "-wal"));
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// Saved-state encodings shared by every owner of persistent state, over the current preferences
+// store, and the names of every key the game saves. There is no save file format beyond these
+// keys: no version marker, no game identifier, and keys are never deleted.
+#include "economy/big_amount.h"
+
+#include <string>
+#include <string_view>
+
+namespace mf {
+
+// A calendar date and time of day, as the date encoding stores it.
+struct DateTime {
+    int year = 1, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+
+    bool operator==(const DateTime&) const = default;
+};
+
+class PPFS {
+public:
+    PPFS() = delete;
+
+    // K + "_mag" (integer) first, then K + "_coeff" (float). The coefficient is narrowed to a
+    // float, so a saved amount keeps about seven significant digits.
+    static void SetAlphabeticNotation(std::string_view key, const BigAmount& value);
+    // The stored amount, normalised; defaultValue when K + "_mag" is absent. A stored magnitude
+    // without its coefficient reads as zero.
+    static BigAmount GetAlphabeticNotation(std::string_view key, double defaultValue);
+    static bool HasAlphabeticNotationKey(std::string_view key);
+
+    // Seven integers, K + "_day", "_month", "_year", "_hour", "_minute", "_second" and
+    // "_millisecond", written in that order.
+    static void SetDateTime(std::string_view key, const DateTime& value);
+    // The stored date truncated to the whole second: the millisecond is written but never read.
+    // Keys that were never written read as zeros, which is no calendar date.
+    static DateTime GetDateTime(std::string_view key);
+    static bool HasDateTimeKey(std::string_view key);
+
+    // The integer 1 or 0 under K itself.
+    static void SetBool(std::string_view key, bool value);
+    // True exactly when K holds the integer 1; defaultValue when K is absent.
+    static bool GetBool(std::string_view key, bool defaultValue);
+    static bool HasBoolKey(std::string_view key);
+};
+
+// The two flags kept as the text of a boolean, "True" or "False", rather than as a PPFS flag.
+void SetTextFlag(std::string_view key, bool value);
+// True when the stored text, trimmed, is "true" in any letter case. An absent key reads as the
+// text "false"; any other text reads as false too, rather than stopping the game over one key.
+bool GetTextFlag(std::string_view key);
+bool ParseTextFlag(std::string_view text);
+
+// Every key the game saves. Amount keys stand for their "_mag" and "_coeff" pair; the balances
+// are saved under the names of their resource types ("Coins", "Wood", "Tile").
+namespace save_keys {
+
+inline constexpr std::string_view SPAWNED_ANIMAL_COUNT = "SPAWNED_ANIMAL_COUNT";
+inline constexpr std::string_view LAST_UNLOCK_ANIMAL_INDEX = "LAST_UNLOCK_ANIMAL_INDEX";
+// Followed by the roster position in decimal.
+inline constexpr std::string_view SPAWNED_ANIMAL_INDEXES = "SPAWNED_ANIMAL_INDEXES";
+// Followed by the animal id in decimal: how often the shop sold that animal.
+inline constexpr std::string_view ANIMAL_INDEX_PREFIX = "ANIMAL_INDEX_";
+inline constexpr std::string_view HAS_INITIALIZED_GAME = "HAS_INITIALIZED_GAME";
+// After a land piece's persistent identifier.
+inline constexpr std::string_view IS_UNLOCKED_SUFFIX = "_IS_UNLOCKED";
+inline constexpr std::string_view CURRENT_GIVEN_SUFFIX = "_CURRENT_GIVEN";
+inline constexpr std::string_view LAST_BUILD_INDEX_SUFFIX = "_LAST_BUILD_INDEX";
+
+std::string SpawnedAnimalIndexKey(int rosterPosition);
+std::string AnimalPurchaseCountKey(int animalId);
+std::string LandPieceKey(std::string_view pieceIdentifier, std::string_view suffix);
+
+}  // namespace save_keys
+
+}  // namespace mf
