@@ -166,6 +166,32 @@ TEST_F(SqliteStoreTest, RewritingTheStoredValueLeavesNothingToCommit) {
     EXPECT_EQ(store->PendingChangeCount(), 1u);
 }
 
+TEST_F(SqliteStoreTest, AFailedCommitIsToldOnceAndRetriedWithNothingLost) {
+    auto store = OpenStore();
+    store->SetInt("Coins_mag", 1);
+    store->Commit();
+
+    sqlite3* other = nullptr;  // another program holding the file's write lock
+    ASSERT_EQ(sqlite3_open(savePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("Coins_mag", 2);
+    store->SetString("HAS_INITIALIZED_GAME", "True");
+    store->Commit();
+    store->Commit();
+    EXPECT_FALSE(store->LastCommitSucceeded());
+    EXPECT_EQ(store->PendingChangeCount(), 2u);
+    const std::string said = diagnostics.str();
+    EXPECT_NE(said.find("saving to"), std::string::npos) << said;
+    EXPECT_EQ(said.find("failed"), said.rfind("failed")) << "told once, not at every retry: " << said;
+
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->Commit();
+    EXPECT_TRUE(store->LastCommitSucceeded());
+    EXPECT_NE(diagnostics.str().find("works again"), std::string::npos);
+    EXPECT_EQ(IntInFile(savePath, "Coins_mag"), 2);
+}
+
 TEST_F(SqliteStoreTest, CreatesEveryMissingFolderOnTheWay) {
     savePath = folder / "data" / "mergefarm" / "deeper" / "save.db";
     {
