@@ -1,0 +1,87 @@
+#include "platform/color_gradient.h"
+
+#include <algorithm>
+
+namespace mf {
+
+ColorGradient ColorGradient::Between(Color from, Color to) {
+    ColorGradient g;
+    g.AddColorKey(0, from);
+    g.AddColorKey(1, to);
+    g.AddAlphaKey(0, from.a);
+    g.AddAlphaKey(1, to.a);
+    return g;
+}
+
+ColorGradient ColorGradient::Fade(Color color, float fromAlpha, float toAlpha) {
+    ColorGradient g;
+    g.AddColorKey(0, color);
+    g.AddAlphaKey(0, fromAlpha);
+    g.AddAlphaKey(1, toAlpha);
+    return g;
+}
+
+bool ColorGradient::AddColorKey(float time, Color color) {
+    if (colorCount_ >= kMaxKeys) return false;
+    int i = colorCount_++;
+    // Insertion keeps equal times in the order they were added.
+    for (; i > 0 && colors_[i - 1].time > time; --i) colors_[i] = colors_[i - 1];
+    colors_[i] = {time, color};
+    return true;
+}
+
+bool ColorGradient::AddAlphaKey(float time, float alpha) {
+    if (alphaCount_ >= kMaxKeys) return false;
+    int i = alphaCount_++;
+    for (; i > 0 && alphas_[i - 1].time > time; --i) alphas_[i] = alphas_[i - 1];
+    alphas_[i] = {time, alpha};
+    return true;
+}
+
+void ColorGradient::ClearKeys() { colorCount_ = alphaCount_ = 0; }
+
+namespace {
+
+// Index of the key pair around `time` and the blend factor between them.
+template <class Key>
+void Locate(const std::array<Key, ColorGradient::kMaxKeys>& keys, int count, float time, int& lo, int& hi,
+            float& factor) {
+    if (time <= keys[0].time) {
+        lo = hi = 0;
+        factor = 0;
+        return;
+    }
+    for (int i = 1; i < count; ++i) {
+        if (time <= keys[i].time) {
+            lo = i - 1;
+            hi = i;
+            const float span = keys[hi].time - keys[lo].time;
+            factor = span > 1e-6f ? (time - keys[lo].time) / span : 1.0f;
+            return;
+        }
+    }
+    lo = hi = count - 1;
+    factor = 0;
+}
+
+}  // namespace
+
+Color ColorGradient::Evaluate(float time) const {
+    Color result = Color::White();
+    if (colorCount_ > 0) {
+        int lo, hi;
+        float f;
+        Locate(colors_, colorCount_, time, lo, hi, f);
+        result = Color::Lerp(colors_[lo].color, colors_[hi].color, f);
+    }
+    result.a = 1;
+    if (alphaCount_ > 0) {
+        int lo, hi;
+        float f;
+        Locate(alphas_, alphaCount_, time, lo, hi, f);
+        result.a = alphas_[lo].alpha + (alphas_[hi].alpha - alphas_[lo].alpha) * f;
+    }
+    return result;
+}
+
+}  // namespace mf

@@ -1,0 +1,216 @@
+#pragma once
+// A particle emitter component, configured through modules:
+//   main            duration, looping, start delay/lifetime/speed/size/rotation/colour, gravity,
+//                   simulation space, capacity, play on awake
+//   emission        rate over time and bursts
+//   shape           where particles start and which way they fly (cone, sphere, hemisphere, box,
+//                   circle, mesh)
+//   velocityLimit   speed above the limit is taken away at the dampen rate (particles slow down)
+//   colorOverLifetime / sizeOverLifetime   multipliers over each particle's normalised age
+//   renderer        billboards or a given mesh, with a material
+//
+// Every frame the system advances by the scene's smoothed frame time: live particles age, fall,
+// slow, move and fade; then new ones are emitted. Storage is a fixed pool of `main.maxParticles`
+// slots reserved when the capacity is set, so a running system never allocates.
+//
+// Axes: the shape's forward is its local +z; a shape rotation of (−90, 0, 0) points it up.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/color_gradient.h"
+#include "platform/component.h"
+#include "platform/material.h"
+#include "platform/matrix4x4.h"
+#include "platform/mesh.h"
+#include "platform/random.h"
+
+namespace mf {
+
+// A value picked uniformly between min and max each time a particle starts.
+struct FloatRange {
+    float min = 0, max = 0;
+    constexpr FloatRange() = default;
+    constexpr FloatRange(float constant) : min(constant), max(constant) {}
+    constexpr FloatRange(float min_, float max_) : min(min_), max(max_) {}
+    float Pick(Random& random) const { return min == max ? min : random.Range(min, max); }
+};
+
+// A colour picked between two (component-wise blend by one random factor).
+struct ColorRange {
+    Color min = Color::White(), max = Color::White();
+    constexpr ColorRange() = default;
+    constexpr ColorRange(Color constant) : min(constant), max(constant) {}
+    constexpr ColorRange(Color min_, Color max_) : min(min_), max(max_) {}
+    Color Pick(Random& random) const { return min == max ? min : Color::Lerp(min, max, random.Value()); }
+};
+
+enum class ParticleSimulationSpace : uint8_t { Local, World };
+enum class ParticleShapeType : uint8_t { Cone, Sphere, Hemisphere, Box, Circle, Mesh };
+enum class ParticleRenderMode : uint8_t { Billboard, Mesh };
+enum class ParticleStopBehavior : uint8_t { StopEmitting, StopEmittingAndClear };
+
+struct ParticleMainModule {
+    float duration = 5;  // seconds of one emission cycle
+    bool looping = true;
+    float startDelay = 0;
+    FloatRange startLifetime = 5;
+    FloatRange startSpeed = 5;
+    FloatRange startSize = 1;
+    FloatRange startRotation = 0;  // degrees about the facing axis
+    ColorRange startColor;
+    float gravityModifier = 0;  // × 9.81 m/s² downwards (world down)
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    int maxParticles = 1000;  // clamped to kMaxCapacity
+    bool playOnAwake = true;  // plays whenever the component becomes enabled and active
+    float simulationSpeed = 1;
+};
+
+struct ParticleBurst {
+    float time = 0;  // seconds into each cycle
+    int minCount = 1, maxCount = 1;
+    int cycles = 1;  // how often it fires per emission cycle; 0 = as often as the interval allows
+    float repeatInterval = 1;
+    float probability = 1;
+
+    ParticleBurst() = default;
+    ParticleBurst(float time_, int count, int cycles_ = 1, float interval = 1)
+        : time(time_), minCount(count), maxCount(count), cycles(cycles_), repeatInterval(interval) {}
+};
+
+struct ParticleEmissionModule {
+    bool enabled = true;
+    float rateOverTime = 10;  // particles per second
+    std::vector<ParticleBurst> bursts;
+};
+
+struct ParticleShapeModule {
+    bool enabled = true;
+    ParticleShapeType shapeType = ParticleShapeType::Cone;
+    float radius = 1;
+    float angle = 25;  // cone half-angle in degrees
+    Vector3 boxSize = Vector3::One();
+    // The shape's own placement inside the system's space.
+    Vector3 position;
+    Vector3 rotation;  // Euler degrees
+    Vector3 scale = Vector3::One();
+    // Mesh shape: particles start on a random vertex of this mesh, or at the shape's origin without
+    // one; they fly along the shape's forward.
+    std::shared_ptr<Mesh> mesh;
+};
+
+struct ParticleVelocityLimitModule {
+    bool enabled = false;
+    float limit = 1;   // speed, units per second
+    float dampen = 0;  // 0..1: share of the speed above the limit removed per 1/60 s (1 clamps at once)
+};
+
+struct ParticleColorOverLifetimeModule {
+    bool enabled = false;
+    ColorGradient gradient;
+};
+
+struct ParticleSizeOverLifetimeModule {
+    bool enabled = false;
+    float startMultiplier = 1, endMultiplier = 1;  // blended linearly over the lifetime
+};
+
+struct ParticleRenderer {
+    bool enabled = true;
+    ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+    std::shared_ptr<Mesh> mesh;  // the mesh each particle is drawn as (Mesh mode)
+    MaterialRef material;
+    int sortingOrder = 0;
+};
+
+struct Particle {
+    Vector3 position;  // in the simulation space
+    Vector3 velocity;
+    Color startColor, color;
+    float startSize = 1, size = 1;
+    float rotation = 0;  // degrees
+    float age = 0, lifetime = 1;
+    float NormalizedAge() const { return lifetime > 0 ? age / lifetime : 1.0f; }
+};
+
+class ParticleSystem : public Component {
+public:
+    static constexpr int kMaxCapacity = 100000;
+
+    ParticleMainModule main;
+    ParticleEmissionModule emission;
+    ParticleShapeModule shape;
+    ParticleVelocityLimitModule velocityLimit;
+    ParticleColorOverLifetimeModule colorOverLifetime;
+    ParticleSizeOverLifetimeModule sizeOverLifetime;
+    ParticleRenderer renderer;
+
+    ParticleRenderer& Renderer() { return renderer; }
+    const ParticleRenderer& Renderer() const { return renderer; }
+
+    // Starts emitting from the beginning of a cycle (or resumes after a pause). A playing system is
+    // left as it is.
+    void Play();
+    // Stops emitting; live particles finish their lives unless asked to clear.
+    void Stop(ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Pause();
+    // Removes every live particle at once.
+    void Clear();
+    // Emits `count` particles now, whether playing or not (beyond the capacity they are dropped).
+    void Emit(int count);
+    // Advances the system by `dt` seconds (× simulation speed). The every-frame step calls it with
+    // the smoothed frame time.
+    void Simulate(float dt);
+
+    bool IsPlaying() const { return state_ == State::Playing; }
+    bool IsPaused() const { return state_ == State::Paused; }
+    bool IsStopped() const { return state_ == State::Stopped; }
+    bool IsEmitting() const { return state_ == State::Playing && !cycleFinished_; }
+    // Playing, or with particles still alive.
+    bool IsAlive() const { return IsPlaying() || count_ > 0; }
+    // Seconds into the current cycle.
+    float PlaybackTime() const { return time_; }
+
+    int ParticleCount() const { return count_; }
+    int Capacity() const { return static_cast<int>(particles_.size()); }
+    std::span<const Particle> Particles() const { return {particles_.data(), static_cast<size_t>(count_)}; }
+
+    // Where a particle is in the world, and the matrix a mesh particle is drawn with: its position,
+    // the object's rotation turned by the particle's rotation about z, and its size.
+    Vector3 WorldPosition(const Particle& p) const;
+    Matrix4x4 MeshParticleMatrix(const Particle& p) const;
+
+    // The random source is seeded from the scene's when the component is created; set it for an
+    // exact sequence.
+    void SetRandomSeed(uint64_t seed) { random_.Seed(seed); }
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnEveryFrame() override;
+
+private:
+    enum class State : uint8_t { Stopped, Playing, Paused };
+
+    void EnsureCapacity();
+    void Restart();
+    void AdvanceParticles(float dt);
+    void EmitDue(float from, float to);
+    void FireBursts(float from, float to);
+    void Spawn();
+    void PickStartInShape(Vector3& position, Vector3& direction);
+    Vector3 SimulationGravity() const;
+
+    std::vector<Particle> particles_;
+    std::vector<int> burstCyclesFired_;
+    Random random_;
+    int count_ = 0;
+    State state_ = State::Stopped;
+    float time_ = 0;
+    float delayLeft_ = 0;
+    float rateCarry_ = 0;
+    bool cycleFinished_ = false;
+};
+
+}  // namespace mf
