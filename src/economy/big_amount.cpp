@@ -1,19 +1,12 @@
 #include "economy/big_amount.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace mf {
 namespace {
-
-// 1000^0 … 1000^15: alignment beyond this many magnitudes cannot change a double anyway.
-constexpr int kPowerTableSize = 16;
-constexpr double kPowersOfThousand[kPowerTableSize] = {
-    1e0,  1e3,  1e6,  1e9,  1e12, 1e15, 1e18, 1e21,
-    1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45};
 
 constexpr int kMaxExactPrecision = 15;
 constexpr double kPowersOfTen[kMaxExactPrecision + 1] = {
@@ -43,52 +36,6 @@ constexpr double kExactIntegerLimit = 9007199254740992.0;
 // decimals are cut to it.
 constexpr int kMaxPrecision = 99;
 constexpr std::size_t kScratchSize = 1 + 309 + 1 + kMaxPrecision + 8;
-
-// The magnitude is a 32-bit value that wraps like the platform's unchecked integers instead of
-// overflowing into undefined behaviour; no game amount gets anywhere near the ends.
-std::int32_t WrappedAdd(std::int32_t m, std::int64_t delta) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) +
-                                     static_cast<std::uint32_t>(delta));
-}
-
-void Normalise(double& c, std::int32_t& m) {
-    if (c == 0 || !std::isfinite(c)) {
-        c = 0;
-        m = 0;
-        return;
-    }
-    while (std::fabs(c) < 0.01) {
-        c *= 1000;
-        m = WrappedAdd(m, -1);
-    }
-    while (std::fabs(c) >= 1000) {
-        c /= 1000;
-        m = WrappedAdd(m, 1);
-    }
-}
-
-// The result keeps the larger operand's magnitude: 1.2K − 900 stays 0.3 × 1000^1.
-BigAmount AlignedSum(const BigAmount& a, const BigAmount& b, double sign) {
-    const std::int64_t d = std::int64_t{a.magnitude} - b.magnitude;
-    if (d == 0) return BigAmount(a.coefficient + sign * b.coefficient, a.magnitude);
-    if (d > 0) {
-        const double c =
-            d < kPowerTableSize ? a.coefficient + sign * (b.coefficient / kPowersOfThousand[d])
-                                : a.coefficient;
-        return BigAmount(c, a.magnitude);
-    }
-    const double c = -d < kPowerTableSize
-                         ? a.coefficient / kPowersOfThousand[-d] + sign * b.coefficient
-                         : sign * b.coefficient;
-    return BigAmount(c, b.magnitude);
-}
-
-// What a coefficient scaled by 16 or more magnitudes stands for in a comparison.
-double OutOfRangeSide(double coefficient) {
-    if (coefficient > 0) return DBL_MAX;
-    if (coefficient < 0) return -DBL_MAX;
-    return coefficient;  // zero stays zero, NaN stays unordered
-}
 
 class TextWriter {
 public:
@@ -281,45 +228,6 @@ AmountText ToAmountText(const BigAmount& amount, const TextFormat& format) {
 
 }  // namespace
 
-BigAmount::BigAmount(double value) : coefficient(value), magnitude(0) {
-    Normalise(coefficient, magnitude);
-}
-
-BigAmount::BigAmount(double coefficient_, std::int32_t magnitude_)
-    : coefficient(coefficient_), magnitude(magnitude_) {
-    Normalise(coefficient, magnitude);
-}
-
-double BigAmount::ToDouble() const {
-    if (coefficient == 0) return 0;
-    if (magnitude == 0) return coefficient;
-    if (magnitude > 0 && magnitude < kPowerTableSize) {
-        return coefficient * kPowersOfThousand[magnitude];
-    }
-    return coefficient * std::pow(1000.0, magnitude);
-}
-
-int BigAmount::CompareTo(const BigAmount& other) const {
-    const BigAmount& a = *this;
-    const BigAmount& b = other;
-    if (b.coefficient <= 0 && a.coefficient > 0) return 1;
-    if (b.coefficient >= 0 && a.coefficient < 0) return -1;
-
-    double left = a.coefficient;
-    double right = b.coefficient;
-    const std::int64_t d = std::int64_t{a.magnitude} - b.magnitude;
-    if (d > 0) {
-        left = d < kPowerTableSize ? a.coefficient * kPowersOfThousand[d]
-                                   : OutOfRangeSide(a.coefficient);
-    } else if (d < 0) {
-        right = -d < kPowerTableSize ? b.coefficient * kPowersOfThousand[-d]
-                                     : OutOfRangeSide(b.coefficient);
-    }
-    if (left < right) return -1;
-    if (left == right) return 0;
-    return 1;  // greater, or unordered
-}
-
 std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity,
                                  std::string_view format) const {
     char scratch[kScratchSize];
@@ -342,28 +250,6 @@ std::string BigAmount::ToString(std::string_view format) const {
 }
 
 std::string BigAmount::ToString() const { return ToOwnedString(*this, TextFormat{}); }
-
-BigAmount operator+(const BigAmount& a, const BigAmount& b) { return AlignedSum(a, b, 1.0); }
-
-BigAmount operator-(const BigAmount& a, const BigAmount& b) { return AlignedSum(a, b, -1.0); }
-
-BigAmount operator*(const BigAmount& a, const BigAmount& b) {
-    return BigAmount(a.coefficient * b.coefficient,
-                     WrappedAdd(a.magnitude, std::int64_t{b.magnitude}));
-}
-
-BigAmount operator/(const BigAmount& a, const BigAmount& b) {
-    return BigAmount(a.coefficient / b.coefficient,
-                     WrappedAdd(a.magnitude, -std::int64_t{b.magnitude}));
-}
-
-BigAmount operator*(const BigAmount& a, double d) {
-    return BigAmount(a.coefficient * d, a.magnitude);
-}
-
-BigAmount operator/(const BigAmount& a, double d) {
-    return BigAmount(a.coefficient / d, a.magnitude);
-}
 
 std::size_t WriteMagnitudeSuffix(std::int32_t magnitude, char* out) {
     static constexpr std::string_view kNamed[] = {"", "K", "M", "B", "T"};

@@ -2,6 +2,8 @@
 // The value type of every balance, price and reward: a coefficient and a power of 1000.
 // Arithmetic, comparison and the short text form never touch the heap, because amounts are
 // added, compared and drawn every frame.
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,7 +29,8 @@ struct BigAmount {
 
     constexpr BigAmount() = default;
     // Zero for 0 and for non-finite values; otherwise (value, 0) normalised.
-    BigAmount(double value);  // NOLINT: amounts are written as plain numbers everywhere
+    BigAmount(double value)  // NOLINT: amounts are written as plain numbers everywhere
+        : BigAmount(value, 0) {}
     BigAmount(double coefficient_, std::int32_t magnitude_);
 
     static constexpr BigAmount Zero() { return {}; }
@@ -52,12 +55,117 @@ struct BigAmount {
     std::string ToString() const;
 };
 
-BigAmount operator+(const BigAmount& a, const BigAmount& b);
-BigAmount operator-(const BigAmount& a, const BigAmount& b);
-BigAmount operator*(const BigAmount& a, const BigAmount& b);
-BigAmount operator/(const BigAmount& a, const BigAmount& b);
-BigAmount operator*(const BigAmount& a, double d);
-BigAmount operator/(const BigAmount& a, double d);
+// Arithmetic and comparison are inline: they sit in every credit, price check and frame.
+namespace big_amount_detail {
+
+// 1000^0 … 1000^15: alignment beyond this many magnitudes cannot change a double anyway.
+inline constexpr int kPowerTableSize = 16;
+inline constexpr double kPowersOfThousand[kPowerTableSize] = {
+    1e0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45};
+
+// The magnitude wraps like the platform's unchecked 32-bit integers instead of overflowing into
+// undefined behaviour; no game amount gets anywhere near the ends.
+inline std::int32_t WrappedAdd(std::int32_t m, std::int64_t delta) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) +
+                                     static_cast<std::uint32_t>(delta));
+}
+
+// Into [0.01, 1000), leaving a coefficient already there alone: 0.3 × 1000^1 stays as it is.
+// NaN counts as non-finite, so a 0 ÷ 0 gives zero like every other division by zero.
+inline void Normalise(double& c, std::int32_t& m) {
+    if (c == 0 || !std::isfinite(c)) {
+        c = 0;
+        m = 0;
+        return;
+    }
+    while (std::fabs(c) < 0.01) {
+        c *= 1000;
+        m = WrappedAdd(m, -1);
+    }
+    while (std::fabs(c) >= 1000) {
+        c /= 1000;  // a real division: 2300 becomes 2.2999999999999998 × 1000^1
+        m = WrappedAdd(m, 1);
+    }
+}
+
+// The result keeps the larger operand's magnitude: 1.2K − 900 stays 0.3 × 1000^1.
+inline BigAmount AlignedSum(const BigAmount& a, const BigAmount& b, double sign) {
+    const std::int64_t d = std::int64_t{a.magnitude} - b.magnitude;
+    if (d == 0) return BigAmount(a.coefficient + sign * b.coefficient, a.magnitude);
+    if (d > 0) {
+        const double c = d < kPowerTableSize
+                             ? a.coefficient + sign * (b.coefficient / kPowersOfThousand[d])
+                             : a.coefficient;
+        return BigAmount(c, a.magnitude);
+    }
+    const double c = -d < kPowerTableSize
+                         ? a.coefficient / kPowersOfThousand[-d] + sign * b.coefficient
+                         : sign * b.coefficient;
+    return BigAmount(c, b.magnitude);
+}
+
+// What a coefficient scaled by 16 or more magnitudes stands for in a comparison: the largest
+// double of its own sign, so a far larger negative amount still compares as less.
+inline double OutOfRangeSide(double coefficient) {
+    if (coefficient > 0) return DBL_MAX;
+    if (coefficient < 0) return -DBL_MAX;
+    return coefficient;  // zero stays zero, NaN stays unordered
+}
+
+}  // namespace big_amount_detail
+
+inline BigAmount::BigAmount(double coefficient_, std::int32_t magnitude_)
+    : coefficient(coefficient_), magnitude(magnitude_) {
+    big_amount_detail::Normalise(coefficient, magnitude);
+}
+
+inline double BigAmount::ToDouble() const {
+    if (coefficient == 0) return 0;
+    if (magnitude == 0) return coefficient;
+    if (magnitude > 0 && magnitude < big_amount_detail::kPowerTableSize) {
+        return coefficient * big_amount_detail::kPowersOfThousand[magnitude];
+    }
+    return coefficient * std::pow(1000.0, magnitude);
+}
+
+inline int BigAmount::CompareTo(const BigAmount& other) const {
+    using namespace big_amount_detail;
+    if (other.coefficient <= 0 && coefficient > 0) return 1;
+    if (other.coefficient >= 0 && coefficient < 0) return -1;
+    double left = coefficient;
+    double right = other.coefficient;
+    const std::int64_t d = std::int64_t{magnitude} - other.magnitude;
+    if (d > 0) {
+        left = d < kPowerTableSize ? coefficient * kPowersOfThousand[d] : OutOfRangeSide(coefficient);
+    } else if (d < 0) {
+        right = -d < kPowerTableSize ? other.coefficient * kPowersOfThousand[-d]
+                                     : OutOfRangeSide(other.coefficient);
+    }
+    if (left < right) return -1;
+    if (left == right) return 0;
+    return 1;  // greater, or unordered
+}
+
+inline BigAmount operator+(const BigAmount& a, const BigAmount& b) {
+    return big_amount_detail::AlignedSum(a, b, 1.0);
+}
+inline BigAmount operator-(const BigAmount& a, const BigAmount& b) {
+    return big_amount_detail::AlignedSum(a, b, -1.0);
+}
+inline BigAmount operator*(const BigAmount& a, const BigAmount& b) {
+    return BigAmount(a.coefficient * b.coefficient,
+                     big_amount_detail::WrappedAdd(a.magnitude, std::int64_t{b.magnitude}));
+}
+inline BigAmount operator/(const BigAmount& a, const BigAmount& b) {
+    return BigAmount(a.coefficient / b.coefficient,
+                     big_amount_detail::WrappedAdd(a.magnitude, -std::int64_t{b.magnitude}));
+}
+inline BigAmount operator*(const BigAmount& a, double d) {
+    return BigAmount(a.coefficient * d, a.magnitude);
+}
+inline BigAmount operator/(const BigAmount& a, double d) {
+    return BigAmount(a.coefficient / d, a.magnitude);
+}
 
 inline BigAmount operator+(double a, const BigAmount& b) { return BigAmount(a) + b; }
 inline BigAmount& operator+=(BigAmount& a, const BigAmount& b) { return a = a + b; }

@@ -1,0 +1,240 @@
+// Costs of the economy's hot paths: amount arithmetic and text run for every credit and every HUD
+// redraw, progression formulas for every reward. Heap allocations are counted by replacing the
+// global allocator in this program, and reported per iteration.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "economy/big_amount.h"
+#include "economy/incremental_equation.h"
+#include "economy/inventory_manager.h"
+#include "economy/resource_data.h"
+#include "platform/preferences_store.h"
+#include "platform/scene.h"
+#include "platform/sqlite_preferences_store.h"
+
+namespace {
+
+std::size_t g_allocations = 0;
+
+void* CountedAllocation(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace mf {
+namespace {
+
+// Balances and prices of the kinds the HUD shows: plain, short thousands, suffixed.
+const std::array<BigAmount, 8> kAmounts = {
+    BigAmount(7),          BigAmount(1234),      BigAmount(0.3, 1),  BigAmount(45.6, 2),
+    BigAmount(2, 5),       BigAmount(123.456, 1), BigAmount(999.6), BigAmount(0.5, 2)};
+
+// Runs the loop body and reports how many heap allocations it made per iteration.
+template <class Body>
+void MeasureAllocations(benchmark::State& state, Body body) {
+    const std::size_t before = g_allocations;
+    body();
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_AmountAdd(benchmark::State& state) {
+    std::size_t i = 0;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            BigAmount sum = kAmounts[i & 7] + kAmounts[(i + 3) & 7];
+            benchmark::DoNotOptimize(sum);
+            ++i;
+        }
+    });
+}
+BENCHMARK(BM_AmountAdd);
+
+void BM_AmountSubtract(benchmark::State& state) {
+    std::size_t i = 0;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            BigAmount difference = kAmounts[i & 7] - kAmounts[(i + 5) & 7];
+            benchmark::DoNotOptimize(difference);
+            ++i;
+        }
+    });
+}
+BENCHMARK(BM_AmountSubtract);
+
+void BM_AmountMultiply(benchmark::State& state) {
+    std::size_t i = 0;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            BigAmount product = kAmounts[i & 7] * kAmounts[(i + 1) & 7];
+            benchmark::DoNotOptimize(product);
+            ++i;
+        }
+    });
+}
+BENCHMARK(BM_AmountMultiply);
+
+void BM_AmountMultiplyByDouble(benchmark::State& state) {
+    std::size_t i = 0;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            BigAmount scaled = kAmounts[i & 7] * 1.25;
+            benchmark::DoNotOptimize(scaled);
+            ++i;
+        }
+    });
+}
+BENCHMARK(BM_AmountMultiplyByDouble);
+
+void BM_AmountCompare(benchmark::State& state) {
+    std::size_t i = 0;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            bool affordable = kAmounts[i & 7] >= kAmounts[(i + 2) & 7];
+            benchmark::DoNotOptimize(affordable);
+            ++i;
+        }
+    });
+}
+BENCHMARK(BM_AmountCompare);
+
+// The HUD's path: into a buffer the caller owns.
+void BM_AmountTextF2IntoBuffer(benchmark::State& state) {
+    std::size_t i = 0;
+    char buffer[32];
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            std::size_t length = kAmounts[i & 7].WriteText(buffer, sizeof buffer, "F2");
+            benchmark::DoNotOptimize(length);
+            benchmark::DoNotOptimize(buffer);
+            ++i;
+        }
+    });
+}
+BENCHMARK(BM_AmountTextF2IntoBuffer);
+
+void BM_AmountTextF2ByValue(benchmark::State& state) {
+    std::size_t i = 0;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            AmountText text = kAmounts[i & 7].Text("F2");
+            benchmark::DoNotOptimize(text);
+            ++i;
+        }
+    });
+}
+BENCHMARK(BM_AmountTextF2ByValue);
+
+// Each text kind on its own, since the suffixed one and the fixed-point ones take other paths.
+void BM_AmountTextF2Kind(benchmark::State& state) {
+    const BigAmount amount = kAmounts[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(amount.ToString("F2"));
+    char buffer[32];
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(amount);
+            std::size_t length = amount.WriteText(buffer, sizeof buffer, "F2");
+            benchmark::DoNotOptimize(length);
+            benchmark::DoNotOptimize(buffer);
+        }
+    });
+}
+BENCHMARK(BM_AmountTextF2Kind)->DenseRange(0, 7);
+
+void BM_AmountToString(benchmark::State& state) {
+    std::size_t i = 0;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            std::string text = kAmounts[i & 7].ToString("F2");
+            benchmark::DoNotOptimize(text);
+            ++i;
+        }
+    });
+}
+BENCHMARK(BM_AmountToString);
+
+void BM_EquationGetValue(benchmark::State& state) {
+    const IncrementalEquation equation;
+    float level = 1;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            double value = equation.GetValue(level);
+            benchmark::DoNotOptimize(value);
+            level = level >= 60 ? 1 : level + 1;  // across the curve and above it
+        }
+    });
+}
+BENCHMARK(BM_EquationGetValue);
+
+void BM_EquationGetAlphaNvalue(benchmark::State& state) {
+    const IncrementalEquation equation;
+    float level = 1;
+    MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            BigAmount value = equation.GetAlphaNvalue(level);
+            benchmark::DoNotOptimize(value);
+            level = level >= 60 ? 1 : level + 1;
+        }
+    });
+}
+BENCHMARK(BM_EquationGetAlphaNvalue);
+
+// A farming animal's credit: balance update, change event, every balance written to the disk
+// store (which commits at frame ends, not here).
+void BM_InventoryCreditOnDiskStore(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mf-bench-economy-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    {
+        SqlitePreferencesStore disk(folder / "save.db");
+        PreferencesStore::SetCurrent(&disk);
+        ResourceData coins(ResourceType::Coins);
+        ResourceData wood(ResourceType::Wood);
+        Scene scene;
+        InventoryManager& inventory =
+            scene.CreateObject("inventory").AddComponent<InventoryManager>();
+        inventory.availableResources = {&coins, &wood};
+        int heard = 0;
+        inventory.OnResourceChanged.Add(&heard, [&heard](ResourceType) { ++heard; });
+        scene.Frame(1.0f / 60);
+        inventory.AddResource(ResourceType::Coins, BigAmount(1));  // the keys exist from here on
+        const BigAmount reward(12.5, 1);
+        MeasureAllocations(state, [&] {
+            for (auto _ : state) inventory.AddResource(ResourceType::Coins, reward);
+        });
+        benchmark::DoNotOptimize(heard);
+        PreferencesStore::SetCurrent(nullptr);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_InventoryCreditOnDiskStore);
+
+}  // namespace
+}  // namespace mf
+
+BENCHMARK_MAIN();
