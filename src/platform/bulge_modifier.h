@@ -1,7 +1,7 @@
 #pragma once
 // Swells a mesh around a point on its axis, like a lump travelling through a pipe.
 //
-// The deformer keeps a copy of the original mesh and writes the swollen shape into a mesh of its
+// The modifier keeps a copy of the original mesh and writes the swollen shape into a mesh of its
 // own, which it hands to the MeshRenderer on its object. The bulge centre is the original mesh's
 // bounds centre moved by `offset` (mesh space). A vertex at axial distance d from the centre is
 // pushed away from the axis by amount × w(d) of its distance from the axis, where w falls smoothly
@@ -20,14 +20,14 @@ namespace mf {
 
 enum class BulgeAxis : uint8_t { X, Y, Z };
 
-class BulgeDeformer : public Component {
+class BulgeModifier : public Component {
 public:
     Vector3 amount;
     Vector3 offset;
     float extent = 0.5f;  // mesh units along the axis where the swell fades to nothing
     BulgeAxis axis = BulgeAxis::Y;
 
-    // Takes a copy of `original` as the shape to deform. Without a call, the deformer takes the
+    // Takes a copy of `original` as the shape to deform. Without a call, the modifier takes the
     // mesh of the MeshRenderer on its object when it is created.
     void SetSource(const Mesh& original);
     const Mesh* Source() const { return source_.get(); }
