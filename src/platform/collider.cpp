@@ -1,0 +1,89 @@
+#include "platform/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics_world.h"
+#include "platform/scene.h"
+
+namespace mf {
+
+int Collider::Layer() const { return Object().Layer(); }
+
+void Collider::OnEnabled() {
+    if (PhysicsWorld* world = GetScene().Service<PhysicsWorld>()) world->Register(this);
+}
+
+void Collider::OnDisabled() {
+    if (world_) world_->Unregister(this);
+}
+
+Collider::~Collider() {
+    if (world_) world_->Forget(this);
+}
+
+bool Collider::Overlaps(const Collider& other) const {
+    const Kind mine = ShapeKind(), theirs = other.ShapeKind();
+    if (mine == Kind::Sphere && theirs == Kind::Sphere) {
+        const auto& a = static_cast<const SphereCollider&>(*this);
+        const auto& b = static_cast<const SphereCollider&>(other);
+        const float reach = a.WorldRadius() + b.WorldRadius();
+        return (a.WorldCenter() - b.WorldCenter()).SqrMagnitude() <= reach * reach;
+    }
+    if (mine == Kind::Box && theirs == Kind::Box)
+        return static_cast<const BoxCollider&>(*this).WorldBox().Intersects(
+            static_cast<const BoxCollider&>(other).WorldBox());
+    const auto& sphere = static_cast<const SphereCollider&>(mine == Kind::Sphere ? *this : other);
+    const auto& box = static_cast<const BoxCollider&>(mine == Kind::Box ? *this : other);
+    return box.WorldBox().IntersectsSphere(sphere.WorldCenter(), sphere.WorldRadius());
+}
+
+OrientedBox BoxCollider::WorldBox() const {
+    const SceneObject& o = Object();
+    return OrientedBox::From(o.TransformPoint(center), o.Rotation(),
+                             Vector3::Scale(size, o.LossyScale()) * 0.5f);
+}
+
+Bounds BoxCollider::WorldBounds() const { return WorldBox().Enclosing(); }
+
+bool BoxCollider::Raycast(const Ray& ray, float& distance, Vector3& normal) const {
+    return WorldBox().Raycast(ray, distance, normal);
+}
+
+bool BoxCollider::OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const {
+    return WorldBox().IntersectsSphere(sphereCenter, sphereRadius);
+}
+
+Vector3 SphereCollider::WorldCenter() const { return Object().TransformPoint(center); }
+
+float SphereCollider::WorldRadius() const {
+    const Vector3 s = Object().LossyScale();
+    return std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+Bounds SphereCollider::WorldBounds() const {
+    return Bounds(WorldCenter(), Vector3::One() * (2 * WorldRadius()));
+}
+
+bool SphereCollider::Raycast(const Ray& ray, float& distance, Vector3& normal) const {
+    const Vector3 c = WorldCenter();
+    const float r = WorldRadius();
+    const Vector3 m = ray.origin - c;
+    const float along = Vector3::Dot(m, ray.direction);
+    const float outside = m.SqrMagnitude() - r * r;
+    if (outside <= 0) return false;  // starts inside (or on the surface)
+    if (along > 0) return false;     // outside and heading away
+    const float disc = along * along - outside;
+    if (disc < 0) return false;
+    distance = -along - std::sqrt(disc);
+    if (distance < 0) distance = 0;
+    normal = (ray.GetPoint(distance) - c).Normalized();
+    return true;
+}
+
+bool SphereCollider::OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const {
+    const float reach = WorldRadius() + sphereRadius;
+    return (WorldCenter() - sphereCenter).SqrMagnitude() <= reach * reach;
+}
+
+}  // namespace mf

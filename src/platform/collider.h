@@ -1,0 +1,79 @@
+#pragma once
+// Colliders give a scene object a shape for the physics queries and trigger volumes. A collider
+// takes part while it is enabled on an active object: it joins the scene's physics world (the
+// `PhysicsWorld` service, when the scene has one) in its enabled moment and leaves it in its
+// disabled moment, which also runs when it is destroyed. Its layer is its object's layer.
+//
+// Shapes are given in the object's local space and follow the object: the centre is transformed
+// by the object's full transform, the shape is turned by its world rotation and sized by its lossy
+// (world) scale.
+#include "platform/component.h"
+#include "platform/oriented_box.h"
+
+namespace mf {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+public:
+    // A trigger volume reports what enters, stays in and leaves it; it is still found by ray
+    // casts and overlap queries.
+    bool isTrigger = false;
+
+    ~Collider() override;
+    int Layer() const;
+    PhysicsWorld* World() const { return world_; }
+    // Taking part now: enabled, its object active, not destroyed.
+    bool IsLive() const { return IsActiveAndEnabled(); }
+
+    // World-space shape tests.
+    virtual Bounds WorldBounds() const = 0;
+    virtual bool Raycast(const Ray& ray, float& distance, Vector3& normal) const = 0;
+    virtual bool OverlapsSphere(Vector3 center, float radius) const = 0;
+    // Whether two colliders' shapes touch, whatever their kinds.
+    bool Overlaps(const Collider& other) const;
+
+protected:
+    void OnEnabled() final;
+    void OnDisabled() final;
+
+    enum class Kind { Box, Sphere };
+    virtual Kind ShapeKind() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;
+    int slot_ = -1;  // index in the world's list
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector3 center;
+    Vector3 size = Vector3::One();
+
+    OrientedBox WorldBox() const;
+    Bounds WorldBounds() const override;
+    bool Raycast(const Ray& ray, float& distance, Vector3& normal) const override;
+    bool OverlapsSphere(Vector3 sphereCenter, float radius) const override;
+
+protected:
+    Kind ShapeKind() const override { return Kind::Box; }
+};
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+
+    Vector3 WorldCenter() const;
+    // Scaled by the largest axis of the lossy scale, so the sphere stays a sphere.
+    float WorldRadius() const;
+    Bounds WorldBounds() const override;
+    bool Raycast(const Ray& ray, float& distance, Vector3& normal) const override;
+    bool OverlapsSphere(Vector3 sphereCenter, float radius) const override;
+
+protected:
+    Kind ShapeKind() const override { return Kind::Sphere; }
+};
+
+}  // namespace mf

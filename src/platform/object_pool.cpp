@@ -1,0 +1,116 @@
+#include "platform/object_pool.h"
+
+namespace mf {
+
+ObjectPool::ObjectPool(Scene& scene) : scene_(&scene) {
+    scene.Provide(this);
+    scene.AddFrameSystem(this);
+}
+
+void ObjectPool::Detach() {
+    if (!scene_) return;
+    scene_->RemoveFrameSystem(this);
+    if (scene_->Service<ObjectPool>() == this) scene_->Provide<ObjectPool>(nullptr);
+    scene_ = nullptr;
+}
+
+SceneObject& ObjectPool::Take(const Template& recipe, Vector3 position, Quaternion rotation, SceneObject* parent) {
+    Bucket& bucket = BucketOf(recipe);
+    SceneObject* instance = TakeIdle(bucket);
+    if (!instance) return Build(recipe, position, rotation, parent);
+    auto* marker = instance->GetComponent<PooledInstance>();
+    marker->inPool_ = false;
+    ++marker->lease_;
+    instance->SetParent(parent, false);
+    instance->SetPosition(position);
+    instance->SetRotation(rotation);
+    instance->SetActive(true);
+    return *instance;
+}
+
+SceneObject* ObjectPool::TakeIdle(Bucket& bucket) {
+    while (!bucket.idle.empty()) {
+        SceneObject* candidate = bucket.idle.back().Get();
+        bucket.idle.pop_back();
+        if (candidate && candidate->GetComponent<PooledInstance>()) return candidate;
+    }
+    return nullptr;
+}
+
+SceneObject& ObjectPool::Build(const Template& recipe, Vector3 position, Quaternion rotation, SceneObject* parent) {
+    SceneObject& instance = scene_->Instantiate(recipe, position, rotation, parent);
+    auto& marker = instance.AddComponent<PooledInstance>();
+    marker.recipe_ = &recipe;
+    marker.owner_ = this;
+    marker.lease_ = 1;
+    return instance;
+}
+
+void ObjectPool::Return(SceneObject& instance, float delaySeconds) {
+    if (instance.IsDestroyed()) return;
+    auto* marker = instance.GetComponent<PooledInstance>();
+    if (!marker || marker->owner_ != this) {
+        scene_->Destroy(&instance, delaySeconds);
+        return;
+    }
+    if (marker->inPool_) return;
+    if (delaySeconds > 0) {
+        delayed_.push_back({Handle<SceneObject>(&instance), marker->lease_, scene_->Time().time() + delaySeconds});
+        return;
+    }
+    Park(instance, *marker);
+}
+
+void ObjectPool::Park(SceneObject& instance, PooledInstance& marker) {
+    marker.inPool_ = true;
+    instance.SetActive(false);
+    // Out from under its user's objects, so their destruction cannot take the instance with them.
+    instance.SetParent(&Holder(), false);
+    BucketOf(*marker.recipe_).idle.push_back(Handle<SceneObject>(&instance));
+}
+
+void ObjectPool::FrameEnded(double now) {
+    for (size_t i = 0; i < delayed_.size();) {
+        const DelayedReturn due = delayed_[i];
+        SceneObject* instance = due.instance.Get();
+        if (instance && due.when > now) {
+            ++i;
+            continue;
+        }
+        delayed_[i] = delayed_.back();
+        delayed_.pop_back();
+        if (!instance) continue;
+        auto* marker = instance->GetComponent<PooledInstance>();
+        if (marker && !marker->inPool_ && marker->lease_ == due.lease) Park(*instance, *marker);
+    }
+}
+
+int ObjectPool::IdleCount(const Template& recipe) const {
+    const Bucket* bucket = FindBucket(recipe);
+    if (!bucket) return 0;
+    int count = 0;
+    for (const auto& h : bucket->idle) count += h ? 1 : 0;
+    return count;
+}
+
+ObjectPool::Bucket& ObjectPool::BucketOf(const Template& recipe) {
+    for (Bucket& bucket : buckets_)
+        if (bucket.recipe == &recipe) return bucket;
+    buckets_.push_back({&recipe, {}});
+    return buckets_.back();
+}
+
+const ObjectPool::Bucket* ObjectPool::FindBucket(const Template& recipe) const {
+    for (const Bucket& bucket : buckets_)
+        if (bucket.recipe == &recipe) return &bucket;
+    return nullptr;
+}
+
+SceneObject& ObjectPool::Holder() {
+    if (SceneObject* holder = holder_.Get()) return *holder;
+    SceneObject& made = scene_->CreateObject("Object pool");
+    holder_ = Handle<SceneObject>(&made);
+    return made;
+}
+
+}  // namespace mf

@@ -1,0 +1,90 @@
+#pragma once
+// Reuses instances of short-lived templates (puffs, floating texts, chunks) instead of building
+// and freeing them again and again. A scene service: the scene setup makes one for the scene, and
+// it provides itself and runs the delayed returns in the scene's frame.
+//
+// A taken instance is active and placed where asked. A returned one is deactivated (its
+// components get their disabled moment and its routines stop) and parked under the pool's holder
+// object until it is taken again, when it is placed, re-parented and reactivated (enabled moments
+// again; its created and first-frame moments ran once, when it was first built).
+//
+// Each instance knows its lease: a return, delayed or not, only counts for the lease it was made
+// on, so a late delayed return never snatches an instance back from its next user, and a second
+// return of the same lease is ignored.
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/quaternion.h"
+#include "platform/scene.h"
+
+namespace mf {
+
+// Marks an instance as the pool's; added to every instance the pool builds.
+class ObjectPool;
+
+class PooledInstance : public Component {
+public:
+    const Template* Recipe() const { return recipe_; }
+    bool InPool() const { return inPool_; }
+    unsigned Lease() const { return lease_; }
+
+private:
+    friend class ObjectPool;
+    const Template* recipe_ = nullptr;
+    const ObjectPool* owner_ = nullptr;
+    unsigned lease_ = 0;
+    bool inPool_ = false;
+};
+
+class ObjectPool : public FrameSystem {
+public:
+    // Provides itself to the scene and runs the delayed returns at the end of each frame.
+    explicit ObjectPool(Scene& scene);
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
+    ~ObjectPool() override = default;
+    // Leaves the scene's services and frame, for a pool that goes before its scene does. A pool
+    // that outlives its scene needs nothing: it holds only weak handles into it.
+    void Detach();
+
+    // An instance of `recipe` at the world position and rotation, under `parent` when given.
+    // Templates are told apart by address, so keep each one in one place.
+    SceneObject& Take(const Template& recipe, Vector3 position, Quaternion rotation,
+                      SceneObject* parent = nullptr);
+    // Puts the instance back now, or after `delaySeconds` of game time. An object the pool did
+    // not build is destroyed instead (after the delay).
+    void Return(SceneObject& instance, float delaySeconds = 0);
+
+    // Instances of `recipe` waiting in the pool.
+    int IdleCount(const Template& recipe) const;
+    // Returns whose time has not come yet.
+    int PendingReturns() const { return static_cast<int>(delayed_.size()); }
+
+    void FrameEnded(double now) override;
+
+private:
+    struct Bucket {
+        const Template* recipe = nullptr;
+        std::vector<Handle<SceneObject>> idle;
+    };
+    struct DelayedReturn {
+        Handle<SceneObject> instance;
+        unsigned lease = 0;
+        double when = 0;
+    };
+
+    Bucket& BucketOf(const Template& recipe);
+    const Bucket* FindBucket(const Template& recipe) const;
+    SceneObject* TakeIdle(Bucket& bucket);
+    SceneObject& Build(const Template& recipe, Vector3 position, Quaternion rotation, SceneObject* parent);
+    void Park(SceneObject& instance, PooledInstance& marker);
+    SceneObject& Holder();
+
+    Scene* scene_ = nullptr;
+    Handle<SceneObject> holder_;
+    std::vector<Bucket> buckets_;
+    std::vector<DelayedReturn> delayed_;
+};
+
+}  // namespace mf

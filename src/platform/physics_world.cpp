@@ -1,0 +1,239 @@
+#include "platform/physics_world.h"
+
+#include <algorithm>
+
+namespace mf {
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_)
+        if (c) c->world_ = nullptr, c->slot_ = -1;
+}
+
+void PhysicsWorld::AttachTo(Scene& scene) {
+    if (scene_ == &scene) return;
+    Detach();
+    scene_ = &scene;
+    scene.Provide(this);
+    scene.AddFrameSystem(this);
+    std::vector<Collider*> already;
+    scene.FindAll(already);
+    for (Collider* c : already)
+        if (c->IsLive()) Register(c);
+}
+
+void PhysicsWorld::Detach() {
+    if (!scene_) return;
+    scene_->RemoveFrameSystem(this);
+    if (scene_->Service<PhysicsWorld>() == this) scene_->Provide<PhysicsWorld>(nullptr);
+    scene_ = nullptr;
+}
+
+// ---- registration ----
+
+bool PhysicsWorld::Usable(const Collider* collider) { return collider && collider->IsLive(); }
+
+void PhysicsWorld::Register(Collider* collider) {
+    if (collider->world_ == this) return;
+    if (collider->world_) collider->world_->Unregister(collider);
+    collider->world_ = this;
+    collider->slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(collider);
+    ++liveCount_;
+}
+
+void PhysicsWorld::RemoveFromList(Collider* collider) {
+    if (collider->slot_ >= 0 && collider->slot_ < static_cast<int>(colliders_.size()) &&
+        colliders_[collider->slot_] == collider) {
+        colliders_[collider->slot_] = nullptr;
+        --liveCount_;
+        needsCompact_ = true;
+    }
+    collider->world_ = nullptr;
+    collider->slot_ = -1;
+}
+
+void PhysicsWorld::Unregister(Collider* collider) {
+    RemoveFromList(collider);
+    LeaveAllContactsOf(collider);
+    if (reporting_ == 0) Compact();
+}
+
+void PhysicsWorld::Forget(Collider* collider) {
+    RemoveFromList(collider);
+    for (Contact& contact : contacts_)
+        if (contact.trigger == collider || contact.other == collider) contact.alive = false;
+    needsCompact_ = true;
+    if (reporting_ == 0) Compact();
+}
+
+void PhysicsWorld::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = static_cast<int>(i);
+    std::erase_if(contacts_, [](const Contact& c) { return !c.alive; });
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask) const {
+    const Collider* best = nullptr;
+    float bestDistance = maxDistance;
+    Vector3 bestNormal;
+    for (const Collider* c : colliders_) {
+        if (!c || !mask.Contains(c->Layer()) || !Usable(c)) continue;
+        float distance = 0;
+        Vector3 normal;
+        if (c->Raycast(ray, distance, normal) && distance <= bestDistance) {
+            if (best && distance == bestDistance) continue;  // the first registered wins a tie
+            best = c, bestDistance = distance, bestNormal = normal;
+        }
+    }
+    if (!best) return false;
+    hit.point = ray.GetPoint(bestDistance);
+    hit.normal = bestNormal;
+    hit.distance = bestDistance;
+    hit.collider = Handle<Collider>(const_cast<Collider*>(best));
+    return true;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask) const {
+    RaycastHit hit;
+    if (!Raycast(ray, hit, maxDistance, mask)) return std::nullopt;
+    return hit;
+}
+
+int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance,
+                                  LayerMask mask) const {
+    int count = 0;
+    for (Collider* c : colliders_) {
+        if (count >= static_cast<int>(hits.size())) break;
+        if (!c || !mask.Contains(c->Layer()) || !Usable(c)) continue;
+        float distance = 0;
+        Vector3 normal;
+        if (!c->Raycast(ray, distance, normal) || distance > maxDistance) continue;
+        RaycastHit& hit = hits[count++];
+        hit.point = ray.GetPoint(distance);
+        hit.normal = normal;
+        hit.distance = distance;
+        hit.collider = Handle<Collider>(c);
+    }
+    return count;
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask, std::span<Collider*> out) const {
+    int count = 0;
+    for (Collider* c : colliders_) {
+        if (count >= static_cast<int>(out.size())) break;
+        if (!c || !mask.Contains(c->Layer()) || !Usable(c)) continue;
+        if (c->OverlapsSphere(center, radius)) out[count++] = c;
+    }
+    return count;
+}
+
+bool PhysicsWorld::CheckSphere(Vector3 center, float radius, LayerMask mask) const {
+    for (const Collider* c : colliders_)
+        if (c && mask.Contains(c->Layer()) && Usable(c) && c->OverlapsSphere(center, radius)) return true;
+    return false;
+}
+
+// ---- trigger contacts ----
+
+int PhysicsWorld::ContactCount() const {
+    return static_cast<int>(std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.alive; }));
+}
+
+void PhysicsWorld::CacheBounds() {
+    bounds_.resize(colliders_.size());
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]) bounds_[i] = colliders_[i]->WorldBounds();
+}
+
+void PhysicsWorld::FixedStep(float /*step*/) {
+    ++step_;
+    ++reporting_;
+    CacheBounds();
+    // Handlers may disable, destroy or add colliders while this runs: slots are re-read each time,
+    // emptied slots stay in place until the step is over, and a collider added now is seen too.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* trigger = colliders_[i];
+        if (!trigger || !trigger->isTrigger || !Usable(trigger)) continue;
+        const Bounds triggerBounds = i < bounds_.size() ? bounds_[i] : trigger->WorldBounds();
+        for (size_t j = 0; j < colliders_.size() && colliders_[i] == trigger && Usable(trigger); ++j) {
+            Collider* other = colliders_[j];
+            if (!other || other == trigger || !Usable(other)) continue;
+            if (&other->Object() == &trigger->Object()) continue;
+            if (other->isTrigger && j < i) continue;  // two triggers: their pair is settled once, from the first
+            const Bounds otherBounds = j < bounds_.size() ? bounds_[j] : other->WorldBounds();
+            if (!triggerBounds.Intersects(otherBounds) || !trigger->Overlaps(*other)) continue;
+            TouchPair(trigger, other);
+        }
+    }
+    ReportLostContacts();
+    --reporting_;
+    if (reporting_ == 0) Compact();
+}
+
+void PhysicsWorld::TouchPair(Collider* trigger, Collider* other) {
+    for (size_t k = 0; k < contacts_.size(); ++k) {
+        Contact& contact = contacts_[k];
+        if (!contact.alive) continue;
+        const bool same = (contact.trigger == trigger && contact.other == other) ||
+                          (contact.trigger == other && contact.other == trigger);
+        if (!same) continue;
+        if (contact.seenInStep == step_) return;
+        contact.seenInStep = step_;
+        Report(k, Moment::Stayed);
+        return;
+    }
+    contacts_.push_back({trigger, other, step_, true});
+    Report(contacts_.size() - 1, Moment::Entered);
+}
+
+void PhysicsWorld::ReportLostContacts() {
+    for (size_t k = 0; k < contacts_.size(); ++k) {
+        Contact& contact = contacts_[k];
+        if (!contact.alive || contact.seenInStep == step_) continue;
+        contact.alive = false;
+        needsCompact_ = true;
+        Report(k, Moment::Left);
+    }
+}
+
+void PhysicsWorld::LeaveAllContactsOf(const Collider* collider) {
+    ++reporting_;
+    for (size_t k = 0; k < contacts_.size(); ++k) {
+        Contact& contact = contacts_[k];
+        if (!contact.alive || (contact.trigger != collider && contact.other != collider)) continue;
+        contact.alive = false;
+        needsCompact_ = true;
+        Report(k, Moment::Left);
+    }
+    --reporting_;
+}
+
+void PhysicsWorld::Report(size_t index, Moment moment) {
+    // Copied: the handlers may end this very contact.
+    const Contact contact = contacts_[index];
+    Tell(*contact.trigger, *contact.other, moment);
+    // An entered or stayed contact that the first side's handlers already ended was reported as
+    // left to both sides; the second side is not told it is still inside.
+    if (moment != Moment::Left && !contacts_[index].alive) return;
+    Tell(*contact.other, *contact.trigger, moment);
+}
+
+void PhysicsWorld::Tell(Collider& listener, Collider& other, Moment moment) {
+    SceneObject& object = listener.Object();
+    const size_t count = object.Components().size();  // components added by a handler wait
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = object.Components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        switch (moment) {
+            case Moment::Entered: c->OnTriggerEntered(other); break;
+            case Moment::Stayed: c->OnTriggerStayed(other); break;
+            case Moment::Left: c->OnTriggerLeft(other); break;
+        }
+    }
+}
+
+}  // namespace mf
