@@ -91,15 +91,22 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     const Vector3 a = from.Normalized(), b = to.Normalized();
-    const float d = Vector3::Dot(a, b);
-    if (d > 0.999999f) return Identity();
-    if (d < -0.999999f) {
+    const Vector3 c = Vector3::Cross(a, b);
+    const float sinAngle = c.Magnitude();
+    const float cosAngle = Vector3::Dot(a, b);
+    if (sinAngle < 1e-6f) {
+        if (cosAngle >= 0) return Identity();
+        // Opposite directions: any axis at right angles will do.
         Vector3 axis = Vector3::Cross(Vector3::Right(), a);
         if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::Up(), a);
         return AngleAxis(180.0f, axis);
     }
-    const Vector3 c = Vector3::Cross(a, b);
-    return Quaternion{c.x, c.y, c.z, 1 + d}.Normalized();
+    // The angle from both its sine and cosine: near 0 or 180 degrees a cosine alone (or 1 + cos)
+    // has too few bits left in single precision.
+    const float halfAngle = std::atan2(sinAngle, cosAngle) * 0.5f;
+    const Vector3 axis = c / sinAngle;
+    const float s = std::sin(halfAngle);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(halfAngle)};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
