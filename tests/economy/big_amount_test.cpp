@@ -73,7 +73,7 @@ TEST(BigAmountText, SuffixesCountLikeSpreadsheetColumns) {
     }
     EXPECT_EQ(std::string(out, WriteMagnitudeSuffix(-1, out)), "K\u1D57\u02B0");
     EXPECT_EQ(BigAmount(0.005).ToString("F2"), "5K\u1D57\u02B0");
-    EXPECT_EQ(BigAmount(1.5, -6).ToString("F2"), "1.50a\u1D57\u02B0");
+    EXPECT_EQ(BigAmount(1.5, -5).ToString("F2"), "1.50a\u1D57\u02B0");
 }
 
 TEST(BigAmountText, WritesIntoACallersBufferAndReportsTheFullLength) {
