@@ -1,0 +1,54 @@
+#include "platform/ui_canvas.h"
+
+#include <cmath>
+
+#include "platform/scene.h"
+#include "platform/ui_system.h"
+
+namespace mf {
+
+float UiCanvas::ScaleFactorFor(float screenWidth, float screenHeight) const {
+    if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    const float match = std::fmin(std::fmax(matchHeight, 0.0f), 1.0f);
+    const float widthRatio = std::log2(screenWidth / referenceResolution.x);
+    const float heightRatio = std::log2(screenHeight / referenceResolution.y);
+    return std::exp2(widthRatio + (heightRatio - widthRatio) * match);
+}
+
+void UiCanvas::Refresh() {
+    const ScreenInfo& screen = GetScene().Screen();
+    const float scale = ScaleFactorFor(screen.width, screen.height);
+    const Vector2 size{screen.width / scale, screen.height / scale};
+    const Vector3 centre{screen.width * 0.5f, screen.height * 0.5f, 0};
+    const bool placed = Object().Position() == centre && Object().LocalScale() == Vector3(scale, scale, scale);
+    if (placed && size == appliedSize_ && scale == appliedScale_) return;
+
+    const Vector2 oldSize = appliedSize_;
+    appliedSize_ = size;
+    appliedScale_ = scale;
+    Object().SetPosition(centre);
+    Object().SetLocalScale({scale, scale, scale});
+    KeepChildrenAnchored(oldSize, Pivot());
+}
+
+Vector2 UiCanvas::ScreenToCanvas(Vector2 screenPixels) const {
+    const Vector3 local = Object().InverseTransformPoint(Vector3(screenPixels));
+    return {local.x, local.y};
+}
+
+Vector2 UiCanvas::CanvasToScreen(Vector2 canvasPoint) const {
+    const Vector3 world = Object().TransformPoint(Vector3(canvasPoint));
+    return {world.x, world.y};
+}
+
+void UiCanvas::OnCreated() { Refresh(); }
+
+void UiCanvas::OnEnabled() {
+    if (UiSystem* ui = GetScene().Service<UiSystem>()) ui->AddCanvas(this);
+}
+
+void UiCanvas::OnDisabled() {
+    if (UiSystem* ui = GetScene().Service<UiSystem>()) ui->RemoveCanvas(this);
+}
+
+}  // namespace mf

@@ -1,0 +1,48 @@
+#pragma once
+// A canvas lays the HUD over the whole screen. It is a root object whose rectangle is the screen
+// seen at the canvas's scale: its pivot sits at the screen's centre, its scale is the scale factor,
+// so the world position of any element below it is in screen pixels.
+//
+// The scale factor follows the screen: with w and h the screen's ratios to the reference resolution,
+// factor = w^(1 − matchHeight) × h^matchHeight — the width's ratio at 0, the height's at 1, their
+// geometric blend in between. Designers lay the HUD out at the reference resolution.
+#include "platform/ui_rect.h"
+
+namespace mf {
+
+class UiCanvas : public UiRect {
+public:
+    UiCanvas() = default;
+
+    Vector2 referenceResolution{1080, 1920};
+    float matchHeight = 0.5f;  // 0 follows the screen's width, 1 its height
+    int sortOrder = 0;         // canvases with a higher order are drawn over and touched before others
+
+    // Before the first placement the canvas has the reference size.
+    Vector2 Size() const override { return appliedSize_; }
+    float ScaleFactor() const { return appliedScale_; }
+    // The factor the current screen asks for.
+    float ScaleFactorFor(float screenWidth, float screenHeight) const;
+
+    // Puts the canvas over the screen if the screen or the settings changed since the last time,
+    // keeping every element's anchored position. Cheap when nothing changed.
+    void Refresh();
+
+    Vector2 ScreenToCanvas(Vector2 screenPixels) const;
+    Vector2 CanvasToScreen(Vector2 canvasPoint) const;
+
+    // Executes first of all components so every behaviour sees this frame's layout.
+    int ExecutionOrder() const override { return -10000; }
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnEveryFrame() override { Refresh(); }
+
+private:
+    Vector2 appliedSize_{1080, 1920};
+    float appliedScale_ = 1;
+};
+
+}  // namespace mf

@@ -1,0 +1,88 @@
+#pragma once
+// The rectangle of a HUD element, laid out inside its parent's rectangle.
+//
+// The element's scene object keeps its transform: the local position is where the element's pivot
+// sits, in the parent's units, measured from the parent's pivot; local scale and rotation turn the
+// rectangle about its pivot. The anchors are two points of the parent's rectangle (0…1 per axis);
+// the element's size is the span between them plus `SizeDelta`, and its anchored position is the
+// pivot's offset from the anchor reference point (the anchors' point blended by the pivot). Under a
+// canvas the world position of an element is its pivot in screen pixels.
+//
+// Changing anchors, pivot or size keeps the anchored position of this element and of every element
+// below it, so a corner-anchored button stays in its corner when the screen changes shape.
+#include "platform/component.h"
+#include "platform/vector.h"
+
+namespace mf {
+
+class UiCanvas;
+
+// An axis-aligned rectangle by its two corners.
+struct UiArea {
+    Vector2 min, max;
+    Vector2 Size() const { return max - min; }
+    Vector2 Centre() const { return (min + max) * 0.5f; }
+    bool Contains(Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class UiRect : public Component {
+public:
+    UiRect() = default;
+
+    Vector2 AnchorMin() const { return anchorMin_; }
+    Vector2 AnchorMax() const { return anchorMax_; }
+    Vector2 Pivot() const { return pivot_; }
+    Vector2 SizeDelta() const { return sizeDelta_; }
+
+    // All at once: anchors, pivot, anchored position and size delta.
+    void Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta);
+    void SetAnchors(Vector2 anchorMin, Vector2 anchorMax);
+    void SetPivot(Vector2 pivot);
+    void SetSizeDelta(Vector2 sizeDelta);
+    // The size delta that gives this size under the current anchors.
+    void SetSize(Vector2 size);
+
+    // Own size in own units; for stretched anchors it follows the parent's size.
+    virtual Vector2 Size() const;
+    Vector2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vector2 anchoredPosition);
+
+    // The rectangle in own units, around the pivot at (0, 0).
+    UiArea LocalArea() const;
+    // The pivot's world point: screen pixels under a canvas, z included.
+    Vector3 ScreenPosition() const;
+    // The four corners in screen pixels (bottom-left, top-left, top-right, bottom-right) and the
+    // rectangle that bounds them.
+    void ScreenCorners(Vector2 (&corners)[4]) const;
+    UiArea ScreenArea() const;
+    // Whether a screen point falls inside the rectangle, rotation and scale included. A rectangle
+    // squashed to zero width or height contains nothing.
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
+
+    // The nearest canvas at or above this element, or none.
+    UiCanvas* Canvas() const;
+
+protected:
+    // Moves the children so they keep their anchored positions while this rectangle goes from the
+    // old size and pivot to the current ones.
+    void KeepChildrenAnchored(Vector2 oldSize, Vector2 oldPivot);
+
+private:
+    struct ParentFrame {
+        Vector2 size;
+        Vector2 pivot{0.5f, 0.5f};
+    };
+    ParentFrame ParentFrameNow() const;
+    Vector2 AnchorReference(const ParentFrame& parent) const;
+    Vector2 SizeIn(const ParentFrame& parent) const;
+    // Applies a change to anchors, pivot or size delta, keeping anchored positions.
+    template <class Change>
+    void Relayout(Change change);
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100, 100};
+};
+
+}  // namespace mf

@@ -1,0 +1,110 @@
+#include "platform/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+#include "platform/touch.h"
+#include "platform/ui_button.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_graphic.h"
+#include "platform/ui_mask.h"
+
+namespace mf {
+
+UiSystem::UiSystem(Scene& scene) : scene_(scene) {
+    canvases_.reserve(8);
+    scene_.Provide<UiSystem>(this);
+    std::vector<UiCanvas*> existing;
+    scene_.FindAll(existing);
+    for (UiCanvas* canvas : existing)
+        if (canvas->IsActiveAndEnabled()) AddCanvas(canvas);
+}
+
+UiSystem::~UiSystem() {
+    if (scene_.Service<UiSystem>() == this) scene_.Provide<UiSystem>(nullptr);
+}
+
+void UiSystem::AddCanvas(UiCanvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(UiCanvas* canvas) { std::erase(canvases_, canvas); }
+
+const std::vector<UiCanvas*>& UiSystem::Canvases() {
+    SortAndRefreshCanvases();
+    return canvases_;
+}
+
+void UiSystem::SortAndRefreshCanvases() {
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
+    // The screen may have changed since the canvases' last frame (a window resize between frames).
+    for (UiCanvas* canvas : canvases_) canvas->Refresh();
+}
+
+UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
+    SortAndRefreshCanvases();
+    UiGraphic* top = nullptr;
+    for (const UiCanvas* canvas : canvases_)
+        if (canvas->IsActiveAndEnabled()) HitTest(canvas->Object(), screenPoint, true, top);
+    return top;
+}
+
+// Depth first in drawing order (a parent under its children, earlier siblings under later ones), so
+// the last element hit is the one on top.
+void UiSystem::HitTest(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) const {
+    if (!object.ActiveInHierarchy()) return;
+    UiGraphic* graphic = object.GetComponent<UiGraphic>();
+    if (graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
+        StencilPasses(graphic->Stencil(), insideEveryMask))
+        if (const UiRect* rect = graphic->Rect(); rect && rect->ContainsScreenPoint(point)) top = graphic;
+
+    bool insideBelow = insideEveryMask;
+    if (const UiMask* mask = object.GetComponent<UiMask>(); mask && mask->IsActiveAndEnabled()) {
+        const UiRect* rect = object.GetComponent<UiRect>();
+        insideBelow = insideBelow && rect && rect->ContainsScreenPoint(point);
+    }
+    for (const SceneObject* child : object.Children()) HitTest(*child, point, insideBelow, top);
+}
+
+UiButton* UiSystem::ButtonAt(Vector2 screenPoint) {
+    const UiGraphic* top = TopTargetAt(screenPoint);
+    for (const SceneObject* o = top ? &top->Object() : nullptr; o; o = o->Parent()) {
+        if (UiButton* button = o->GetComponent<UiButton>(); button && button->IsActiveAndEnabled()) return button;
+        if (o->GetComponent<UiCanvas>()) break;
+    }
+    return nullptr;
+}
+
+UiSystem::Press* UiSystem::FindPress(int fingerIndex) {
+    for (Press& press : presses_)
+        if (press.used && press.fingerIndex == fingerIndex) return &press;
+    return nullptr;
+}
+
+void UiSystem::FingerPressed(const Finger& finger) {
+    if (Press* stale = FindPress(finger.index)) {
+        if (UiButton* b = stale->button.Get()) --b->pressCount_;
+        *stale = {};
+    }
+    UiButton* button = ButtonAt(finger.position);
+    if (!button || !button->interactable) return;
+    for (Press& press : presses_)
+        if (!press.used) {
+            press = {finger.index, Handle<UiButton>(button), true};
+            ++button->pressCount_;
+            return;
+        }
+}
+
+void UiSystem::FingerLifted(const Finger& finger) {
+    Press* press = FindPress(finger.index);
+    if (!press) return;
+    UiButton* pressed = press->button.Get();
+    *press = {};
+    if (!pressed) return;
+    --pressed->pressCount_;
+    if (ButtonAt(finger.position) == pressed) pressed->Click();
+}
+
+}  // namespace mf
