@@ -15,6 +15,10 @@ PreferencesStore& FallbackStore() {
 
 }  // namespace
 
+PreferencesStore::~PreferencesStore() {
+    if (g_current == this) g_current = nullptr;
+}
+
 PreferencesStore& PreferencesStore::Current() { return g_current ? *g_current : FallbackStore(); }
 
 void PreferencesStore::SetCurrent(PreferencesStore* store) { g_current = store; }

@@ -10,7 +10,8 @@ namespace mf {
 
 class PreferencesStore {
 public:
-    virtual ~PreferencesStore() = default;
+    // A store that is current stops being so: the helpers fall back to memory, never to a freed store.
+    virtual ~PreferencesStore();
 
     // Writing a key replaces whatever it held, including a value of another kind.
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;
@@ -36,7 +37,7 @@ public:
     // The store that the static saved-state helpers read and write. Until one is set, and after
     // SetCurrent(nullptr), it is a process-wide store in memory.
     static PreferencesStore& Current();
-    // The caller keeps ownership and must clear it (SetCurrent(nullptr)) before destroying it.
+    // The caller keeps ownership.
     static void SetCurrent(PreferencesStore* store);
 };
 

@@ -145,7 +145,9 @@ void SqlitePreferencesStore::Open() {
         if (!MoveUnusableFileAside(result.problem)) return;
         result = TryOpen();
     }
-    if (result.outcome != OpenResult::Outcome::Opened) RunInMemory(result.problem);
+    if (result.outcome != OpenResult::Outcome::Opened) {
+        RunInMemory("cannot use the save file " + file_.string() + " (" + result.problem + ")");
+    }
 }
 
 bool SqlitePreferencesStore::PrepareFolder() {

@@ -127,6 +127,12 @@ TEST(CurrentPreferencesStore, FallsBackToOneStoreInMemoryUntilAnotherIsSet) {
     EXPECT_EQ(PreferencesStore::Current().GetInt("fallback-only"), 1);
     EXPECT_FALSE(PreferencesStore::Current().HasKey("chosen-only"));
     EXPECT_EQ(chosen.GetInt("chosen-only"), 2);
+
+    {
+        MemoryPreferencesStore shortLived;
+        PreferencesStore::SetCurrent(&shortLived);
+    }
+    EXPECT_EQ(&PreferencesStore::Current(), &fallback) << "a destroyed store is never current";
 }
 
 }  // namespace
