@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cmath>
+#include <cerrno>
 #include <limits>
 #include <string>
 
