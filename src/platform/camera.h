@@ -27,7 +27,8 @@ public:
     bool isMain = true;
 
     // The scene's main camera: the one provided through the scene's services (`Provide<Camera>`)
-    // when it is live, else the first live camera marked main; nullptr when there is none.
+    // when it is live, else the first live camera marked main found in the scene, kept from then
+    // on while it stays live and marked; nullptr when there is none.
     static Camera* Main(const Scene& scene);
 
     float PixelWidth() const;

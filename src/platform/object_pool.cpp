@@ -2,7 +2,13 @@
 
 namespace mf {
 
-ObjectPool::ObjectPool(Scene& scene) : scene_(&scene) {
+void ObjectPool::AttachTo(Scene& scene) {
+    if (scene_ == &scene) return;
+    Detach();
+    buckets_.clear();  // instances of another scene are of no use here
+    delayed_.clear();
+    holder_.Reset();
+    scene_ = &scene;
     scene.Provide(this);
     scene.AddFrameSystem(this);
 }

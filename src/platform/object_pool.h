@@ -1,7 +1,7 @@
 #pragma once
 // Reuses instances of short-lived templates (puffs, floating texts, chunks) instead of building
-// and freeing them again and again. A scene service: the scene setup makes one for the scene, and
-// it provides itself and runs the delayed returns in the scene's frame.
+// and freeing them again and again. A scene service: the scene setup makes one and attaches it to
+// the scene, which provides it and lets it run the delayed returns in the scene's frame.
 //
 // A taken instance is active and placed where asked. A returned one is deactivated (its
 // components get their disabled moment and its routines stop) and parked under the pool's holder
@@ -39,11 +39,16 @@ private:
 
 class ObjectPool : public FrameSystem {
 public:
-    // Provides itself to the scene and runs the delayed returns at the end of each frame.
-    explicit ObjectPool(Scene& scene);
+    ObjectPool() = default;
+    // The same as AttachTo(scene) right away.
+    explicit ObjectPool(Scene& scene) { AttachTo(scene); }
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
     ~ObjectPool() override = default;
+
+    // Provides the pool to the scene and runs the delayed returns at the end of each frame. Take
+    // needs an attached pool.
+    void AttachTo(Scene& scene);
     // Leaves the scene's services and frame, for a pool that goes before its scene does. A pool
     // that outlives its scene needs nothing: it holds only weak handles into it.
     void Detach();

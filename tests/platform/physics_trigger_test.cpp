@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "physics_test_scene.h"
+
+namespace mf {
+namespace {
+
+using testing::PhysicsScene;
+using Journal = std::vector<std::string>;
+
+// Writes "listener entered other" and the like into a journal that outlives the scene.
+class TriggerRecorder : public Component {
+public:
+    explicit TriggerRecorder(Journal& journal) : journal_(journal) {}
+    std::function<void(Collider&)> onEntered;
+
+    void OnTriggerEntered(Collider& other) override {
+        Note("entered", other);
+        if (onEntered) onEntered(other);
+    }
+    void OnTriggerStayed(Collider& other) override { Note("stayed", other); }
+    void OnTriggerLeft(Collider& other) override { Note("left", other); }
+
+private:
+    void Note(const char* what, Collider& other) {
+        journal_.push_back(Object().Name() + " " + what + " " + other.Object().Name());
+    }
+    Journal& journal_;
+};
+
+class Triggers : public PhysicsScene {
+protected:
+    Triggers() {
+        zone = &AddBox("zone", {0, 0, 0}, {2, 2, 2});
+        zone->isTrigger = true;
+        zoneEar = &zone->Object().AddComponent<TriggerRecorder>(journal);
+        ball = &AddSphere("ball", kOutside, 0.25f, 7);  // any layer
+        ballEar = &ball->Object().AddComponent<TriggerRecorder>(journal);
+    }
+    // The journal lines since the last call.
+    Journal Take() {
+        Journal taken;
+        taken.swap(journal);
+        return taken;
+    }
+    void MoveBall(Vector3 p) { ball->Object().SetPosition(p); }
+
+    static constexpr Vector3 kOutside{5, 0, 0};
+    static constexpr Vector3 kInside{0.5f, 0, 0};
+
+    Journal journal;
+    BoxCollider* zone = nullptr;
+    SphereCollider* ball = nullptr;
+    TriggerRecorder* zoneEar = nullptr;
+    TriggerRecorder* ballEar = nullptr;
+};
+
+TEST_F(Triggers, EnteredStayedLeftOverFixedStepsReachBothSides) {
+    Step();
+    EXPECT_TRUE(Take().empty());
+    MoveBall(kInside);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball", "ball entered zone"}));
+    Step();
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone stayed ball", "ball stayed zone", "zone stayed ball", "ball stayed zone"}));
+    MoveBall({1.2f, 0, 0});  // the sphere still grazes the face at x 1
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone stayed ball", "ball stayed zone"}));
+    MoveBall(kOutside);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone left ball", "ball left zone"}));
+    Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(world.ContactCount(), 0);
+}
+
+TEST_F(Triggers, OneFixedStepPerOwedStepOfTime) {
+    MoveBall(kInside);
+    scene.Frame(0.065f);  // three steps owed in one long frame
+    EXPECT_EQ(Take().size(), 6u);  // entered, stayed, stayed on both sides
+    scene.Frame(0.01f);
+    EXPECT_TRUE(Take().empty());
+}
+
+// Every way a contact can end while the ball is inside. The zone always hears one "left"; the
+// ball's own components hear it only while they are still listening.
+struct Ending {
+    const char* name;
+    std::function<void(Scene&, SphereCollider&, BoxCollider&)> end;
+    Journal heard;
+};
+
+class ContactEndings : public Triggers, public ::testing::WithParamInterface<int> {};
+
+const std::vector<Ending>& Endings() {
+    static const std::vector<Ending> endings = {
+        {"ball moves out", [](Scene&, SphereCollider& b, BoxCollider&) { b.Object().SetPosition({5, 0, 0}); },
+         {"zone left ball", "ball left zone"}},
+        {"ball collider disabled", [](Scene&, SphereCollider& b, BoxCollider&) { b.SetEnabled(false); },
+         {"zone left ball", "ball left zone"}},
+        {"ball object deactivated", [](Scene&, SphereCollider& b, BoxCollider&) { b.Object().SetActive(false); },
+         {"zone left ball"}},
+        {"ball destroyed", [](Scene& s, SphereCollider& b, BoxCollider&) { s.Destroy(&b.Object()); },
+         {"zone left ball"}},
+        {"zone disabled", [](Scene&, SphereCollider&, BoxCollider& z) { z.SetEnabled(false); },
+         {"zone left ball", "ball left zone"}},
+        {"zone stops being a trigger", [](Scene&, SphereCollider&, BoxCollider& z) { z.isTrigger = false; },
+         {"zone left ball", "ball left zone"}},
+        {"zone destroyed", [](Scene& s, SphereCollider&, BoxCollider& z) { s.Destroy(&z.Object()); },
+         {"ball left zone"}},
+    };
+    return endings;
+}
+
+TEST_P(ContactEndings, EndingReportsLeftOnceAndNothingAfterwards) {
+    const Ending& ending = Endings()[GetParam()];
+    MoveBall(kInside);
+    Step();
+    Step();
+    Take();
+    ending.end(scene, *ball, *zone);
+    Step();  // the end of a frame frees the destroyed; its disabled moment reports the contact
+    Step();
+    Step();
+    EXPECT_EQ(Take(), ending.heard) << ending.name;
+    EXPECT_EQ(world.ContactCount(), 0) << ending.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, ContactEndings, ::testing::Range(0, 7),
+                         [](const auto& info) {
+                             std::string name = Endings()[info.param].name;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
+
+TEST_F(Triggers, DisabledColliderReportsLeftAtOnceAndEntersAgainWhenEnabled) {
+    MoveBall(kInside);
+    Step();
+    Take();
+    ball->SetEnabled(false);
+    EXPECT_EQ(Take(), (Journal{"zone left ball", "ball left zone"}));  // before any further step
+    Step();
+    EXPECT_TRUE(Take().empty());
+    ball->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball", "ball entered zone"}));
+}
+
+TEST_F(Triggers, HandlerDestroyingTheVisitorOnEntryEndsTheContactOnce) {
+    // The shredder's way: whatever enters is destroyed at once.
+    zoneEar->onEntered = [this](Collider& other) { scene.Destroy(&other.Object()); };
+    MoveBall(kInside);
+    Step();
+    Step();
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball", "zone left ball"}));
+    EXPECT_EQ(world.ContactCount(), 0);
+}
+
+TEST_F(Triggers, HandlerDisablingTheVisitorOnEntryTellsTheVisitorNoEntryAfterItsLeft) {
+    zoneEar->onEntered = [](Collider& other) { other.SetEnabled(false); };
+    MoveBall(kInside);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball", "zone left ball", "ball left zone"}));
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(Triggers, TwoOverlappingTriggersMakeOneContact) {
+    ball->isTrigger = true;
+    MoveBall(kInside);
+    Step();
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball", "ball entered zone", "zone stayed ball", "ball stayed zone"}));
+    EXPECT_EQ(world.ContactCount(), 1);
+}
+
+TEST_F(Triggers, DisabledListenersAndCollidersOnTheSameObjectStaySilent) {
+    ballEar->SetEnabled(false);
+    zone->Object().AddComponent<SphereCollider>();  // a second shape on the zone's own object
+    MoveBall(kInside);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball"}));
+}
+
+TEST_F(Triggers, InactiveVisitorNeverEnters) {
+    ball->Object().SetActive(false);
+    MoveBall(kInside);
+    Step();
+    EXPECT_TRUE(Take().empty());
+    ball->Object().SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball", "ball entered zone"}));
+}
+
+TEST_F(Triggers, TurnedTriggerBoxUsesItsShape) {
+    zone->Object().SetRotation(Quaternion::Euler(0, 45, 0));
+    MoveBall({1.0f, 0, 1.0f});  // inside the enclosing box, outside the turned one (face at 1)
+    Step();
+    EXPECT_TRUE(Take().empty());
+    MoveBall({1.2f, 0, 0});  // near the corner that now points along x
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball", "ball entered zone"}));
+}
+
+}  // namespace
+}  // namespace mf
