@@ -197,7 +197,7 @@ private:
     void Restart();
     void AdvanceParticles(float dt);
     void EmitDue(float from, float to);
-    void FireBursts(float from, float to);
+    void FireBursts(float to);  // every burst due before `to` in this cycle
     void Spawn();
     void PickStartInShape(Vector3& position, Vector3& direction);
     Vector3 SimulationGravity() const;

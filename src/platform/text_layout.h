@@ -41,39 +41,51 @@ struct TextGlyphQuad {
     Vector2 uvMin, uvMax;
     Color color;
     char32_t codepoint = 0;
+    int line = 0;
 };
 
 struct TextSpriteQuad {
     Vector2 min, max;
     int spriteId = -1;
     Color color;
+    int line = 0;
 };
 
 struct TextLayout {
     std::vector<TextGlyphQuad> glyphs;
     std::vector<TextSpriteQuad> sprites;
-    Vector2 min, max;  // the box around every line (each line as wide as its advance, as tall as a line)
+    // The box around every line: each line as wide as its content (trailing blanks left out) and as
+    // tall as the font's ascent and descent.
+    Vector2 min, max;
     int lineCount = 0;
+    std::vector<float> lineWidths;
+    bool yDown = false;
 
     Vector2 Size() const { return max - min; }
     void Clear() {
         glyphs.clear();
         sprites.clear();
+        lineWidths.clear();
         min = max = {};
         lineCount = 0;
+        yDown = false;
     }
 };
 
-// Lays `text` out into `out` (cleared first; its storage is reused). Blank characters produce no
-// quad but take their advance.
-void LayoutText(std::string_view text, const Font& font, const TextStyle& style, TextLayout& out);
+// Lays `text` out into `out` (cleared first; its storage is reused, so laying out a text of the same
+// or smaller size again does not allocate). Blank characters produce no quad but take their advance.
+// `sprites` gives inline sprites their aspect ratio (square without it). An inline sprite is as tall
+// as the font's ascent and dips slightly below the baseline, as inline icons usually do.
+void LayoutText(std::string_view text, const Font& font, const TextStyle& style, TextLayout& out,
+                const SpriteAtlas* sprites = nullptr);
 
 // The text as written, without markup: "<sprite=0> 5" gives "\uFFFC 5" (one object-replacement
 // character per sprite). Handy for tests and for measuring.
 std::u32string StripTextMarkup(std::string_view text);
 
 // Glyph quads into a mesh in the x-y plane facing -z (normals -z), vertex colours from the quads.
-// With yDown the mesh is built as laid out, y still read as up. Reuses the mesh's storage.
+// Reuses the mesh's storage. A yDown layout gives a screen-space mesh (y growing down) whose uvs
+// still show the glyphs upright on such a screen.
 void BuildGlyphMesh(const TextLayout& layout, Mesh& mesh);
 // Sprite quads into a mesh, uvs from `sprites` and colours × each sprite's tint. Unknown sprite ids
 // are left out.

@@ -1,0 +1,144 @@
+#include "platform/text_font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+// The only place the TrueType reader is compiled; static so nothing clashes with another user.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace mf {
+
+struct Font::Impl {
+    stbtt_fontinfo info{};
+};
+
+namespace {
+
+struct CodepointRange {
+    int first, count;
+};
+// Printable ASCII, Latin-1 letters and signs, and a few symbols the game's texts use.
+constexpr CodepointRange kBakedRanges[] = {
+    {0x20, 95},      // ' ' .. '~'
+    {0xA0, 96},      // Latin-1 supplement
+    {0x2022, 1},     // bullet
+    {0x2026, 1},     // ellipsis
+    {0x2190, 4},     // arrows
+    {0x2713, 1},     // check mark
+};
+
+}  // namespace
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromMemory(std::move(bytes), pixelHeight);
+}
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, float pixelHeight) {
+    if (bytes.size() < 12 || !(pixelHeight > 0)) return nullptr;
+    std::shared_ptr<Font> font(new Font());
+    font->bytes_ = std::move(bytes);
+    font->impl_ = std::make_unique<Impl>();
+    const int offset = stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, font->bytes_.data(), offset)) return nullptr;
+    if (!font->Bake(std::min(pixelHeight, 256.0f))) return nullptr;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+    static const std::shared_ptr<Font> font = Load(MF_FONT_PATH);
+    return font;
+}
+
+bool Font::Bake(float pixelHeight) {
+    stbtt_fontinfo& info = impl_->info;
+    pixelHeight_ = pixelHeight;
+    scale_ = stbtt_ScaleForMappingEmToPixels(&info, pixelHeight);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    ascent_ = ascent * scale_;
+    descent_ = descent * scale_;
+    lineGap_ = lineGap * scale_;
+
+    int total = 0;
+    for (const CodepointRange& r : kBakedRanges) total += r.count;
+    std::vector<stbtt_packedchar> packed(total);
+    std::vector<stbtt_pack_range> ranges;
+    int at = 0;
+    for (const CodepointRange& r : kBakedRanges) {
+        stbtt_pack_range range{};
+        range.font_size = STBTT_POINT_SIZE(pixelHeight);
+        range.first_unicode_codepoint_in_range = r.first;
+        range.num_chars = r.count;
+        range.chardata_for_range = packed.data() + at;
+        ranges.push_back(range);
+        at += r.count;
+    }
+
+    // Grow the atlas until every glyph fits.
+    for (int width = 512, height = 512; width <= 4096; (width == height ? width : height) *= 2) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, 0);
+        stbtt_pack_context context;
+        if (!stbtt_PackBegin(&context, pixels.data(), width, height, 0, 1, nullptr)) return false;
+        const bool fits = stbtt_PackFontRanges(&context, bytes_.data(), 0, ranges.data(),
+                                               static_cast<int>(ranges.size())) != 0;
+        stbtt_PackEnd(&context);
+        if (!fits) continue;
+
+        atlas_ = std::make_shared<Texture>(width, height, TextureFormat::Alpha8);
+        atlas_->EditPixels() = std::move(pixels);
+        atlas_->MarkChanged();
+        glyphs_.clear();
+        glyphs_.reserve(total);
+        int index = 0;
+        for (const CodepointRange& r : kBakedRanges)
+            for (int i = 0; i < r.count; ++i, ++index) {
+                const char32_t cp = static_cast<char32_t>(r.first + i);
+                // A code point the font lacks maps to its "missing" outline; leave it out so the
+                // '?' fallback shows instead.
+                if (cp != U' ' && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
+                const stbtt_packedchar& pc = packed[index];
+                Glyph g;
+                g.codepoint = cp;
+                g.advance = pc.xadvance;
+                g.offset = {pc.xoff, -pc.yoff2};
+                g.size = {pc.xoff2 - pc.xoff, pc.yoff2 - pc.yoff};
+                g.uvMin = {pc.x0 / float(width), pc.y0 / float(height)};
+                g.uvMax = {pc.x1 / float(width), pc.y1 / float(height)};
+                glyphs_.push_back(g);
+            }
+        std::sort(glyphs_.begin(), glyphs_.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+        fallbackIndex_ = 0;
+        for (size_t i = 0; i < glyphs_.size(); ++i)
+            if (glyphs_[i].codepoint == U'?') fallbackIndex_ = static_cast<int>(i);
+        return !glyphs_.empty();
+    }
+    return false;
+}
+
+bool Font::HasGlyph(char32_t codepoint) const {
+    const auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
+                                     [](const Glyph& g, char32_t cp) { return g.codepoint < cp; });
+    return it != glyphs_.end() && it->codepoint == codepoint;
+}
+
+const Glyph& Font::GetGlyph(char32_t codepoint) const {
+    const auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
+                                     [](const Glyph& g, char32_t cp) { return g.codepoint < cp; });
+    if (it != glyphs_.end() && it->codepoint == codepoint) return *it;
+    return glyphs_[fallbackIndex_];
+}
+
+float Font::Kerning(char32_t left, char32_t right) const {
+    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right)) * scale_;
+}
+
+}  // namespace mf
