@@ -119,7 +119,8 @@ void Animator::AdvanceBob(float dt) {
 
 AnimatorPose Animator::Pose() const {
     AnimatorPose pose;
-    pose.offset.y = bobHeight * std::fabs(std::sin(kPi * bobPhase_));
+    // By the step's own fraction, so a finished step rests at exactly zero.
+    pose.offset.y = bobHeight * std::sin(kPi * (bobPhase_ - std::floor(bobPhase_)));
     if (hopTime_ >= 0 && hopSeconds > 0) {
         const float t = hopTime_ / hopSeconds;
         pose.offset.y += hopHeight * std::sin(kPi * t);

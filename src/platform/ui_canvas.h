@@ -12,10 +12,12 @@ namespace mf {
 
 class UiCanvas : public UiRect {
 public:
-    UiCanvas() = default;
+    explicit UiCanvas(Vector2 reference = {1080, 1920}, float matchHeightShare = 0.5f)
+        : referenceResolution(reference), matchHeight(matchHeightShare) {}
 
-    Vector2 referenceResolution{1080, 1920};
-    float matchHeight = 0.5f;  // 0 follows the screen's width, 1 its height
+    // Changes to these take effect at the next Refresh (every frame, and before every hit test).
+    Vector2 referenceResolution;
+    float matchHeight;  // 0 follows the screen's width, 1 its height
     int sortOrder = 0;         // canvases with a higher order are drawn over and touched before others
 
     // Before the first placement the canvas has the reference size.

@@ -36,8 +36,11 @@ const std::vector<UiCanvas*>& UiSystem::Canvases() {
 }
 
 void UiSystem::SortAndRefreshCanvases() {
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable, in place (a library stable sort may take a buffer from the heap), and
+    // a scene has a handful of canvases, nearly always already in order.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortOrder > canvases_[j]->sortOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
     // The screen may have changed since the canvases' last frame (a window resize between frames).
     for (UiCanvas* canvas : canvases_) canvas->Refresh();
 }
