@@ -207,6 +207,21 @@ TEST_F(Overlaps, TurnedBoxIsTestedByItsShapeNotItsEnclosingBox) {
     EXPECT_TRUE(world.CheckSphere({1.4f, 0, 0}, 0.1f));  // a corner points along x
 }
 
+TEST_F(Overlaps, BoxesMeetingEdgeOnAreToldApartByTheirEdges) {
+    // Two cubes turned a quarter-half about different axes meet edge to edge: A's top edge runs
+    // along z at height 0.707, B's bottom edge along x. No face of either separates them.
+    BoxCollider& a = AddBox("a", {0, 0, 0});
+    a.Object().SetRotation(Quaternion::Euler(0, 0, 45));
+    BoxCollider& b = AddBox("b", {0, 1.45f, 0});
+    b.Object().SetRotation(Quaternion::Euler(45, 0, 0));
+    EXPECT_FALSE(a.Overlaps(b));
+    EXPECT_FALSE(b.Overlaps(a));
+    b.Object().SetPosition({0, 1.38f, 0});
+    EXPECT_TRUE(a.Overlaps(b));
+    b.Object().SetPosition({0.3f, 1.38f, -0.2f});
+    EXPECT_TRUE(a.Overlaps(b));
+}
+
 TEST(PhysicsWorldLife, CollidersLiveBeforeTheWorldJoinWhenItAttaches) {
     Scene scene;
     SceneObject& o = scene.CreateObject("early");
