@@ -57,16 +57,19 @@ UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
 // the last element hit is the one on top.
 void UiSystem::HitTest(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) const {
     if (!object.ActiveInHierarchy()) return;
-    UiGraphic* graphic = object.GetComponent<UiGraphic>();
-    if (graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
-        StencilPasses(graphic->Stencil(), insideEveryMask))
-        if (const UiRect* rect = graphic->Rect(); rect && rect->ContainsScreenPoint(point)) top = graphic;
-
-    bool insideBelow = insideEveryMask;
-    if (const UiMask* mask = object.GetComponent<UiMask>(); mask && mask->IsActiveAndEnabled()) {
-        const UiRect* rect = object.GetComponent<UiRect>();
-        insideBelow = insideBelow && rect && rect->ContainsScreenPoint(point);
+    const UiRect* rect = object.GetComponent<UiRect>();
+    if (rect) {
+        for (const auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<UiGraphic*>(component.get());
+            if (graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
+                StencilPasses(graphic->Stencil(), insideEveryMask) && rect->ContainsScreenPoint(point))
+                top = graphic;
+        }
     }
+    // A mask needs a rectangle to mask with; without one it masks nothing, as it draws nothing.
+    bool insideBelow = insideEveryMask;
+    if (const UiMask* mask = object.GetComponent<UiMask>(); mask && mask->IsActiveAndEnabled() && rect)
+        insideBelow = insideBelow && rect->ContainsScreenPoint(point);
     for (const SceneObject* child : object.Children()) HitTest(*child, point, insideBelow, top);
 }
 
