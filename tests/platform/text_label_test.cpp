@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/renderers.h"
+#include "platform/scene.h"
+#include "platform/sprite_atlas.h"
+#include "platform/text_font.h"
+#include "platform/text_label.h"
+
+namespace mf {
+namespace {
+
+class TextLabelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(Font::Default(), nullptr);
+        sprites = std::make_shared<SpriteAtlas>(128);
+        sprites->Add("coin", 32, 32, sprite_paint::Coin());
+        object = &scene.CreateObject("reward text");
+        label = &object->AddComponent<TextLabel>();
+        label->SetSpriteSet(sprites);
+    }
+
+    size_t SpriteChildren() const {
+        size_t n = 0;
+        for (SceneObject* child : object->Children())
+            if (!child->IsDestroyed() && child->GetComponent<TextSubMesh>()) ++n;
+        return n;
+    }
+
+    Scene scene;
+    std::shared_ptr<SpriteAtlas> sprites;
+    SceneObject* object = nullptr;
+    TextLabel* label = nullptr;
+};
+
+TEST_F(TextLabelTest, DrawsItselfThroughAMeshRendererOnItsObject) {
+    auto* renderer = object->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->mesh, label->GetMesh());
+    EXPECT_EQ(renderer->SharedMaterial(), label->GetMaterial().get());
+    EXPECT_EQ(label->GetMaterial()->shader, Shader::kText);
+    EXPECT_EQ(label->GetMaterial()->texture, Font::Default()->Atlas());
+}
+
+TEST_F(TextLabelTest, RebuildsAfterTheFrameInTheSameMeshObject) {
+    const Mesh* mesh = label->GetMesh().get();
+    label->SetText("12.50");
+    EXPECT_TRUE(label->IsDirty());
+    EXPECT_EQ(mesh->VertexCount(), 0u);
+    scene.Frame(0.02f);
+    EXPECT_FALSE(label->IsDirty());
+    EXPECT_EQ(label->GetMesh().get(), mesh);
+    EXPECT_EQ(mesh->VertexCount(), 5u * 4);
+
+    const uint64_t version = mesh->Version();
+    scene.Frame(0.02f);
+    EXPECT_EQ(mesh->Version(), version) << "an unchanged text is not rebuilt";
+
+    label->SetText("7");
+    label->ForceMeshUpdate();
+    EXPECT_EQ(mesh->VertexCount(), 4u);
+    EXPECT_GT(mesh->Version(), version);
+}
+
+TEST_F(TextLabelTest, FirstSpriteCreatesOneChildThatIsKept) {
+    label->SetText("12");
+    scene.Frame(0.02f);
+    EXPECT_EQ(label->SpriteChild(), nullptr) << "no sprite yet, no child";
+    EXPECT_EQ(object->ChildCount(), 0u);
+
+    label->SetText("+ <sprite=0> 12.00");
+    scene.Frame(0.02f);
+    SceneObject* child = label->SpriteChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(object->Child(0), child);
+    EXPECT_EQ(child->Name(), TextLabel::kSpriteChildName);
+    TextSubMesh* sub = child->GetComponent<TextSubMesh>();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetMesh()->VertexCount(), 4u);
+    auto* childRenderer = child->GetComponent<MeshRenderer>();
+    ASSERT_NE(childRenderer, nullptr);
+    EXPECT_EQ(childRenderer->mesh, sub->GetMesh());
+    EXPECT_EQ(childRenderer->SharedMaterial(), sprites->GetMaterial().get());
+    // The glyph mesh holds only the characters; the icon lives in the child's mesh.
+    EXPECT_EQ(label->GetMesh()->VertexCount(), 6u * 4);  // "+12.00"
+
+    // Reused with other amounts (as from the pool): still one child, same sub-mesh object.
+    const Mesh* subMesh = sub->GetMesh().get();
+    for (const char* text : {"+ <sprite=0> 1.00K", "+ <sprite=0><sprite=0> 3", "no icon"}) {
+        label->SetText(text);
+        scene.Frame(0.02f);
+        EXPECT_EQ(SpriteChildren(), 1u) << text;
+        EXPECT_EQ(label->SpriteSubMesh()->GetMesh().get(), subMesh);
+    }
+    EXPECT_EQ(subMesh->VertexCount(), 0u) << "a text without sprites leaves the child's mesh empty";
+}
+
+TEST_F(TextLabelTest, CentredTextStaysCentredOnTheObject) {
+    label->SetText("+ <sprite=0> 99.99M");
+    label->ForceMeshUpdate();
+    const Bounds glyphs = label->GetMesh()->GetBounds();
+    const Bounds icon = label->SpriteSubMesh()->GetMesh()->GetBounds();
+    const float left = std::fmin(glyphs.min().x, icon.min().x), right = std::fmax(glyphs.max().x, icon.max().x);
+    EXPECT_NEAR(left + right, 0, 0.1f);
+    EXPECT_LT(icon.max().x, glyphs.max().x) << "the icon sits before the amount";
+}
+
+}  // namespace
+}  // namespace mf
