@@ -1,0 +1,67 @@
+#pragma once
+// One scene together with the engine services every game scene uses: physics, fingers, the HUD's
+// hit testing, the object pool, the walkable surface, haptics and the save store's commit points.
+// The program, the tests and the benchmarks all build their scenes through it, so the services are
+// wired, and torn down, in one place and one order.
+#include <cstdint>
+#include <memory>
+
+#include "platform/haptics.h"
+#include "platform/nav_mesh.h"
+#include "platform/object_pool.h"
+#include "platform/physics_world.h"
+#include "platform/preferences_store.h"
+#include "platform/scene.h"
+
+namespace mf {
+
+class TouchInput;
+class UiSystem;
+
+// Commits the save store at the end of each frame (at most once a second) and at pause and quit.
+class PreferencesCommitter final : public FrameSystem {
+public:
+    explicit PreferencesCommitter(PreferencesStore& store) : store_(store) {}
+    void FrameEnded(double now) override { store_.CommitIfDue(now); }
+    void ScenePaused(bool paused) override {
+        if (paused) store_.Commit();
+    }
+    void SceneQuitting() override { store_.Commit(); }
+
+private:
+    PreferencesStore& store_;
+};
+
+class GameWorld {
+public:
+    // The store becomes the current one for the saved-state helpers until the world is gone.
+    explicit GameWorld(PreferencesStore& store, uint64_t seed = 1);
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+    ~GameWorld();
+
+    Scene& GetScene() { return *scene_; }
+    PhysicsWorld& Physics() { return physics_; }
+    TouchInput& Touch() { return *touch_; }
+    UiSystem& Ui() { return *ui_; }
+    ObjectPool& Pool() { return pool_; }
+    NavMesh& Navigation() { return nav_; }
+    PreferencesStore& Store() { return store_; }
+    // The device haptic requests reach; silent until one is given. The caller keeps ownership.
+    void SetHapticDevice(HapticDevice* device);
+
+    void Frame(float dt) { scene_->Frame(dt); }
+
+private:
+    PreferencesStore& store_;
+    PreferencesCommitter committer_;
+    SilentHapticDevice silent_;
+    PhysicsWorld physics_;
+    ObjectPool pool_;
+    NavMesh nav_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<TouchInput> touch_;
+};
+
+}  // namespace mf

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/game_world.h"
+#include "platform/memory_preferences_store.h"
+#include "platform/sqlite_preferences_store.h"
+#include "platform/touch.h"
+#include "platform/ui_system.h"
+
+namespace mf {
+namespace {
+
+TEST(GameWorld, WiresEveryServiceIntoItsScene) {
+    MemoryPreferencesStore store;
+    GameWorld world(store);
+    Scene& scene = world.GetScene();
+    EXPECT_EQ(scene.Service<PhysicsWorld>(), &world.Physics());
+    EXPECT_EQ(scene.Service<ObjectPool>(), &world.Pool());
+    EXPECT_EQ(scene.Service<NavMesh>(), &world.Navigation());
+    EXPECT_EQ(scene.Service<TouchInput>(), &world.Touch());
+    EXPECT_EQ(scene.Service<UiSystem>(), &world.Ui());
+    EXPECT_NE(scene.Service<HapticDevice>(), nullptr) << "silent until a device is given";
+    EXPECT_EQ(&PreferencesStore::Current(), &store);
+}
+
+TEST(GameWorld, CommitsTheSaveAboutOnceASecondAndOnQuit) {
+    const auto folder = std::filesystem::temp_directory_path() / "mergefarm_world_test";
+    std::filesystem::remove_all(folder);
+    const auto file = folder / "save.db";
+    std::ostringstream quiet;
+    {
+        SqlitePreferencesStore store(file, quiet);
+        GameWorld world(store);
+        store.SetInt("Coins_mag", 2);
+        world.Frame(0.1f);
+        EXPECT_EQ(store.PendingChangeCount(), 0u) << "the first change commits at the frame's end";
+        store.SetInt("Coins_mag", 3);
+        world.Frame(0.5f);
+        EXPECT_EQ(store.PendingChangeCount(), 1u) << "not yet a second since the last commit";
+        world.Frame(0.6f);
+        EXPECT_EQ(store.PendingChangeCount(), 0u);
+        store.SetInt("Coins_mag", 4);
+        world.GetScene().Quit();
+        EXPECT_EQ(store.PendingChangeCount(), 0u) << "quitting commits at once";
+    }
+    SqlitePreferencesStore reopened(file, quiet);
+    EXPECT_EQ(reopened.GetInt("Coins_mag"), 4);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace mf
