@@ -1,0 +1,68 @@
+#include "presentation/text_particle_controller.h"
+
+#include <string>
+
+#include "platform/renderers.h"
+#include "platform/scene_object.h"
+
+namespace mf {
+
+void TextParticleController::Init(const BigAmount& displayAmount) {
+    if (!textLabel || !textParticleSystem) return;
+    const AmountText amount = displayAmount.Text(kAmountFormat);
+    std::string text = kTextPrefix;
+    text.append(amount.View());
+    textLabel->SetText(std::move(text));
+    rendererSystem = &textParticleSystem->Renderer();
+    rendererSystem->mesh = textLabel->GetMesh();
+}
+
+void TextParticleController::OnAfterFrame() {
+    if (!textLabel) return;
+    SceneObject& label = textLabel->Object();
+    if (label.ChildCount() == 0) return;
+    SceneObject& spriteChild = *label.Child(0);
+    if (!childTextParticleSystem) BuildIconSystem(spriteChild);
+    HideOwnRenderer(spriteChild);
+}
+
+void TextParticleController::BuildIconSystem(SceneObject& spriteChild) {
+    ParticleSystem& icon = spriteChild.AddComponent<ParticleSystem>();
+    icon.Stop(ParticleStopBehavior::StopEmittingAndClear);
+    icon.renderer.renderMode = ParticleRenderMode::Mesh;
+    icon.renderer.material = spriteMat;
+    CopyModelSettings(icon);
+
+    // One icon particle per text: no stream, a single burst at the start.
+    icon.emission.rateOverTime = 0;
+    icon.emission.bursts.assign(1, ParticleBurst(0, 1, 1, 1));
+    icon.shape.shapeType = ParticleShapeType::Mesh;
+    icon.shape.rotation = Vector3(-90, 0, 0);
+
+    childTextParticleSystem = Handle<ParticleSystem>(&icon);
+    rendererChildSystem = &icon.Renderer();
+    spriteSubMesh = Handle<TextSubMesh>(textLabel->SpriteSubMesh());
+    if (spriteSubMesh) rendererChildSystem->mesh = spriteSubMesh->GetMesh();
+    icon.Play();
+}
+
+void TextParticleController::CopyModelSettings(ParticleSystem& icon) const {
+    if (!textParticleSystem) return;
+    const ParticleSystem& model = *textParticleSystem;
+    icon.main.duration = model.main.duration;
+    icon.main.looping = model.main.looping;
+    icon.main.startLifetime = model.main.startLifetime;
+    icon.main.startSpeed = model.main.startSpeed;
+    icon.velocityLimit.enabled = true;
+    icon.velocityLimit.limit = model.velocityLimit.limit;
+    icon.velocityLimit.dampen = model.velocityLimit.dampen;
+    icon.colorOverLifetime.enabled = true;
+    icon.colorOverLifetime.gradient = model.colorOverLifetime.gradient;
+}
+
+void TextParticleController::HideOwnRenderer(SceneObject& spriteChild) {
+    // The icon is seen only as a particle, never as the label's own sprite quad.
+    if (auto* own = spriteChild.GetComponent<MeshRenderer>(); own && own->IsEnabled()) own->SetEnabled(false);
+}
+
+}  // namespace mf

@@ -1,0 +1,44 @@
+#pragma once
+// A floating reward text ("+ <icon> 1.23K") that moves like a particle: the text label builds the
+// text as a mesh and a particle system draws its particle with that mesh, so the particle settings
+// (lifetime, speed, velocity limit, colour over lifetime) animate the text. The inline icon is a
+// separate mesh on the label's sprite child; it gets a twin particle system that copies the main
+// one's timing, speed, limit and colours and emits a single particle drawn with the icon's mesh.
+#include "economy/big_amount.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/material.h"
+#include "platform/particle_system.h"
+#include "platform/text_label.h"
+
+namespace mf {
+
+class TextParticleController : public Component {
+public:
+    static constexpr const char* kTextPrefix = "+ <sprite=0> ";
+    static constexpr const char* kAmountFormat = "F2";
+
+    // Editor-set.
+    Handle<TextLabel> textLabel;
+    Handle<ParticleSystem> textParticleSystem;
+    MaterialRef spriteMat;  // the sprite set's material, for the icon particle
+
+    // Filled at run time.
+    Handle<TextSubMesh> spriteSubMesh;
+    Handle<ParticleSystem> childTextParticleSystem;
+    // Renderers of the two systems; valid while their systems (same object tree) live.
+    ParticleRenderer* rendererSystem = nullptr;
+    ParticleRenderer* rendererChildSystem = nullptr;
+
+    void Init(const BigAmount& displayAmount);
+
+protected:
+    void OnAfterFrame() override;
+
+private:
+    void BuildIconSystem(SceneObject& spriteChild);
+    void CopyModelSettings(ParticleSystem& icon) const;
+    static void HideOwnRenderer(SceneObject& spriteChild);
+};
+
+}  // namespace mf
