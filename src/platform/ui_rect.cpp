@@ -125,9 +125,12 @@ UiArea UiRect::ScreenArea() const {
 }
 
 bool UiRect::ContainsScreenPoint(Vector2 screenPoint) const {
+    return ContainsScreenPoint(screenPoint, Object().LocalToWorld());
+}
+
+bool UiRect::ContainsScreenPoint(Vector2 screenPoint, const Matrix4x4& toScreen) const {
     // Work in the rectangle's own plane: carry the screen point back through the transform. The
     // HUD is flat, so the plane's x and y axes are what the point is measured against.
-    const Matrix4x4 toScreen = Object().LocalToWorld();
     const Vector2 ex = XY(toScreen.MultiplyVector(Vector3::Right()));
     const Vector2 ey = XY(toScreen.MultiplyVector(Vector3::Up()));
     const float det = ex.x * ey.y - ex.y * ey.x;

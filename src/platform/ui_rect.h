@@ -11,6 +11,7 @@
 // Changing anchors, pivot or size keeps the anchored position of this element and of every element
 // below it, so a corner-anchored button stays in its corner when the screen changes shape.
 #include "platform/component.h"
+#include "platform/matrix4x4.h"
 #include "platform/vector.h"
 
 namespace mf {
@@ -58,6 +59,8 @@ public:
     // Whether a screen point falls inside the rectangle, rotation and scale included. A rectangle
     // squashed to zero width or height contains nothing.
     bool ContainsScreenPoint(Vector2 screenPoint) const;
+    // The same with this element's local-to-screen matrix already at hand (a walk down the tree).
+    bool ContainsScreenPoint(Vector2 screenPoint, const Matrix4x4& toScreen) const;
 
     // The nearest canvas at or above this element, or none.
     UiCanvas* Canvas() const;

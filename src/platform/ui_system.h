@@ -17,6 +17,7 @@ struct Finger;
 class UiButton;
 class UiCanvas;
 class UiGraphic;
+struct Matrix4x4;
 
 class UiSystem {
 public:
@@ -47,7 +48,8 @@ private:
         bool used = false;
     };
     void SortAndRefreshCanvases();
-    void HitTest(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) const;
+    void HitTest(const SceneObject& object, const Matrix4x4& parentToScreen, Vector2 point, bool insideEveryMask,
+                 UiGraphic*& top) const;
     Press* FindPress(int fingerIndex);
 
     Scene& scene_;
