@@ -1,31 +1,21 @@
-// mergefarm: the program. For now it only knows who it is; the window and the headless run join it
-// as the game grows.
+// mergefarm: the program. Reads the command line; play arrives with the default farm.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
-namespace {
-void PrintHelp() {
-    std::printf(
-        "Usage: mergefarm [options]\n"
-        "An idle merge-farm game.\n\n"
-        "  --help       show this help and exit\n"
-        "  --version    print the version and exit\n");
-}
-}  // namespace
+#include "app/command_line.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            PrintHelp();
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("mergefarm %s\n", MF_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "mergefarm: unknown option '%s' (see --help)\n", argv[i]);
+    using namespace mf::app;
+    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "mergefarm: %s (see --help)\n", parsed.error.c_str());
         return 2;
     }
-    PrintHelp();
+    if (parsed.options.showVersion) {
+        std::printf("mergefarm %s\n", MF_VERSION);
+        return 0;
+    }
+    std::fputs(HelpText().c_str(), stdout);
     return 0;
 }
