@@ -4,6 +4,7 @@
 // animator; the walking agent does the walking. Disabled while the animal is held.
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/nav_mesh.h"
 #include "platform/routine.h"
 #include "platform/vector.h"
 
@@ -45,6 +46,8 @@ private:
     void SetMoving(bool moving);
     bool CanReachDestination();
     bool IsFarFromDestination() const;
+
+    NavPath reachCheck_;  // kept here so the reachability test never touches the heap
 };
 
 }  // namespace mf

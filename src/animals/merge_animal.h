@@ -86,6 +86,7 @@ private:
     MergeAnimal* FindPartnerUnderFinger();
     void FarmOnce();
     void SetWandering(bool on);
+    void AbandonMerge(int ownLayer);
 
     bool merging_ = false;
 };
