@@ -1,0 +1,85 @@
+#pragma once
+// A land piece bought with wood. Until it is bought it shows a price square and the remaining
+// price on the ground where its tile will stand; once bought the real tile grows in its place.
+// Its progress is kept under its stable identity, so a half-built piece comes back half built.
+#include <string>
+#include <vector>
+
+#include "economy/big_amount.h"
+#include "land/object_identity.h"
+#include "math/easing.h"
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/handle.h"
+#include "platform/vector.h"
+
+namespace mf {
+
+class Collider;
+class SceneObject;
+class SpriteRenderer;
+class TextLabel;
+class Tile;
+
+class UnlockableTile : public Component {
+public:
+    static constexpr const char* _IS_UNLOCKED = "_IS_UNLOCKED";
+    static constexpr const char* _CURRENT_GIVEN = "_CURRENT_GIVEN";
+    static constexpr const char* _LAST_BUILD_INDEX = "_LAST_BUILD_INDEX";
+
+    // The full price; the tile manager writes it at start-up from its price progression.
+    BigAmount tileCost;
+    BigAmount curGiven;  // saved: wood paid so far
+    int totalTiles = 0;  // the number of blocks, counted by Init
+
+    // Editor-set parts.
+    Handle<SceneObject> rootObject;  // the parent of the blocks, one child per block in build order
+    Handle<SceneObject> singleTile;  // the real tile; inactive until the piece unlocks
+    Handle<SpriteRenderer> squareSprite;
+    Handle<SceneObject> textCanvas;
+    Handle<Collider> interactionCollider;
+
+    BigAmount startRequired;  // the wood amount of the current tick
+    int lastBuildIndex = 0;   // saved: blocks placed so far, also the index of the next one
+    BigAmount singleTileCost; // the price of one block
+    float delayBetweenBuilds = 0.4f;
+    bool isUnlocked = false;  // saved
+
+    std::vector<Handle<SceneObject>> toDisableOnUnlock;  // editor-set
+    Handle<SceneObject> logObj;    // editor-set; nothing reads it
+    Handle<SceneObject> smokeVFX;  // editor-set; nothing reads it
+    Handle<TextLabel> tilecostText;
+
+    Event<> OnTileUnlocked;
+
+    Vector3 startScale = Vector3::One();
+    Guid Uid;
+    float t = 0;  // seconds towards the next tick while held
+    MathU::Vector3EasingFunction funcBump = nullptr;
+    MathU::Vector3EasingFunction scaleFunc = nullptr;
+    MathU::FloatEasingFunction func = nullptr;
+
+    UnlockableTile();
+
+    // Prepares the piece at the tile manager's start-up, after its price has been set.
+    void Init();
+    // Writes the remaining price, never below zero, followed by the wood sprite.
+    void UpdateText();
+
+    // The first Tile among the piece's descendants, inactive ones included.
+    Tile* PieceTile() const;
+    // The saved-state key for one of the three suffixes.
+    std::string KeyFor(const char* suffix) const;
+
+protected:
+    void OnCreated() override;
+
+private:
+    // Reads and writes the three saved values together.
+    void Load();
+    void Save() const;
+    int BlockCount() const;
+    void HideOffer();
+};
+
+}  // namespace mf

@@ -1,0 +1,65 @@
+#pragma once
+// The heads-up display of the farm: the coin and wood counters, the animal count, the spawn
+// button with its countdown, the shop and the new-animal showcase. It reads the inventory, the
+// roster and the spawn timer; the only game state it touches is one clamp of the animal count.
+#include <map>
+
+#include "math/easing.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/routine.h"
+#include "platform/template.h"
+#include "platform/vector.h"
+
+namespace mf {
+
+class SceneObject;
+class UiImage;
+class UiRect;
+class UiText;
+
+class InGameUiManager : public Component {
+public:
+    static inline Handle<InGameUiManager> Active;
+    static constexpr int kExecutionOrder = 55;
+
+    // Editor-set references.
+    Handle<UiRect> coinIconRectTransform;
+    Handle<UiRect> woodIconRectTransform;
+    Handle<UiRect> coinIcon;
+    Handle<UiRect> woodIcon;
+    Handle<UiText> coinText;
+    Handle<UiText> woodTest;
+    Handle<UiText> animalCountText;
+    Handle<UiText> tileCountText;  // nothing writes it
+    Handle<SceneObject> animalContainer;
+    Handle<SceneObject> spawnButtonRoot;
+    Handle<UiText> spawnButtonText;
+    Handle<UiImage> spawnImageFill;
+    Handle<SceneObject> shopIcon;
+    Handle<SceneObject> animalShopContainer;
+    const Template* animalUiTemplate = nullptr;
+    Handle<UiRect> newAnimalRoot;
+
+    // State.
+    std::map<int, Handle<SceneObject>> UiSpawnedItems;
+    Vector3 buttonStartPos;
+    Vector3 initScale = Vector3::One();
+    Vector3 targetScale = Vector3::One();
+    Vector3 startScale = Vector3::One();
+    MathU::Vector3EasingFunction func = nullptr;
+    MathU::Vector3EasingFunction bounceFunc = nullptr;
+    RoutineHandle buttonBumpRoutine;
+
+    InGameUiManager();
+    int ExecutionOrder() const override { return kExecutionOrder; }
+
+    // Refreshes the animal count; first pulls an occupancy above the capacity back down to it.
+    void UpdateAnimals();
+
+protected:
+    void OnCreated() override;
+    void OnFirstFrame() override;
+};
+
+}  // namespace mf
