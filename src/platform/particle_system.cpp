@@ -98,11 +98,13 @@ void ParticleSystem::Simulate(float dt) {
     // A long frame may cover the end of a cycle and the start of the next.
     while (emitTime > 0 && !cycleFinished_) {
         const float from = time_;
-        const float to = std::min(duration, time_ + emitTime);
+        const bool reachesEnd = time_ + emitTime >= duration;
+        const float to = reachesEnd ? duration : time_ + emitTime;
         EmitDue(from, to);
-        emitTime -= to - from;
+        // Whatever rounding leaves over is spent: a step never loops on a sliver of time.
+        emitTime = reachesEnd ? emitTime - (duration - from) : 0;
         time_ = to;
-        if (time_ >= duration) {
+        if (reachesEnd) {
             if (main.looping) {
                 time_ = 0;
                 std::fill(burstCyclesFired_.begin(), burstCyclesFired_.end(), 0);

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/particle_system.h"
+#include "platform/scene.h"
+
+namespace mf {
+namespace {
+
+constexpr float kDt = 0.02f;
+
+// A scene with one emitter configured as a plain upward stream: no spread, constant values, so
+// every particle's path can be worked out by hand.
+class ParticleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        object = &scene.CreateObject("fx");
+        fx = &object->AddComponent<ParticleSystem>();
+        fx->main.startLifetime = 1;
+        fx->main.startSpeed = 2;
+        fx->main.startSize = 0.5f;
+        fx->main.looping = false;
+        fx->main.duration = 1;
+        fx->emission.rateOverTime = 0;
+        fx->shape.shapeType = ParticleShapeType::Cone;
+        fx->shape.angle = 0;
+        fx->shape.radius = 0;
+        fx->shape.rotation = {-90, 0, 0};  // straight up
+    }
+
+    void Run(float seconds) {
+        for (int frames = static_cast<int>(std::lround(seconds / kDt)); frames > 0; --frames) scene.Frame(kDt);
+    }
+
+    Scene scene{7};
+    SceneObject* object = nullptr;
+    ParticleSystem* fx = nullptr;
+};
+
+TEST_F(ParticleTest, BurstsEmitTheirCountAtTheirTimes) {
+    const struct {
+        const char* name;
+        ParticleBurst burst;
+        float after;
+        int expected;
+    } cases[] = {
+        {"one burst at the start", ParticleBurst(0, 5), kDt, 5},
+        {"not before its time", ParticleBurst(0.5f, 3), 0.4f, 0},
+        {"at its time", ParticleBurst(0.5f, 3), 0.6f, 3},
+        {"three cycles 0.1 s apart", ParticleBurst(0, 2, 3, 0.1f), 0.3f, 6},
+        {"cycles stop at the end of the duration", ParticleBurst(0.6f, 1, 10, 0.3f), 0.99f, 2},
+    };
+    for (const auto& c : cases) {
+        fx->Stop(ParticleStopBehavior::StopEmittingAndClear);
+        fx->emission.bursts = {c.burst};
+        fx->Play();
+        Run(c.after);
+        EXPECT_EQ(fx->ParticleCount(), c.expected) << c.name;
+    }
+}
+
+TEST_F(ParticleTest, ParticlesMoveByTheirVelocityAndFall) {
+    fx->emission.bursts = {ParticleBurst(0, 1)};
+    fx->main.startLifetime = 10;
+    fx->Play();
+    scene.Frame(kDt);  // emitted at the end of this frame
+    ASSERT_EQ(fx->ParticleCount(), 1);
+    EXPECT_NEAR(fx->Particles()[0].position.y, 0, 1e-5f);
+    Run(0.5f);
+    EXPECT_NEAR(fx->Particles()[0].position.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(fx->Particles()[0].position.x, 0, 1e-4f);
+
+    // With gravity the speed drops by g per second.
+    fx->Clear();
+    fx->main.gravityModifier = 1;
+    fx->Emit(1);
+    Run(0.1f);
+    EXPECT_NEAR(fx->Particles()[0].velocity.y, 2 - 0.981f, 1e-3f);
+}
+
+TEST_F(ParticleTest, ParticlesAgeOutAndAFinishedSystemStops) {
+    fx->emission.bursts = {ParticleBurst(0, 4)};
+    fx->main.startLifetime = 0.5f;
+    fx->Play();
+    Run(0.3f);
+    EXPECT_EQ(fx->ParticleCount(), 4);
+    EXPECT_NEAR(fx->Particles()[0].age, 0.28f, 1e-4f);
+    Run(0.3f);
+    EXPECT_EQ(fx->ParticleCount(), 0);
+    Run(0.5f);
+    EXPECT_TRUE(fx->IsStopped()) << "non-looping, duration over, nothing left";
+    EXPECT_FALSE(fx->IsAlive());
+}
+
+TEST_F(ParticleTest, ColourOverLifetimeFadesEachParticle) {
+    fx->main.startColor = Color(1, 0.5f, 0, 1);
+    fx->colorOverLifetime.enabled = true;
+    fx->colorOverLifetime.gradient = ColorGradient::Fade(Color::White(), 1, 0);
+    fx->Emit(1);
+    float previousAlpha = 1.01f;
+    for (int i = 0; i < 4; ++i) {
+        Run(0.2f);
+        const Particle& p = fx->Particles()[0];
+        EXPECT_LT(p.color.a, previousAlpha);
+        EXPECT_NEAR(p.color.a, 1 - p.NormalizedAge(), 1e-4f);
+        EXPECT_FLOAT_EQ(p.color.g, 0.5f) << "the start colour is kept under the gradient";
+        previousAlpha = p.color.a;
+    }
+    // A gradient with a colour change tints as well.
+    fx->colorOverLifetime.gradient = ColorGradient::Between(Color(1, 1, 1, 1), Color(0, 0, 1, 1));
+    fx->Clear();
+    fx->Emit(1);
+    Run(0.5f);
+    EXPECT_NEAR(fx->Particles()[0].color.r, 0.5f, 0.02f);
+}
+
+TEST_F(ParticleTest, VelocityLimitSlowsParticlesTowardsTheLimit) {
+    fx->main.startSpeed = 10;
+    fx->main.startLifetime = 5;
+    fx->velocityLimit.enabled = true;
+    fx->velocityLimit.limit = 2;
+    fx->velocityLimit.dampen = 0.1f;
+    fx->Emit(1);
+    float previous = 10;
+    for (int i = 0; i < 10; ++i) {
+        Run(0.1f);
+        const float speed = fx->Particles()[0].velocity.Magnitude();
+        EXPECT_LT(speed, previous);
+        EXPECT_GT(speed, 2.0f);
+        previous = speed;
+    }
+    EXPECT_LT(previous, 2.1f) << "after a second the excess is nearly gone";
+
+    // The slowing does not depend on the frame rate.
+    Scene other{7};
+    auto& coarse = other.CreateObject("fx").AddComponent<ParticleSystem>();
+    coarse.main = fx->main;
+    coarse.shape = fx->shape;
+    coarse.velocityLimit = fx->velocityLimit;
+    coarse.emission.rateOverTime = 0;
+    coarse.Emit(1);
+    for (int i = 0; i < 5; ++i) other.Frame(0.1f);
+    fx->Clear();
+    fx->Emit(1);
+    Run(0.5f);
+    EXPECT_NEAR(coarse.Particles()[0].velocity.Magnitude(), fx->Particles()[0].velocity.Magnitude(), 0.01f);
+
+    // Dampen 1 clamps at once.
+    fx->velocityLimit.dampen = 1;
+    fx->Clear();
+    fx->Emit(1);
+    scene.Frame(kDt);
+    EXPECT_NEAR(fx->Particles()[0].velocity.Magnitude(), 2.0f, 1e-4f);
+}
+
+TEST_F(ParticleTest, RateLoopsAndCapacity) {
+    fx->emission.rateOverTime = 10;
+    fx->main.startLifetime = 100;
+    fx->main.looping = true;
+    fx->Play();
+    Run(1.0f);
+    EXPECT_NEAR(fx->ParticleCount(), 10, 1);
+
+    // A looping burst fires again each cycle.
+    fx->Stop(ParticleStopBehavior::StopEmittingAndClear);
+    fx->emission.rateOverTime = 0;
+    fx->emission.bursts = {ParticleBurst(0, 1)};
+    fx->Play();
+    Run(3.1f);
+    EXPECT_EQ(fx->ParticleCount(), 4);  // cycles starting at 0, 1, 2 and 3 s
+
+    // Beyond the capacity particles are dropped, and the pool never grows.
+    fx->Stop(ParticleStopBehavior::StopEmittingAndClear);
+    fx->main.maxParticles = 3;
+    fx->emission.bursts = {ParticleBurst(0, 10)};
+    fx->Play();
+    scene.Frame(kDt);
+    EXPECT_EQ(fx->ParticleCount(), 3);
+    EXPECT_EQ(fx->Capacity(), 3);
+}
+
+TEST_F(ParticleTest, StopClearEmitAndPlayOnAwake) {
+    fx->emission.rateOverTime = 50;
+    fx->main.looping = true;
+    fx->main.startLifetime = 5;
+    fx->Play();
+    Run(0.2f);
+    const int live = fx->ParticleCount();
+    ASSERT_GT(live, 0);
+    fx->Stop();
+    Run(0.2f);
+    EXPECT_EQ(fx->ParticleCount(), live) << "stopping only ends emission";
+    EXPECT_TRUE(fx->IsAlive());
+    fx->Clear();
+    EXPECT_EQ(fx->ParticleCount(), 0);
+    fx->Emit(3);
+    EXPECT_EQ(fx->ParticleCount(), 3) << "Emit works on a stopped system";
+    fx->Stop(ParticleStopBehavior::StopEmittingAndClear);
+    EXPECT_EQ(fx->ParticleCount(), 0);
+
+    // Back from the pool: an effect that plays on awake starts over.
+    fx->main.playOnAwake = true;
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_TRUE(fx->IsPlaying());
+    EXPECT_EQ(fx->PlaybackTime(), 0);
+    fx->Pause();
+    Run(0.2f);
+    EXPECT_EQ(fx->ParticleCount(), 0) << "paused: nothing moves or is emitted";
+}
+
+TEST_F(ParticleTest, SimulationSpaceDecidesWhetherParticlesFollowTheEmitter) {
+    fx->main.startSpeed = 0;
+    fx->main.startLifetime = 10;
+    for (const auto space : {ParticleSimulationSpace::Local, ParticleSimulationSpace::World}) {
+        fx->main.simulationSpace = space;
+        object->SetPosition({0, 0, 0});
+        fx->Clear();
+        fx->Emit(1);
+        object->SetPosition({5, 0, 0});
+        const Vector3 seen = fx->WorldPosition(fx->Particles()[0]);
+        EXPECT_NEAR(seen.x, space == ParticleSimulationSpace::Local ? 5 : 0, 1e-5f);
+    }
+    // A mesh particle is drawn at its place with its size.
+    const Matrix4x4 m = fx->MeshParticleMatrix(fx->Particles()[0]);
+    EXPECT_NEAR(m.MultiplyPoint3x4({1, 0, 0}).x, 0.5f, 1e-5f);
+}
+
+TEST_F(ParticleTest, ShapesStartParticlesWhereTheySay) {
+    fx->main.startLifetime = 10;
+    fx->main.maxParticles = 200;
+    const struct {
+        ParticleShapeType type;
+        float radius, angle;
+    } cases[] = {
+        {ParticleShapeType::Cone, 0.5f, 30},
+        {ParticleShapeType::Sphere, 1.0f, 0},
+        {ParticleShapeType::Hemisphere, 1.0f, 0},
+        {ParticleShapeType::Circle, 0.7f, 0},
+    };
+    for (const auto& c : cases) {
+        fx->shape.shapeType = c.type;
+        fx->shape.radius = c.radius;
+        fx->shape.angle = c.angle;
+        fx->shape.rotation = {};
+        fx->Clear();
+        fx->Emit(200);
+        for (const Particle& p : fx->Particles()) {
+            EXPECT_LE(p.position.Magnitude(), c.radius + 1e-4f);
+            const Vector3 dir = p.velocity.Normalized();
+            if (c.type == ParticleShapeType::Cone) {
+                EXPECT_LE(Vector3::Angle(dir, Vector3::Forward()), c.angle + 0.01f);
+            } else if (c.type == ParticleShapeType::Hemisphere) {
+                EXPECT_GE(dir.z, -1e-5f);
+            } else if (c.type == ParticleShapeType::Circle) {
+                EXPECT_NEAR(p.position.z, 0, 1e-5f);
+            }
+        }
+    }
+    // Box: inside its size; mesh with no mesh: from the shape's origin along its forward.
+    fx->shape.shapeType = ParticleShapeType::Box;
+    fx->shape.boxSize = {2, 1, 4};
+    fx->Clear();
+    fx->Emit(100);
+    for (const Particle& p : fx->Particles()) {
+        EXPECT_LE(std::fabs(p.position.x), 1.0f);
+        EXPECT_LE(std::fabs(p.position.z), 2.0f);
+    }
+    fx->shape.shapeType = ParticleShapeType::Mesh;
+    fx->shape.rotation = {-90, 0, 0};
+    fx->Clear();
+    fx->Emit(1);
+    EXPECT_NEAR(fx->Particles()[0].position.Magnitude(), 0, 1e-5f);
+    EXPECT_NEAR(fx->Particles()[0].velocity.Normalized().y, 1, 1e-5f);
+}
+
+}  // namespace
+}  // namespace mf
