@@ -36,6 +36,8 @@ void AnimalAI::OnEnabled() {
 void AnimalAI::OnDisabled() {
     SettleModel();
     StopRoutine(AIroutine);
+    // A held or merging animal is placed by hand; an agent still on its path would walk it away.
+    if (NavAgent* a = agent.Get()) a->ResetPath();
 }
 
 void AnimalAI::OnDestroyed() {
