@@ -4,7 +4,9 @@
 //
 // Inline sprites ("<sprite=N>" of `spriteSet`) are drawn by a child object, created the first time
 // the text holds a sprite and kept from then on: it carries a TextSubMesh with the sprite quads'
-// mesh and a MeshRenderer drawing it with the sprite set's material.
+// mesh and a MeshRenderer drawing it with the sprite set's material. It is added after any children
+// the label's object already has, so it is the first child when the text object has no others (as
+// in the reward text template); SpriteChild() finds it either way.
 //
 // The label draws itself through a MeshRenderer on its own object (added when it is created if the
 // object has none) whose mesh is `GetMesh()`. The mesh object stays the same for the label's whole
