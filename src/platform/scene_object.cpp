@@ -114,6 +114,13 @@ int SceneObject::SiblingIndex() const {
     return static_cast<int>(it - siblings.begin());
 }
 
+void SceneObject::SetSiblingIndex(int index) {
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    std::erase(siblings, this);
+    const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
 SceneObject* SceneObject::Find(const std::string& name) const {
     for (SceneObject* child : children_)
         if (!child->IsDestroyed() && child->name_ == name) return child;

@@ -65,6 +65,9 @@ public:
     size_t ChildCount() const { return children_.size(); }
     SceneObject* Child(size_t i) const { return children_[i]; }
     int SiblingIndex() const;
+    // Moves this object to `index` among its siblings (clamped), keeping the others' order.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     // First direct child of that name, or anywhere below with FindDeep.
     SceneObject* Find(const std::string& name) const;
     SceneObject* FindDeep(const std::string& name) const;

@@ -98,6 +98,7 @@ void TextLabel::Rebuild() {
 void TextLabel::EnsureSpriteChild() {
     if (spriteChild_ || IsDestroyed()) return;
     SceneObject& child = GetScene().CreateObject(kSpriteChildName, &Object());
+    child.SetAsFirstSibling();  // the reward text finds its icon as its first child
     child.SetLayer(Object().Layer());
     child.AddComponent<TextSubMesh>(spriteMesh_);
     child.AddComponent<MeshRenderer>(spriteMesh_, spriteSet_ ? spriteSet_->GetMaterial() : nullptr);

@@ -136,6 +136,20 @@ TEST(Scene, WorldTransformFollowsParent) {
     EXPECT_NEAR(child.LocalScale().x, 2, 1e-4);
 }
 
+TEST(Scene, SiblingIndexMovesAChildAndKeepsTheOthersInOrder) {
+    Scene scene;
+    SceneObject& parent = scene.CreateObject("parent");
+    SceneObject& a = scene.CreateObject("a", &parent);
+    SceneObject& b = scene.CreateObject("b", &parent);
+    SceneObject& c = scene.CreateObject("c", &parent);
+    c.SetAsFirstSibling();
+    EXPECT_EQ(parent.Child(0), &c);
+    EXPECT_EQ(parent.Child(1), &a);
+    a.SetSiblingIndex(99);
+    EXPECT_EQ(parent.Child(2), &a);
+    EXPECT_EQ(b.SiblingIndex(), 1);
+}
+
 TEST(Scene, ServicesAreFoundByType) {
     struct Physics {};
     struct Touch {};
