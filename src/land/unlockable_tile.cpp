@@ -32,11 +32,6 @@ void UnlockableTile::Load() {
     lastBuildIndex = PreferencesStore::Current().GetInt(KeyFor(_LAST_BUILD_INDEX), 0);
 }
 
-void UnlockableTile::Save() const {
-    SetTextFlag(KeyFor(_IS_UNLOCKED), isUnlocked);
-    PPFS::SetAlphabeticNotation(KeyFor(_CURRENT_GIVEN), curGiven);
-    PreferencesStore::Current().SetInt(KeyFor(_LAST_BUILD_INDEX), lastBuildIndex);
-}
 
 int UnlockableTile::BlockCount() const { return rootObject ? static_cast<int>(rootObject->ChildCount()) : 0; }
 

@@ -75,9 +75,8 @@ protected:
     void OnCreated() override;
 
 private:
-    // Reads and writes the three saved values together.
+    // Reads the three saved values together.
     void Load();
-    void Save() const;
     int BlockCount() const;
     void HideOffer();
 };

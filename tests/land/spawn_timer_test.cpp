@@ -10,9 +10,9 @@
 namespace mf::test {
 namespace {
 
-using Spec = LandTileSpec;
-constexpr Spec kUnlockedAnimal{TileType::Animal, true, 5};
-constexpr Spec kLockedAnimal{TileType::Animal, false, 5};
+using TileSetup = LandTileSetup;
+constexpr TileSetup kUnlockedAnimal{TileType::Animal, true, 5};
+constexpr TileSetup kLockedAnimal{TileType::Animal, false, 5};
 
 class SpawnTimerTest : public LandFarmTest {
 protected:

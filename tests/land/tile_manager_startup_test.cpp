@@ -12,9 +12,9 @@
 namespace mf::test {
 namespace {
 
-using Spec = LandTileSpec;
-constexpr Spec kUnlockedAnimal{TileType::Animal, true, 5};
-constexpr Spec kLockedAnimal{TileType::Animal, false, 5};
+using TileSetup = LandTileSetup;
+constexpr TileSetup kUnlockedAnimal{TileType::Animal, true, 5};
+constexpr TileSetup kLockedAnimal{TileType::Animal, false, 5};
 
 bool IsOffered(const UnlockableTile& piece) {
     return piece.squareSprite->IsEnabled() && piece.textCanvas->ActiveSelf() && piece.interactionCollider->IsEnabled();
@@ -69,7 +69,7 @@ TEST_F(TileManagerStartupTest, AnAllUnlockedFarmOffersNothing) {
 
 struct CapacityCase {
     const char* name;
-    std::vector<Spec> tiles;
+    std::vector<TileSetup> tiles;
     int capacity;
 };
 

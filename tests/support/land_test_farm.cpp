@@ -48,7 +48,7 @@ void BuildInput(Scene& scene, LandFarm& farm) {
 // One land piece: the blocks under "Blocks", the price square, the price text, the collider a
 // touch hits, and the tile itself, shown from the start only for a starting tile.
 void BuildPiece(Scene& scene, const LandFarmOptions& options, int index, LandFarm& farm) {
-    const LandTileSpec& spec = options.tiles[static_cast<size_t>(index)];
+    const LandTileSetup& setup = options.tiles[static_cast<size_t>(index)];
     SceneObject& root = Inactive(scene, "Piece " + std::to_string(index));
     root.SetPosition({index * options.tileSpacing, 0, 0});
     root.SetLayer(LandLayers::Get().tile);
@@ -56,7 +56,7 @@ void BuildPiece(Scene& scene, const LandFarmOptions& options, int index, LandFar
     UnlockableTile& piece = root.AddComponent<UnlockableTile>();
 
     SceneObject& blocks = scene.CreateObject("Blocks", &root);
-    for (int b = 0; b < spec.blocks; ++b) scene.CreateObject("Block " + std::to_string(b), &blocks, false);
+    for (int b = 0; b < setup.blocks; ++b) scene.CreateObject("Block " + std::to_string(b), &blocks, false);
     piece.rootObject = Handle<SceneObject>(&blocks);
 
     SceneObject& square = scene.CreateObject("Square", &root);
@@ -72,11 +72,11 @@ void BuildPiece(Scene& scene, const LandFarmOptions& options, int index, LandFar
     collider.SetEnabled(false);
     piece.interactionCollider = Handle<Collider>(&collider);
 
-    SceneObject& tileObject = scene.CreateObject("Tile", &root, spec.unlocked);
+    SceneObject& tileObject = scene.CreateObject("Tile", &root, setup.unlocked);
     Tile& tile = tileObject.AddComponent<Tile>();
-    tile.isUnlocked = spec.unlocked;
-    tile.tileType = spec.type;
-    tile.tileAnimalCapacity = spec.capacity;
+    tile.isUnlocked = setup.unlocked;
+    tile.tileType = setup.type;
+    tile.tileAnimalCapacity = setup.capacity;
     tile.tileBounds = Bounds(Vector3::Zero(), options.tileSize);
     tile.offset = options.tileOffset;
     piece.singleTile = Handle<SceneObject>(&tileObject);

@@ -27,7 +27,7 @@ namespace mf::test {
 // Marks the instances of the farm's effect templates (smoke puffs, box bursts) so tests can find them.
 class LandEffectMarker : public Component {};
 
-struct LandTileSpec {
+struct LandTileSetup {
     TileType type = TileType::Animal;
     bool unlocked = true;  // flagged unlocked in the scene setup
     int capacity = 5;
@@ -35,7 +35,7 @@ struct LandTileSpec {
 };
 
 struct LandFarmOptions {
-    std::vector<LandTileSpec> tiles{{}, {TileType::Animal, false}, {TileType::Animal, false}};
+    std::vector<LandTileSetup> tiles{{}, {TileType::Animal, false}, {TileType::Animal, false}};
     float tileSpacing = 3;  // tile i stands at x = i × spacing, on the ground (y = 0)
     Vector3 tileSize{2, 0.2f, 2};
     float tileOffset = 0.25f;
