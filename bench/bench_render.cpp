@@ -1,0 +1,110 @@
+// The renderer's frame time at the phone's 540 x 960, in a hidden window (Xvfb + Mesa on a machine
+// without a GPU). Without a display it prints why and measures nothing.
+//
+// MF_BENCH_SHOT_DIR=folder keeps a picture of each benchmarked frame there.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "backend/backend.h"
+#include "backend/gl.h"
+#include "backend/scene_renderer.h"
+#include "backend/sample_farm.h"
+#include "platform/scene.h"
+
+namespace mf {
+namespace {
+
+Backend* window = nullptr;
+
+void SaveShotIfAsked(const char* name) {
+    if (const char* folder = std::getenv("MF_BENCH_SHOT_DIR")) {
+        std::string error;
+        if (!window->SaveScreenshot(std::string(folder) + "/" + name + ".png", &error))
+            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    }
+}
+
+// A busier farm: the sample plus a herd, half of it outlined as merge candidates.
+void AddHerd(Scene& scene, int animals) {
+    const auto toon = MakeToonMaterial("herd");
+    const auto outline = MakeOutlineMaterial("herd candidate", Color::White(), Color::White(), 0.05f);
+    const auto cow = testing::SampleCowMesh();
+    for (int i = 0; i < animals; ++i) {
+        const float x = -2.8f + 0.8f * static_cast<float>(i % 8);
+        const float z = -3.4f + 0.9f * static_cast<float>(i / 8);
+        testing::AddModel(scene, "herd cow", cow, i % 2 ? outline : toon, {x, 0, z}, 37.0f * i);
+    }
+}
+
+// Scene updates run untimed; the timing covers drawing and waiting for the GPU to finish the frame.
+void RenderFrames(benchmark::State& state, int herd, const char* name) {
+    Scene scene;
+    scene.Screen() = {540, 960, 160};
+    testing::SampleFarm farm;
+    testing::BuildSampleFarm(scene, farm);
+    AddHerd(scene, herd);
+    window->Render(scene);
+    glFinish();
+    for (auto _ : state) {
+        state.PauseTiming();
+        farm.spawnBar->SetFillAmount(static_cast<float>(state.iterations() % 100) / 100);
+        scene.Frame(1.0f / 60);
+        state.ResumeTiming();
+        window->Render(scene);
+        glFinish();
+    }
+    SaveShotIfAsked(name);
+    window->Present();
+    const FrameStats& stats = window->Renderer().LastFrame();
+    state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+}
+
+void BM_RenderSampleFarm(benchmark::State& state) { RenderFrames(state, 0, "render_sample"); }
+void BM_RenderFarmWithHerd(benchmark::State& state) { RenderFrames(state, static_cast<int>(state.range(0)), "render_herd"); }
+
+// A whole frame as the program runs it: the scene's step, drawing and the swap to the window.
+void BM_WholeFrameWithPresent(benchmark::State& state) {
+    Scene scene;
+    scene.Screen() = {540, 960, 160};
+    testing::SampleFarm farm;
+    testing::BuildSampleFarm(scene, farm);
+    for (auto _ : state) {
+        window->PumpEvents(scene);
+        scene.Frame(1.0f / 60);
+        window->Render(scene);
+        window->Present();
+    }
+}
+
+}  // namespace
+}  // namespace mf
+
+int main(int argc, char** argv) {
+    mf::BackendOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.hidden = true;
+    options.vsync = false;
+    mf::Backend::Opened opened = mf::Backend::Open(options);
+    if (!opened.backend) {
+        std::printf("bench_render: skipped, %s\n", opened.error.c_str());
+        return 0;
+    }
+    mf::window = opened.backend.get();
+    std::printf("bench_render: %s\n", mf::window->ContextDescription().c_str());
+    benchmark::RegisterBenchmark("BM_RenderSampleFarm", mf::BM_RenderSampleFarm)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RenderFarmWithHerd", mf::BM_RenderFarmWithHerd)
+        ->Arg(40)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WholeFrameWithPresent", mf::BM_WholeFrameWithPresent)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

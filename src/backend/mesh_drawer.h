@@ -1,0 +1,71 @@
+#pragma once
+// Draws meshes and quads with a material: picks the lighting and texture mode from the material's
+// shader and texture, sets blending and depth writes from its blend mode, and keeps the GPU copies
+// of meshes and textures current. Everything the world pass and the HUD pass draw goes through here.
+#include <string>
+
+#include "backend/gpu_mesh_cache.h"
+#include "backend/mesh_programs.h"
+#include "backend/quad_batch.h"
+#include "backend/texture_cache.h"
+#include "platform/material.h"
+#include "platform/matrix4x4.h"
+
+namespace mf {
+
+class Mesh;
+class Texture;
+
+// The sun and the ambient floor of the toon look.
+struct SceneLighting {
+    Vector3 towardSun = Vector3(0.35f, 1.0f, -0.55f).Normalized();
+    Color sunColor{0.94f, 0.92f, 0.86f, 1};
+    Color ambient{0.10f, 0.10f, 0.13f, 1};
+};
+
+struct DrawCounters {
+    size_t drawCalls = 0, triangles = 0;
+};
+
+class MeshDrawer {
+public:
+    bool Initialise(std::string& error);
+
+    // Fixes the view and the light for the draws that follow.
+    void Begin(const Matrix4x4& viewProjection, const SceneLighting& lighting, long frame);
+    // The material's look, tinted by `tint` (particles carry their colour that way).
+    void DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material,
+                     Color tint = Color::White());
+    // The solid rim of the "Outline" look; call after DrawSurface of the same mesh.
+    void DrawHull(const Mesh& mesh, const Matrix4x4& model, const Material& material);
+    // Flushes `quads` (already in the Begin space) with the material's colour and blend, textured by
+    // `texture` when given; `roundDot` fades each quad to a soft disc (untextured particles).
+    void DrawQuads(QuadBatch& quads, const Material& material, const Texture* texture, bool roundDot);
+    // Drops GPU copies that have not been used for a while.
+    void EndFrame();
+
+    QuadBatch& Quads() { return quads_; }
+    const DrawCounters& Counters() const { return counters_; }
+    void ResetCounters() { counters_ = {}; }
+
+    static bool IsBlended(const Material& material) { return material.blend != BlendMode::Opaque; }
+    static bool IsLit(ShaderId shader);
+
+private:
+    void UseSurfaceProgram();
+    void ApplyBlend(BlendMode blend);
+    void BindTexture(const Texture* texture);
+    void SetModel(GLint modelLocation, GLint normalLocation, const Matrix4x4& model);
+
+    SurfaceProgram surface_;
+    HullProgram hull_;
+    GpuMeshCache meshes_;
+    TextureCache textures_;
+    QuadBatch quads_;
+    Matrix4x4 viewProjection_;
+    SceneLighting lighting_;
+    long frame_ = 0;
+    DrawCounters counters_;
+};
+
+}  // namespace mf

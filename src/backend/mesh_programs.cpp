@@ -1,0 +1,117 @@
+#include "backend/mesh_programs.h"
+
+namespace mf {
+namespace {
+
+const char* const kSurfaceVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+// Three flat bands (sunlit, half, shade) with a sliver of smoothing at each edge so the steps do
+// not shimmer. Shade is tinted, never black: the farm stays bright even on its dark sides.
+const char* const kSurfaceFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uShadowColor;
+uniform int uLighting;
+uniform int uTextureMode;
+uniform int uRoundDot;
+uniform sampler2D uTexture;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+
+float Band(float ndl) {
+    float half_ = smoothstep(0.02, 0.08, ndl);
+    float full = smoothstep(0.55, 0.61, ndl);
+    return 0.55 * half_ + 0.45 * full;
+}
+
+void main() {
+    vec4 albedo = vColor * uColor;
+    if (uTextureMode == 1) albedo *= texture(uTexture, vUv);
+    else if (uTextureMode == 2) albedo.a *= texture(uTexture, vUv).r;
+    if (uRoundDot == 1) albedo.a *= 1.0 - smoothstep(0.7, 1.0, length(vUv - vec2(0.5)) * 2.0);
+    if (albedo.a <= 0.002) discard;
+    vec3 rgb = albedo.rgb;
+    if (uLighting == 1) {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        float band = Band(dot(n, uSunDirection));
+        rgb *= uAmbient + uSunColor * mix(uShadowColor, vec3(1.0), band);
+    }
+    fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+const char* const kHullVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec3 aHullNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform float uWidth;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = uNormalMatrix * aHullNormal;
+    float len = length(n);
+    if (len > 1e-6) world.xyz += n / len * uWidth;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kHullFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+}  // namespace
+
+bool SurfaceProgram::Build(std::string& error) {
+    if (!program.Build(kSurfaceVertex, kSurfaceFragment, error)) return false;
+    model = program.Uniform("uModel");
+    viewProjection = program.Uniform("uViewProjection");
+    normalMatrix = program.Uniform("uNormalMatrix");
+    color = program.Uniform("uColor");
+    shadowColor = program.Uniform("uShadowColor");
+    lighting = program.Uniform("uLighting");
+    textureMode = program.Uniform("uTextureMode");
+    texture = program.Uniform("uTexture");
+    roundDot = program.Uniform("uRoundDot");
+    sunDirection = program.Uniform("uSunDirection");
+    sunColor = program.Uniform("uSunColor");
+    ambient = program.Uniform("uAmbient");
+    return true;
+}
+
+bool HullProgram::Build(std::string& error) {
+    if (!program.Build(kHullVertex, kHullFragment, error)) return false;
+    model = program.Uniform("uModel");
+    viewProjection = program.Uniform("uViewProjection");
+    normalMatrix = program.Uniform("uNormalMatrix");
+    width = program.Uniform("uWidth");
+    color = program.Uniform("uColor");
+    return true;
+}
+
+}  // namespace mf

@@ -1,0 +1,37 @@
+#pragma once
+// Quads built on the CPU each frame (sprites, billboard particles, HUD rectangles and glyphs),
+// streamed to one buffer and drawn with the surface program. Storage is kept between frames, so a
+// steady frame does not allocate.
+#include <vector>
+
+#include "backend/gl.h"
+#include "backend/gpu_mesh_cache.h"
+
+namespace mf {
+
+class QuadBatch {
+public:
+    QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    ~QuadBatch();
+
+    // Corners in drawing order around the quad; uvs likewise.
+    void AddQuad(const Vector3 (&corners)[4], const Vector2 (&uvs)[4], Color color);
+    // A convex fan around corners[0] (radial fills).
+    void AddFan(const Vector3* points, const Vector2* uvs, int count, Color color);
+    bool IsEmpty() const { return indices_.empty(); }
+    size_t QuadCount() const { return indices_.size() / 6; }
+    void Clear();
+    // Uploads and draws with whatever program and state are bound; then clears. Returns triangles.
+    size_t Flush();
+
+private:
+    uint32_t AddVertex(Vector3 position, Vector2 uv, Color color);
+
+    GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+    std::vector<GpuMeshCache::Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+};
+
+}  // namespace mf
