@@ -177,6 +177,9 @@ Routine TileManager::CheckForAnimalRoutine() {
         } else {
             animalTimer = 0;
             SpawnBox(1);
+            // A cooldown of zero or less would spawn forever inside one frame and hang the game;
+            // then it drops one box per frame instead.
+            if (animalCooldown <= 0) co_await NextFrame{};
         }
     }
 }

@@ -96,6 +96,15 @@ TEST_F(SpawnTimerTest, AFullFarmGetsNoBoxNoSwellAndNoEventButTheTimerRestarts) {
     EXPECT_EQ(Boxes().size(), 1u);
 }
 
+TEST_F(SpawnTimerTest, ACooldownOfZeroDropsOneBoxPerFrameInsteadOfHanging) {
+    Build({.animalCooldown = 0.0f});
+    RunFrames(1);
+    StartTimer();  // the first step spawns at once, inside the start
+    EXPECT_EQ(Boxes().size(), 1u);
+    RunFrames(2);
+    EXPECT_EQ(Boxes().size(), 3u);
+}
+
 struct TapCase {
     float timerBefore;
     float timerAfter;
