@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "economy/big_amount.h"
@@ -18,33 +16,7 @@
 #include "platform/preferences_store.h"
 #include "platform/scene.h"
 #include "platform/sqlite_preferences_store.h"
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-void* CountedAllocation(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace mf {
 namespace {
@@ -57,10 +29,9 @@ const std::array<BigAmount, 8> kAmounts = {
 // Runs the loop body and reports how many heap allocations it made per iteration.
 template <class Body>
 void MeasureAllocations(benchmark::State& state, Body body) {
-    const std::size_t before = g_allocations;
+    const long before = bench::AllocationCount();
     body();
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+    bench::ReportAllocationsPerIteration(state, before);
 }
 
 void BM_AmountAdd(benchmark::State& state) {

@@ -3,38 +3,11 @@
 // inside its timed loop per iteration (allocs_per_iter, which should read 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "math/math_u.h"
 #include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/ui_rect.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// All kept out of line: inlined into a caller, GCC sees memory from malloc() reach a delete (or a
-// new-expression's memory reach free()) and warns of a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace mf {
 namespace {
@@ -42,10 +15,10 @@ namespace {
 // Counts the allocations of the timed loop only; setup before it may allocate freely.
 class AllocationCounter {
 public:
-    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(gAllocations.load()) {}
+    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(bench::AllocationCount()) {}
     ~AllocationCounter() {
         state_.counters["allocs_per_iter"] = benchmark::Counter(
-            static_cast<double>(gAllocations.load() - start_), benchmark::Counter::kAvgIterations);
+            static_cast<double>(bench::AllocationCount() - start_), benchmark::Counter::kAvgIterations);
     }
 
 private:

@@ -2,33 +2,12 @@
 // agents, with the heap allocations a walking frame makes (the target is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/nav_agent.h"
 #include "platform/nav_mesh.h"
 #include "platform/scene.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocator. GCC cannot see that the pair below matches, once
-// both are inlined, and warns about it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/allocation_counter.h"
 
 namespace mf {
 namespace {
@@ -91,7 +70,7 @@ void BM_FrameOfWalkingAgents(benchmark::State& state) {
     retarget();
     scene.Frame(0.02f);
 
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         retarget();
@@ -102,7 +81,7 @@ void BM_FrameOfWalkingAgents(benchmark::State& state) {
     for (const NavAgent* agent : agents) walking += agent->Velocity() != Vector3::Zero();
     state.counters["walking_agents"] = walking;
     state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_FrameOfWalkingAgents)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
 

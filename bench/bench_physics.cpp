@@ -5,30 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/camera.h"
 #include "platform/object_pool.h"
 #include "platform/physics_world.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/allocation_counter.h"
 
 namespace mf {
 namespace {
@@ -53,13 +34,13 @@ struct Farm {
 
 void ReportAllocations(benchmark::State& state, long before) {
     state.counters["allocations_per_iteration"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_RaycastNearest(benchmark::State& state) {
     Farm farm;
     const Ray ray({-5, 0.1f, 7.6f}, {1, 0, 0});
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(farm.world.Raycast(ray, 225, LayerMask::Of(8)));
     ReportAllocations(state, before);
 }
@@ -69,7 +50,7 @@ void BM_RaycastUpTo20Hits(benchmark::State& state) {
     Farm farm;
     const Ray ray({-5, 0.1f, 7.6f}, {1, 0, 0});
     std::array<RaycastHit, 20> hits;
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(farm.world.RaycastNonAlloc(ray, hits, 25));
     ReportAllocations(state, before);
 }
@@ -78,7 +59,7 @@ BENCHMARK(BM_RaycastUpTo20Hits);
 void BM_FreeSpotOverlap(benchmark::State& state) {
     Farm farm;
     const LayerMask mask = LayerMask::Of(8) | LayerMask::Of(9);
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     float x = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(farm.world.CheckSphere({x, 0, 3}, 0.075f, mask));
@@ -97,7 +78,7 @@ void BM_FixedStepWithTriggerContacts(benchmark::State& state) {
     zone.size = {3.5f, 2, 3.5f};
     zone.isTrigger = true;
     farm.scene.Frame(FrameTime::kFixedStep);
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) farm.world.FixedStep(FrameTime::kFixedStep);
     ReportAllocations(state, before);
     state.counters["contacts"] = farm.world.ContactCount();
@@ -110,7 +91,7 @@ void BM_TouchRayFromTheMainCamera(benchmark::State& state) {
     eye.SetPosition({7, 12, -6});
     eye.LookAt({7, 0, 7});
     eye.AddComponent<Camera>();
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) {
         const Camera* camera = Camera::Main(farm.scene);
         benchmark::DoNotOptimize(farm.world.Raycast(camera->ScreenPointToRay({270, 480, 0}), 225));
@@ -126,7 +107,7 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
     const Template puff{"puff", [](SceneObject& root) { root.AddComponent<SphereCollider>(); }};
     SceneObject& parent = scene.CreateObject("tile");
     for (int warm = 0; warm < 2; ++warm) pool.Return(pool.Take(puff, {}, Quaternion::Identity(), &parent));
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) pool.Return(pool.Take(puff, {1, 0, 1}, Quaternion::Identity(), &parent));
     ReportAllocations(state, before);
 }

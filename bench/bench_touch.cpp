@@ -3,9 +3,6 @@
 // global allocator in this program and reported per iteration; the touch stage should make none.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "platform/scene.h"
 #include "platform/touch.h"
 #include "platform/ui_button.h"
@@ -14,43 +11,16 @@
 #include "platform/ui_mask.h"
 #include "platform/ui_system.h"
 #include "platform/ui_text.h"
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-void* CountedAllocation(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace mf {
 namespace {
 
 template <class Body>
 void MeasureAllocations(benchmark::State& state, Body body) {
-    const std::size_t before = g_allocations;
+    const long before = bench::AllocationCount();
     body();
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+    bench::ReportAllocationsPerIteration(state, before);
 }
 
 // A 1080 x 1920 screen with a 4 x 8 grid of labelled buttons and a masked, dimmed highlight.
