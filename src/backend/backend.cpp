@@ -66,6 +66,9 @@ Backend::Opened Backend::Open(const BackendOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A visible game turns Ctrl+C into a quit event so it can save; a hidden run (a screenshot, a
+    // test, a benchmark) may never read events, so it keeps the default of ending at once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, options.hidden ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         result.error = NoDisplayMessage(SDL_GetError());
         return result;
@@ -174,12 +177,30 @@ bool Backend::PumpEvents(Scene& scene) {
         if (event.type == SDL_QUIT) keepRunning = false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
             keepRunning = false;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            UpdateScreenInfo(scene);
+        if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window, scene);
+        if (event.type == SDL_APP_WILLENTERBACKGROUND) SetPaused(scene, true);
+        if (event.type == SDL_APP_DIDENTERFOREGROUND) SetPaused(scene, false);
         input_->Handle(event, scene);
     }
     input_->EndOfEvents(scene);
     return keepRunning;
+}
+
+void Backend::HandleWindowEvent(const SDL_WindowEvent& window, Scene& scene) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenInfo(scene); break;
+        // A minimised window is a phone put away: the game saves what a pause saves.
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(scene, true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(scene, false); break;
+        default: break;
+    }
+}
+
+void Backend::SetPaused(Scene& scene, bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    scene.Pause(paused);
 }
 
 void Backend::Render(Scene& scene) {

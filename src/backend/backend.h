@@ -11,6 +11,7 @@
 #include "platform/vector.h"
 
 struct SDL_Window;
+struct SDL_WindowEvent;
 
 namespace mf {
 
@@ -46,8 +47,10 @@ public:
     // debugger or a dragged window does not hurl every animation to its end.
     float NextFrameSeconds();
 
-    // Drains the OS queue: mouse, touch, wheel and pinch become fingers; key A reaches the scene's
-    // keyboard; resizes update scene.Screen(). Returns false once the player closes the window.
+    // Drains the OS queue: mouse, touch, wheel and pinch become fingers (through the scene's
+    // TouchInput service); key A reaches the scene's keyboard; resizes update scene.Screen();
+    // minimising pauses the scene and restoring resumes it. Returns false once the player closes
+    // the window (or the OS asks the program to quit).
     bool PumpEvents(Scene& scene);
 
     // Draws the scene graph and then the HUD into the back buffer. Does not present.
@@ -63,15 +66,19 @@ public:
     bool UsesOffscreenDriver() const { return offscreen_; }
 
     SceneRenderer& Renderer() { return *renderer_; }
+    InputMapper& Input() { return *input_; }
 
 private:
     Backend() = default;
     bool CreateWindowAndContext(const BackendOptions& options, std::string& error);
     void UpdateScreenInfo(Scene& scene) const;
+    void HandleWindowEvent(const SDL_WindowEvent& window, Scene& scene);
+    void SetPaused(Scene& scene, bool paused);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
+    bool paused_ = false;
     std::string contextDescription_;
     unsigned long long lastCounter_ = 0;
     std::unique_ptr<SceneRenderer> renderer_;
