@@ -92,10 +92,14 @@ void Scene::MergePendingComponents() {
 
 void Scene::RunFirstFrameSteps() {
     // Components created by another's first-frame step get theirs in the same frame.
+    // The two lists trade buffers instead of building a new one, and the sort needs no scratch
+    // (creation numbers are unique, so it is stable anyway): components that wait, disabled, for
+    // their first frame are carried over every frame without touching the heap.
     for (int pass = 0; pass < 16 && !unstarted_.empty(); ++pass) {
-        std::vector<Component*> batch;
+        std::vector<Component*>& batch = startBatch_;
+        batch.clear();
         batch.swap(unstarted_);
-        std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+        std::sort(batch.begin(), batch.end(), RunsBefore);
         bool ranAny = false;
         for (Component* c : batch) {
             if (c->IsDestroyed()) continue;
@@ -109,6 +113,7 @@ void Scene::RunFirstFrameSteps() {
         }
         if (!ranAny) break;
     }
+    startBatch_.clear();
 }
 
 void Scene::Frame(float dt) {

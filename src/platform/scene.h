@@ -123,6 +123,7 @@ private:
     std::vector<Component*> components_;  // sorted by (order, sequence)
     std::vector<Component*> pending_;     // joined during a frame; merged before the next one runs
     std::vector<Component*> unstarted_;
+    std::vector<Component*> startBatch_;  // the buffer unstarted_ trades with in each pass
     struct DelayedDestroy {
         Handle<SceneObject> target;
         double when;
