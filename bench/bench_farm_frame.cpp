@@ -1,0 +1,143 @@
+// One frame of a headless farm full of animals: every animal farms and wanders, and in the held
+// case one animal is dragged by a finger while all the others of its level carry candidate marks.
+// Reported with the heap allocations a frame makes once the farm has settled.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/memory_preferences_store.h"
+#include "platform/touch.h"
+#include "support/animals_farm.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Counting replacements of the global allocator. GCC cannot see that the pair below matches, once
+// both are inlined, and warns about it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace mf {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kWarmUpSeconds = 150;
+
+test::AnimalsFarmPlan FourBigTiles() {
+    test::AnimalsFarmPlan plan;
+    plan.tileCentres = {{-4, 0, -4}, {4, 0, -4}, {-4, 0, 4}, {4, 0, 4}};
+    plan.tileHalfSize = 4;
+    plan.capacityPerTile = 60;
+    return plan;
+}
+
+// The farm, its animals all of one level, laid out in a grid and settled: grown in, farming,
+// wandering, with the floating texts and markers the pool will reuse already built.
+class BusyFarm {
+public:
+    explicit BusyFarm(int animals, bool floatingTexts = true)
+        : world_(store_, 11), catalogue_(4), farm_(world_, catalogue_, FourBigTiles()) {
+        world_.Frame(kDt);
+        for (int i = 0; i < animals; ++i) {
+            const float x = -7.2f + 0.72f * static_cast<float>(i % 20);
+            const float z = -7.2f + 1.44f * static_cast<float>(i / 20);
+            MergeAnimal& animal = farm_.Spawn(0, {x, 0, z}, static_cast<size_t>((x > 0) + 2 * (z > 0)));
+            if (!floatingTexts) animal.farmVfx = nullptr;
+        }
+        // Long enough for every list that grows with play to reach its working size: the pool's
+        // floating texts, and each animator's call log, which keeps its last 128 calls.
+        RunSeconds(kWarmUpSeconds);
+    }
+
+    void RunSeconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) world_.Frame(kDt);
+    }
+
+    // A finger takes the animal that started in the middle of the farm and keeps moving it.
+    void HoldOne() {
+        const std::vector<MergeAnimal*> animals = farm_.LiveAnimals();
+        const MergeAnimal* held = animals[animals.size() / 2];
+        finger_ = farm_.ScreenPointOf(*held);
+        world_.Touch().Press(0, finger_);
+        world_.Frame(kDt);
+        RunSecondsHolding(3);
+    }
+    void FrameHolding() {
+        flip_ = !flip_;
+        world_.Touch().MoveTo(0, finger_ + Vector2{flip_ ? 8.0f : -8.0f, 0});
+        world_.Frame(kDt);
+    }
+    void RunSecondsHolding(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) FrameHolding();
+    }
+    void Frame() { world_.Frame(kDt); }
+
+    test::AnimalsFarm& Farm() { return farm_; }
+
+private:
+    MemoryPreferencesStore store_;
+    GameWorld world_;
+    test::AnimalsCatalogue catalogue_;
+    test::AnimalsFarm farm_;
+    Vector2 finger_;
+    bool flip_ = false;
+};
+
+void ReportAllocationsPerFrame(benchmark::State& state, long before) {
+    const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / frames);
+}
+
+void BM_FarmFrame(benchmark::State& state) {
+    BusyFarm busy(static_cast<int>(state.range(0)));
+    const long before = g_allocations.load();
+    for (auto _ : state) busy.Frame();
+    ReportAllocationsPerFrame(state, before);
+    state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
+}
+BENCHMARK(BM_FarmFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The same farm with the coins credited but no floating text: about half of a frame above is the
+// texts' particles.
+void BM_FarmFrameWithoutFloatingTexts(benchmark::State& state) {
+    BusyFarm busy(static_cast<int>(state.range(0)), false);
+    const long before = g_allocations.load();
+    for (auto _ : state) busy.Frame();
+    ReportAllocationsPerFrame(state, before);
+    state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
+}
+BENCHMARK(BM_FarmFrameWithoutFloatingTexts)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_FarmFrameWhileOneIsHeld(benchmark::State& state) {
+    BusyFarm busy(static_cast<int>(state.range(0)));
+    busy.HoldOne();
+    const long before = g_allocations.load();
+    for (auto _ : state) busy.FrameHolding();
+    ReportAllocationsPerFrame(state, before);
+    state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
+    state.counters["marked"] = static_cast<double>(busy.Farm().roster->highLights.size());
+    state.counters["held"] = busy.Farm().input->isHoldingAnimal ? 1 : 0;
+}
+BENCHMARK(BM_FarmFrameWhileOneIsHeld)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mf
+
+BENCHMARK_MAIN();
