@@ -4,6 +4,7 @@
 // MF_BENCH_SHOT_DIR=folder keeps a picture of each benchmarked frame there.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "backend/scene_renderer.h"
 #include "backend/sample_farm.h"
 #include "platform/scene.h"
+#include "support/allocation_counter.h"
 
 namespace mf {
 namespace {
@@ -49,14 +51,19 @@ void RenderFrames(benchmark::State& state, int herd, const char* name) {
     AddHerd(scene, herd);
     window->Render(scene);
     glFinish();
+    long renderAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         farm.spawnBar->SetFillAmount(static_cast<float>(state.iterations() % 100) / 100);
         scene.Frame(1.0f / 60);
         state.ResumeTiming();
+        const long before = bench::AllocationCount();
         window->Render(scene);
+        renderAllocations += bench::AllocationCount() - before;
         glFinish();
     }
+    state.counters["render_allocs/iter"] =
+        static_cast<double>(renderAllocations) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     SaveShotIfAsked(name);
     window->Present();
     const FrameStats& stats = window->Renderer().LastFrame();

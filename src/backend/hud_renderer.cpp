@@ -102,8 +102,10 @@ void HudRenderer::CollectCanvases(Scene& scene) {
     }
     // Without the HUD service (a bare test scene) the canvases are still seen.
     scene.FindAll(canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable, in place, and the list is a handful long.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortOrder > canvases_[j]->sortOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
     for (UiCanvas* canvas : canvases_) canvas->Refresh();
 }
 

@@ -90,25 +90,30 @@ void SceneRenderer::Collect(Scene& scene, const View& view) {
         for (size_t i = 0; i < materials.size(); ++i)
             if (materials[i] && MeshDrawer::IsBlended(*materials[i]))
                 blended_.push_back({DistanceAlong(view.eye, view.forward, renderer->Object().Position()), 0,
-                                    BlendedItem::Kind::MeshPart, renderer, static_cast<int>(i)});
+                                    BlendedItem::Kind::MeshPart, renderer, static_cast<int>(i),
+                                    static_cast<int>(blended_.size())});
     }
     for (const SpriteRenderer* sprite : spriteRenderers_) {
         if (!sprite->ShouldDraw()) continue;
         ++stats_.sprites;
         blended_.push_back({DistanceAlong(view.eye, view.forward, sprite->Object().Position()),
-                            sprite->sortingOrder, BlendedItem::Kind::Sprite, sprite, 0});
+                            sprite->sortingOrder, BlendedItem::Kind::Sprite, sprite, 0,
+                            static_cast<int>(blended_.size())});
     }
     for (const ParticleSystem* system : particleSystems_) {
         if (!system->IsActiveAndEnabled() || !system->Renderer().enabled || system->ParticleCount() == 0)
             continue;
         stats_.particles += static_cast<size_t>(system->ParticleCount());
         blended_.push_back({DistanceAlong(view.eye, view.forward, system->Object().Position()),
-                            system->Renderer().sortingOrder, BlendedItem::Kind::Particles, system, 0});
+                            system->Renderer().sortingOrder, BlendedItem::Kind::Particles, system, 0,
+                            static_cast<int>(blended_.size())});
     }
-    // Far first; at equal distance the higher sorting order goes on top.
-    std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) {
+    // Far first; at equal distance the higher sorting order goes on top. (std::sort, unlike a
+    // stable sort, needs no scratch memory: the frame stays free of allocations.)
+    std::sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) {
         if (a.distance != b.distance) return a.distance > b.distance;
-        return a.sortingOrder < b.sortingOrder;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.sequence < b.sequence;
     });
 }
 

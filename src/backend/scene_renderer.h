@@ -49,6 +49,7 @@ private:
         Kind kind = Kind::MeshPart;
         const void* source = nullptr;
         int materialIndex = 0;
+        int sequence = 0;  // collection order: the last tie-break, so the order never flickers
     };
 
     static View ViewOf(const Camera& camera);
