@@ -210,8 +210,7 @@ void Backend::Render(Scene& scene) {
 
 bool Backend::SaveScreenshot(const std::string& path, std::string* error) const {
     const Vector2 drawable = DrawableSize();
-    glReadBuffer(GL_BACK);
-    const PixelImage image = ReadFramebuffer(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    const PixelImage image = ReadBackBuffer(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     return WritePng(image, path, error);
 }
 

@@ -28,6 +28,53 @@ PixelImage ReadFramebuffer(int width, int height) {
     return image;
 }
 
+namespace {
+
+// Resolves a multisampled back buffer into a plain buffer of `format` and reads that. The blit only
+// works when the formats match, which the window system does not tell, so the caller tries both.
+bool ReadThroughResolve(int width, int height, GLenum format, PixelImage& image) {
+    GLuint resolved = 0, colour = 0;
+    glGenFramebuffers(1, &resolved);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bool ok = glGetError() == GL_NO_ERROR;
+    if (ok) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+        image = ReadFramebuffer(width, height);
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &resolved);
+    return ok;
+}
+
+void ClearGlErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+}  // namespace
+
+PixelImage ReadBackBuffer(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    ClearGlErrors();
+    // Most drivers resolve a multisampled window on read; ES itself does not promise it.
+    PixelImage image = ReadFramebuffer(width, height);
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (glGetError() == GL_NO_ERROR || sampleBuffers == 0 || width <= 0 || height <= 0) return image;
+    for (const GLenum format : {GL_RGBA8, GL_RGB8})
+        if (ReadThroughResolve(width, height, format, image)) return image;
+    return image;
+}
+
 bool WritePng(const PixelImage& image, const std::string& path, std::string* error) {
     if (image.width <= 0 || image.height <= 0) {
         if (error) *error = "nothing has been rendered yet";

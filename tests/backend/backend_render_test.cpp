@@ -40,7 +40,7 @@ protected:
     const PixelImage& Shoot(const char* name) {
         backend_->Render(scene_);
         const Vector2 size = backend_->DrawableSize();
-        picture_ = ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
+        picture_ = ReadBackBuffer(static_cast<int>(size.x), static_cast<int>(size.y));
         if (const char* folder = std::getenv("MF_BACKEND_SHOT_DIR"))
             WritePng(picture_, std::string(folder) + "/" + name + ".png", nullptr);
         backend_->Present();
