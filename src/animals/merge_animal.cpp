@@ -245,9 +245,10 @@ Routine MergeAnimal::MergeRoutine(Handle<MergeAnimal> partner) {
     }
 
     Haptic(HapticKind::MediumImpact);
-    if (ObjectPool* pool = GetScene().Service<ObjectPool>(); pool && mergeVfx)
-        pool->Return(pool->Take(*mergeVfx, spawnPoint, Quaternion::Identity()), kMergeVfxSeconds);
-    if (MergeManager* m = MergeManager::Active.Get()) m->SpawnAnimal(mergeLevel + 1, tile.Get(), spawnPoint, 0);
+    MergeManager* roster = MergeManager::Active.Get();
+    if (ObjectPool* pool = GetScene().Service<ObjectPool>(); pool && mergeVfx && roster)
+        pool->Return(pool->Take(*mergeVfx, spawnPoint, roster->TemplateRotation(*mergeVfx)), kMergeVfxSeconds);
+    if (roster) roster->SpawnAnimal(mergeLevel + 1, tile.Get(), spawnPoint, 0);
     GetScene().Destroy(&self);
 }
 
@@ -270,12 +271,12 @@ Routine MergeAnimal::FarmRoutine() {
 }
 
 void MergeAnimal::FarmOnce() {
-    const MergeManager* roster = MergeManager::Active.Get();
+    MergeManager* roster = MergeManager::Active.Get();
     if (!roster) return;
     const BigAmount amount = roster->reward.GetAlphaNvalue(static_cast<float>(mergeLevel + 1));
     if (InventoryManager* inventory = InventoryManager::Active.Get()) inventory->AddResource(ResourceType::Coins, amount);
     if (ObjectPool* pool = GetScene().Service<ObjectPool>(); pool && farmVfx) {
-        SceneObject& text = pool->Take(*farmVfx, Object().Position(), Quaternion::Identity());
+        SceneObject& text = pool->Take(*farmVfx, Object().Position(), roster->TemplateRotation(*farmVfx));
         if (auto* floating = text.GetComponent<TextParticleController>()) floating->Init(amount);
         pool->Return(text, kFarmTextSeconds);
     }

@@ -6,6 +6,7 @@
 
 #include "animals/merge_animal.h"
 #include "input/input_manager.h"
+#include "land/template_pose.h"
 #include "land/tile.h"
 #include "land/tile_manager.h"
 #include "platform/haptics.h"
@@ -140,6 +141,14 @@ void MergeManager::ResetMats() {
         for (const Handle<SceneObject>& marker : highLights)
             if (SceneObject* m = marker.Get()) pool->Return(*m);
     highLights.clear();
+}
+
+Quaternion MergeManager::TemplateRotation(const Template& recipe) {
+    for (const auto& [known, rotation] : templateRotations_)
+        if (known == &recipe) return rotation;
+    const Quaternion rotation = ReadTemplatePose(GetScene(), recipe).rotation;
+    templateRotations_.emplace_back(&recipe, rotation);
+    return rotation;
 }
 
 void MergeManager::Load() {

@@ -5,6 +5,7 @@
 // the player holds an animal. Where animals stand is the tile manager's business; merging is the
 // animals' own.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "economy/incremental_equation.h"
@@ -12,6 +13,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/handle.h"
+#include "platform/quaternion.h"
 #include "platform/routine.h"
 #include "platform/template.h"
 #include "platform/vector.h"
@@ -91,6 +93,10 @@ public:
     void Load();
     void Save();
 
+    // The rotation a template gives its root, read once per template and kept: effects are taken
+    // from the pool "with the template's own rotation" on every farming tick.
+    Quaternion TemplateRotation(const Template& recipe);
+
 protected:
     void OnCreated() override;
     void OnFirstFrame() override;
@@ -103,6 +109,7 @@ private:
     void DropDeadEntries();
 
     std::vector<int> heldBackLevels_;
+    std::vector<std::pair<const Template*, Quaternion>> templateRotations_;
 };
 
 }  // namespace mf

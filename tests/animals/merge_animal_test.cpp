@@ -264,6 +264,7 @@ TEST_F(FarmingTest, EachTickFloatsTheAmountFromAPooledText) {
     const BigAmount reward = roster().reward.GetAlphaNvalue(3);
     EXPECT_EQ(texts[0]->textLabel->Text(), "+ <sprite=0> " + reward.ToString("F2"));
     EXPECT_LT(Horizontal(texts[0]->Object().Position(), animal.Object().Position()), 1e-4f);
+    EXPECT_LT(Quaternion::Angle(texts[0]->Object().Rotation(), AnimalsCatalogue::kFarmTextTurn), 0.01f);
 
     // Back in the pool 1.25 s later, and taken out again, not rebuilt, by the next tick.
     const Template& text = catalogue().farmText;

@@ -68,6 +68,23 @@ TEST_F(MergeManagerTest, FirstStartUnlocksOnlyAtTheFirstLevelTwoSpawn) {
     EXPECT_EQ(store().GetInt(MergeManager::LAST_UNLOCK_ANIMAL_INDEX, -1), 2);
 }
 
+TEST_F(MergeManagerTest, TappingABoxOfANewLevelUnlocksItWithOneSuccessHaptic) {
+    std::vector<int> unlocked;
+    roster().OnNewAnimalUnlocked.Add(this, [&](int level) { unlocked.push_back(level); });
+    const Vector3 spot{1, 0, 0};
+    SceneObject& box = scene().Instantiate(catalogue().box, spot, Quaternion::Identity());
+    box.GetComponent<AnimalBoxContainer>()->Setup(3, farm().tiles[0], spot);  // level 2, counted from 1
+    RunFrames(1);
+
+    Tap(farm().ScreenPointOf(spot + Vector3{0, 0.25f, 0}));
+    RunSeconds(1);
+    EXPECT_EQ(unlocked, std::vector<int>{2});
+    EXPECT_EQ(haptics().CountOf(HapticKind::Success), 1u);
+    EXPECT_EQ(LevelsOf(farm().LiveAnimals()), std::vector<int>{2});
+    EXPECT_EQ(roster().currentAnimals, 1);
+    EXPECT_EQ(SavedRoster(store()), std::vector<int>{2});
+}
+
 TEST_F(MergeManagerTest, EverySpawnRaisesBothEventsInOrderAndSaves) {
     std::string order;
     MergeAnimal* announced = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animals/animal_ai.h"
+#include "animals/animal_box_container.h"
 #include "animals/merge_animal.h"
 #include "animals/merge_manager.h"
 #include "economy/inventory_manager.h"
@@ -53,13 +54,23 @@ class AnimalsCatalogue {
 public:
     static constexpr float kAnimalScale = 0.8f;
     static constexpr float kColliderSize = 0.6f;
+    // The floating text's own turn, towards the camera.
+    static inline const Quaternion kFarmTextTurn = Quaternion::Euler(35, 0, 0);
 
     explicit AnimalsCatalogue(int levels = 4, AnimalsTuning tuning = {}) : tuning_(tuning) {
         for (int level = 0; level < levels; ++level) animals.push_back(MakeAnimal(level));
         highlight = {"Highlight", [](SceneObject&) {}};
         mergeBurst = {"Merge burst", [](SceneObject&) {}};
         mergeTrail = {"Merge trail", [](SceneObject&) {}};
+        box = {"Box", [this](SceneObject& root) {
+                   root.SetLayer(layers_.box);
+                   auto& collider = root.AddComponent<BoxCollider>();
+                   collider.size = Vector3::One() * 0.5f;
+                   collider.center = {0, 0.25f, 0};
+                   root.AddComponent<AnimalBoxContainer>();
+               }};
         farmText = {"Farm text", [](SceneObject& root) {
+                        root.SetLocalRotation(kFarmTextTurn);
                         auto& label = root.AddComponent<TextLabel>();
                         auto& particles = root.AddComponent<ParticleSystem>();
                         auto& text = root.AddComponent<TextParticleController>();
@@ -83,6 +94,7 @@ public:
     Template mergeBurst;
     Template mergeTrail;
     Template farmText;
+    Template box;
     ResourceData coins{ResourceType::Coins};
     ResourceData wood{ResourceType::Wood};
 
