@@ -191,25 +191,11 @@ bool MergeAnimal::Merge(SceneObject* other) {
 }
 
 Routine MergeAnimal::MergeRoutine(Handle<MergeAnimal> partner) {
-    SceneObject& self = Object();
-    SetWandering(false);
-    if (AnimalAI* partnerAI = partner->animalAI.Get()) partnerAI->SetEnabled(false);
-    if (NavAgent* agent = GetComponent<NavAgent>()) agent->SetEnabled(false);
-    // Off the animal layers, so no later ray picks either of them.
-    const int ownLayer = self.Layer();
-    self.SetLayer(Layers::kDefault);
-    partner->Object().SetLayer(Layers::kDefault);
-
-    // Lift both to a point above the partner.
-    const Vector3 a0 = self.Position();
+    const int ownLayer = Object().Layer();
+    StopBoth(*partner);
     const Vector3 b0 = partner->Object().Position();
     const Vector3 top = b0 + Vector3::Up() * kLiftHeight;
-    if (mergeVfxTrail) GetScene().Instantiate(*mergeVfxTrail, &self);
-    for (float t = 0; t < kLiftSeconds; t += Time().smoothedDeltaTime()) {
-        if (MergeAnimal* b = partner.Get()) b->Object().SetPosition(mergeFunc(b0, top, t / kLiftSeconds));
-        self.SetPosition(mergeFunc(a0, top, t / kLiftSeconds));
-        co_await NextFrame{};
-    }
+    co_await LiftRoutine(partner, top);
 
     MergeAnimal* b = partner.Get();
     if (!b) {
@@ -217,22 +203,52 @@ Routine MergeAnimal::MergeRoutine(Handle<MergeAnimal> partner) {
         AbandonMerge(ownLayer);
         co_return;
     }
-
-    // Hand-over: both leave the roster and the farm's count drops by one.
     const Handle<Tile> tile = b->ownerTile;
     const Vector3 spawnPoint = b->Object().Position();
+    HandOver(*b);
+    co_await SquashRoutine(top, b0);
+    FinishMerge(tile.Get(), spawnPoint);
+}
+
+void MergeAnimal::StopBoth(MergeAnimal& partner) {
+    SetWandering(false);
+    if (AnimalAI* partnerAI = partner.animalAI.Get()) partnerAI->SetEnabled(false);
+    if (NavAgent* agent = GetComponent<NavAgent>()) agent->SetEnabled(false);
+    // Off the animal layers, so no later ray picks either of them.
+    Object().SetLayer(Layers::kDefault);
+    partner.Object().SetLayer(Layers::kDefault);
+}
+
+// Both rise to a point above the partner.
+Routine MergeAnimal::LiftRoutine(Handle<MergeAnimal> partner, Vector3 top) {
+    SceneObject& self = Object();
+    const Vector3 a0 = self.Position();
+    const Vector3 b0 = partner->Object().Position();
+    if (mergeVfxTrail) GetScene().Instantiate(*mergeVfxTrail, &self);
+    for (float t = 0; t < kLiftSeconds; t += Time().smoothedDeltaTime()) {
+        if (MergeAnimal* b = partner.Get()) b->Object().SetPosition(mergeFunc(b0, top, t / kLiftSeconds));
+        self.SetPosition(mergeFunc(a0, top, t / kLiftSeconds));
+        co_await NextFrame{};
+    }
+}
+
+// Both leave the roster and the farm's count drops by one; the partner goes at once.
+void MergeAnimal::HandOver(MergeAnimal& partner) {
     if (MergeManager* roster = MergeManager::Active.Get()) {
-        roster->RemoveAnimal(b);
+        roster->RemoveAnimal(&partner);
         roster->currentAnimals -= 1;
         roster->RemoveAnimal(this);
     }
-    GetScene().Destroy(&b->Object());
-    if (self.ChildCount() > 0) {
-        SceneObject* model = self.Child(0);
+    GetScene().Destroy(&partner.Object());
+    if (Object().ChildCount() > 0) {
+        SceneObject* model = Object().Child(0);
         model->SetPosition(model->Position() - Vector3::Up() * kModelDrop);
     }
+}
 
-    // Squash, spin and sink back to where the partner stood.
+// Squash, spin and sink back to where the partner stood.
+Routine MergeAnimal::SquashRoutine(Vector3 top, Vector3 b0) {
+    SceneObject& self = Object();
     const Vector3 axis = Vector3{1, 0, 1}.Normalized();
     for (float t = 0; t < kSquashSeconds; t += Time().smoothedDeltaTime()) {
         // The second half eases on from its midpoint (t ÷ 0.4 starts at 0.5), as the game always has.
@@ -243,13 +259,15 @@ Routine MergeAnimal::MergeRoutine(Handle<MergeAnimal> partner) {
         self.SetPosition(mergeFunc(top, b0, t / kSquashSeconds));
         co_await NextFrame{};
     }
+}
 
+void MergeAnimal::FinishMerge(Tile* tile, Vector3 spawnPoint) {
     Haptic(HapticKind::MediumImpact);
     MergeManager* roster = MergeManager::Active.Get();
     if (ObjectPool* pool = GetScene().Service<ObjectPool>(); pool && mergeVfx && roster)
         pool->Return(pool->Take(*mergeVfx, spawnPoint, roster->TemplateRotation(*mergeVfx)), kMergeVfxSeconds);
-    if (roster) roster->SpawnAnimal(mergeLevel + 1, tile.Get(), spawnPoint, 0);
-    GetScene().Destroy(&self);
+    if (roster) roster->SpawnAnimal(mergeLevel + 1, tile, spawnPoint, 0);
+    GetScene().Destroy(&Object());
 }
 
 void MergeAnimal::AbandonMerge(int ownLayer) {

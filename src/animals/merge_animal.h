@@ -77,6 +77,11 @@ public:
 private:
     Routine FarmRoutine();
     Routine MergeRoutine(Handle<MergeAnimal> partner);
+    Routine LiftRoutine(Handle<MergeAnimal> partner, Vector3 top);
+    Routine SquashRoutine(Vector3 top, Vector3 b0);
+    void StopBoth(MergeAnimal& partner);
+    void HandOver(MergeAnimal& partner);
+    void FinishMerge(Tile* tile, Vector3 spawnPoint);
 
     void PullUpdate();
     void PanAtScreenEdge(float u, float v);
