@@ -72,7 +72,17 @@ public:
         farmText = {"Farm text", [](SceneObject& root) {
                         root.SetLocalRotation(kFarmTextTurn);
                         auto& label = root.AddComponent<TextLabel>();
+                        // One text particle that rises and slows, as a floating reward does.
                         auto& particles = root.AddComponent<ParticleSystem>();
+                        particles.main.duration = 1.25f;
+                        particles.main.looping = false;
+                        particles.main.startLifetime = 1.2f;
+                        particles.main.startSpeed = 1.5f;
+                        particles.emission.rateOverTime = 0;
+                        particles.emission.bursts.assign(1, ParticleBurst(0, 1));
+                        particles.velocityLimit.enabled = true;
+                        particles.velocityLimit.limit = 0.5f;
+                        particles.velocityLimit.dampen = 0.1f;
                         auto& text = root.AddComponent<TextParticleController>();
                         text.textLabel = Handle<TextLabel>(&label);
                         text.textParticleSystem = Handle<ParticleSystem>(&particles);
