@@ -2,6 +2,7 @@
 // keep a PNG of each picture for a look by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@
 #include "backend/screenshot.h"
 #include "backend_test_window.h"
 #include "platform/camera.h"
+#include "platform/particle_system.h"
+#include "platform/text_label.h"
 #include "platform/renderers.h"
 #include "platform/scene.h"
 #include "platform/ui_canvas.h"
@@ -180,6 +183,72 @@ TEST_F(RenderTest, HiddenAndInactiveRenderersAreNotDrawn) {
         Shoot("visibility");
         EXPECT_EQ(!Near(At(0.5f, 0.5f), Background()), c.drawn);
     }
+}
+
+// The floating reward text: a particle drawn with the text's mesh rises and fades over its life.
+TEST_F(RenderTest, RewardTextParticleRisesAndFades) {
+    SceneObject& eye = scene_.CreateObject("camera");
+    eye.SetPosition({0, 0, -8});  // looking along +z at the text's face
+    eye.AddComponent<Camera>().fieldOfView = 40;
+
+    testing::SampleFarm farm;
+    testing::AddIcons(farm);
+    SceneObject& text = scene_.CreateObject("reward");
+    TextLabel& label = text.AddComponent<TextLabel>();
+    label.SetFontSize(0.8f);
+    label.SetColor(Color::Hex(0xFFFFFF));
+    label.SetText("+ 5.00K");
+    label.ForceMeshUpdate();
+    text.GetComponent<MeshRenderer>()->visible = false;
+    ParticleSystem& rise = text.AddComponent<ParticleSystem>();
+    rise.main.looping = false;
+    rise.main.startLifetime = 1;
+    rise.main.startSpeed = 2;
+    rise.emission.rateOverTime = 0;
+    rise.emission.bursts.push_back(ParticleBurst(0, 1));
+    rise.shape.shapeType = ParticleShapeType::Mesh;  // no mesh: starts at the origin, flies forward
+    rise.shape.rotation = {-90, 0, 0};               // forward turned upwards
+    rise.colorOverLifetime.enabled = true;
+    rise.colorOverLifetime.gradient.AddAlphaKey(0, 1);
+    rise.colorOverLifetime.gradient.AddAlphaKey(1, 0);
+    rise.renderer.renderMode = ParticleRenderMode::Mesh;
+    rise.renderer.mesh = label.GetMesh();
+    rise.renderer.material = label.GetMaterial();
+
+    // Rows (from the top) and brightness of the pixels the text lightens.
+    auto measure = [&](float& meanRow, int& brightest) {
+        double rowSum = 0;
+        size_t count = 0;
+        brightest = 0;
+        const Rgb sky = Background();
+        for (int y = 0; y < picture_.height; ++y)
+            for (int x = 0; x < picture_.width; ++x) {
+                const uint8_t* p = &picture_.rgba[(static_cast<size_t>(y) * picture_.width + x) * 4];
+                const int lift = (p[0] + p[1] + p[2]) - sky.Brightness();
+                if (lift > 30) {
+                    rowSum += y;
+                    ++count;
+                }
+                brightest = std::max(brightest, lift);
+            }
+        meanRow = count ? static_cast<float>(rowSum / static_cast<double>(count)) : -1;
+    };
+    scene_.Frame(1.0f / 60);
+    Shoot("reward_text_start");
+    ASSERT_EQ(rise.ParticleCount(), 1);
+    float startRow = 0, laterRow = 0;
+    int startLift = 0, laterLift = 0;
+    measure(startRow, startLift);
+    for (int i = 0; i < 42; ++i) scene_.Frame(1.0f / 60);
+    Shoot("reward_text_later");
+    measure(laterRow, laterLift);
+    ASSERT_GT(startRow, 0) << "the text is seen at first";
+    ASSERT_GT(laterRow, 0) << "and still seen, fainter, later";
+    EXPECT_LT(laterRow, startRow - 10) << "it rose";
+    EXPECT_LT(laterLift, startLift * 3 / 4) << "it faded";
+    for (int i = 0; i < 30; ++i) scene_.Frame(1.0f / 60);
+    Shoot("reward_text_gone");
+    EXPECT_EQ(PixelsUnlike(Background()), 0u) << "gone when its life ends";
 }
 
 // The HUD: a canvas over the whole 180 x 320 window (reference 1080 x 1920, so 1 unit = 1/6 px).
