@@ -3,6 +3,11 @@
 // time its object is active), enabled / disabled, before its first frame, every frame, after the
 // frame, destroyed, paused, quitting, and trigger entered / stayed / left. Within each moment
 // components run by execution order (lower first; equal orders in creation order).
+//
+// The every-frame and after-frame moments of the base class do nothing, and say so: a component
+// that does not override one is dropped from that moment's list after its first call, so the many
+// components with no per-frame work cost the frame nothing. An override must not call the base
+// version of these two (there is nothing in it to call).
 #include <memory>
 
 #include "platform/handle.h"
@@ -52,8 +57,8 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnEveryFrame() {}
-    virtual void OnAfterFrame() {}
+    virtual void OnEveryFrame() { noEveryFrameWork_ = true; }
+    virtual void OnAfterFrame() { noAfterFrameWork_ = true; }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnPaused(bool /*paused*/) {}
@@ -68,6 +73,7 @@ public:
 private:
     friend class Scene;
     friend class SceneObject;
+    friend class RoutineScheduler;
 
     SceneObject* object_ = nullptr;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
@@ -77,6 +83,13 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enabledMomentSent_ = false;  // OnEnabled was raised and OnDisabled not yet
+    // IsActiveAndEnabled() as of its inputs' last change, kept by the scene so the frame loops read
+    // one flag here instead of following the life tokens and the object.
+    bool activeAndEnabled_ = false;
+    bool noEveryFrameWork_ = false;  // set by the base moments above
+    bool noAfterFrameWork_ = false;
+    // At least the routines it owns that have not finished; when 0 there is none to stop.
+    int routineCount_ = 0;
 };
 
 }  // namespace mf

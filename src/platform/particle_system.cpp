@@ -117,11 +117,24 @@ void ParticleSystem::Simulate(float dt) {
     if (cycleFinished_ && count_ == 0) state_ = State::Stopped;
 }
 
+float ParticleSystem::KeptExcessSpeed(float dt) {
+    // The same for every frame of equal length: worked out again only when dampen or step change.
+    const float dampen = std::clamp(velocityLimit.dampen, 0.0f, 1.0f);
+    if (dampen != keptExcessDampen_ || dt != keptExcessStep_) {
+        keptExcessDampen_ = dampen;
+        keptExcessStep_ = dt;
+        keptExcess_ = std::pow(1 - dampen, dt * kDampenReference);
+    }
+    return keptExcess_;
+}
+
 void ParticleSystem::AdvanceParticles(float dt) {
-    const Vector3 gravity = SimulationGravity() * (main.gravityModifier * dt);
-    const float keepExcess = velocityLimit.enabled
-                                 ? std::pow(1 - std::clamp(velocityLimit.dampen, 0.0f, 1.0f), dt * kDampenReference)
-                                 : 1.0f;
+    if (count_ == 0) return;
+    // Without a gravity modifier there is nothing to add, and the emitter's world rotation (a walk
+    // up its parents) is not needed.
+    const bool falls = main.gravityModifier != 0;
+    const Vector3 gravity = falls ? SimulationGravity() * (main.gravityModifier * dt) : Vector3::Zero();
+    const float keepExcess = velocityLimit.enabled ? KeptExcessSpeed(dt) : 1.0f;
     for (int i = 0; i < count_;) {
         Particle& p = particles_[i];
         p.age += dt;
@@ -130,7 +143,7 @@ void ParticleSystem::AdvanceParticles(float dt) {
             p = particles_[--count_];
             continue;
         }
-        p.velocity += gravity;
+        if (falls) p.velocity += gravity;
         if (velocityLimit.enabled) {
             const float speed = p.velocity.Magnitude();
             const float limit = std::max(0.0f, velocityLimit.limit);

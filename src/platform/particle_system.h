@@ -201,6 +201,7 @@ private:
     void Spawn();
     void PickStartInShape(Vector3& position, Vector3& direction);
     Vector3 SimulationGravity() const;
+    float KeptExcessSpeed(float dt);
 
     std::vector<Particle> particles_;
     std::vector<int> burstCyclesFired_;
@@ -211,6 +212,8 @@ private:
     float delayLeft_ = 0;
     float rateCarry_ = 0;
     bool cycleFinished_ = false;
+    // The last velocity limit slowdown worked out, for the dampen and step it was worked out for.
+    float keptExcessDampen_ = -1, keptExcessStep_ = -1, keptExcess_ = 1;
 };
 
 }  // namespace mf

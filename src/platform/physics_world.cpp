@@ -152,12 +152,18 @@ void PhysicsWorld::CacheBounds() {
 void PhysicsWorld::FixedStep(float /*step*/) {
     ++step_;
     ++reporting_;
-    CacheBounds();
+    // Bounds are worked out when the first trigger shows up (no handler has run before it), so a
+    // scene without trigger volumes does not pay for every collider's bounds on every step.
+    bool boundsCached = false;
     // Handlers may disable, destroy or add colliders while this runs: slots are re-read each time,
     // emptied slots stay in place until the step is over, and a collider added now is seen too.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* trigger = colliders_[i];
         if (!trigger || !trigger->isTrigger || !Usable(trigger)) continue;
+        if (!boundsCached) {
+            CacheBounds();
+            boundsCached = true;
+        }
         const Bounds triggerBounds = i < bounds_.size() ? bounds_[i] : trigger->WorldBounds();
         for (size_t j = 0; j < colliders_.size() && colliders_[i] == trigger && Usable(trigger); ++j) {
             Collider* other = colliders_[j];

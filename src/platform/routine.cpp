@@ -60,6 +60,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     e->stopRequested = false;
     ++e->generation;
     ++activeCount_;
+    if (owner) ++owner->routineCount_;
     h.promise().entry = e;
     const RoutineHandle handle{e, e->generation};
     RunStep(*e);
@@ -85,6 +86,9 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
     e.stopRequested = false;
     e.root.destroy();  // also destroys any nested routine it was awaiting
     e.root = e.leaf = {};
+    // Only a live owner is counted down: a destroyed one may be freed already, and is never asked
+    // again. Its count may then stay too high, which only costs a needless search.
+    if (Component* owner = e.owner.Get()) --owner->routineCount_;
     e.owner.Reset();
     e.ownerRaw = nullptr;
     --activeCount_;
@@ -102,8 +106,13 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    for (RoutineEntry& e : entries_)
+    // Every pooled object put away comes here for each of its components, most of which own no
+    // routine: their count spares them the walk over every entry.
+    if (owner->routineCount_ == 0) return;
+    for (RoutineEntry& e : entries_) {
         if (e.active && e.ownerRaw == owner) Stop(RoutineHandle{&e, e.generation});
+        if (owner->routineCount_ == 0) return;
+    }
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -114,12 +123,15 @@ void RoutineScheduler::ResumeDue() {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& e = entries_[i];
         if (!e.active || e.running) continue;
+        // The wait is read first: it lies in the entry itself, while the owner check follows the
+        // owner's life token and object into memory the frame has not touched. The owner check is
+        // only a safety net: destroying or deactivating an owner stops its routines there and then.
+        if (e.wakeFrame > frame || e.wakeTime > now) continue;
         Component* owner = e.owner.Get();
         if (!owner || !owner->Object().ActiveInHierarchy()) {
             Finish(e);
             continue;
         }
-        if (e.wakeFrame > frame || e.wakeTime > now) continue;
         RunStep(e);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace mf {
 
@@ -64,6 +65,7 @@ void Scene::Register(Component* c) {
     c->sequence_ = nextSequence_++;
     pending_.push_back(c);
     unstarted_.push_back(c);
+    startsDue_ = true;
 }
 
 void Scene::RaiseCreated(Component* c) {
@@ -72,7 +74,12 @@ void Scene::RaiseCreated(Component* c) {
 }
 
 void Scene::RefreshEnabledMoment(Component* c) {
-    const bool want = c->created_ && c->enabled_ && !c->IsDestroyed() && c->object_->activeInHierarchy_;
+    // Every change of enabled, active in hierarchy or destroyed passes here (destruction also
+    // clears the flag at once), so the cached flag is always current.
+    const bool activeAndEnabled = c->enabled_ && !c->IsDestroyed() && c->object_->activeInHierarchy_;
+    c->activeAndEnabled_ = activeAndEnabled;
+    if (activeAndEnabled && !c->started_) startsDue_ = true;
+    const bool want = c->created_ && activeAndEnabled;
     if (want == c->enabledMomentSent_) return;
     c->enabledMomentSent_ = want;
     if (want)
@@ -83,9 +90,14 @@ void Scene::RefreshEnabledMoment(Component* c) {
 
 void Scene::MergePendingComponents() {
     if (pending_.empty()) return;
+    auto insertSorted = [](std::vector<Component*>& list, Component* c) {
+        list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
+    };
     for (Component* c : pending_) {
         if (c->IsDestroyed()) continue;
-        components_.insert(std::upper_bound(components_.begin(), components_.end(), c, RunsBefore), c);
+        insertSorted(components_, c);
+        insertSorted(everyFrame_, c);
+        insertSorted(afterFrame_, c);
     }
     pending_.clear();
 }
@@ -95,7 +107,8 @@ void Scene::RunFirstFrameSteps() {
     // The two lists trade buffers instead of building a new one, and the sort needs no scratch
     // (creation numbers are unique, so it is stable anyway): components that wait, disabled, for
     // their first frame are carried over every frame without touching the heap.
-    for (int pass = 0; pass < 16 && !unstarted_.empty(); ++pass) {
+    for (int pass = 0; pass < 16 && startsDue_ && !unstarted_.empty(); ++pass) {
+        startsDue_ = false;
         std::vector<Component*>& batch = startBatch_;
         batch.clear();
         batch.swap(unstarted_);
@@ -135,21 +148,46 @@ void Scene::Frame(float dt) {
     RunFirstFrameSteps();
     MergePendingComponents();
 
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) c->OnEveryFrame();
-    }
+    // Components that join during these steps wait for the next frame's.
+    const size_t everyFrameCount = everyFrame_.size();
+    const size_t afterFrameCount = afterFrame_.size();
+    RunEveryFrameSteps(everyFrameCount);
     routines_.ResumeDue();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) c->OnAfterFrame();
-    }
+    RunAfterFrameSteps(afterFrameCount);
 
     DestroyDue();
     FreeDestroyed();
     keyboard_.EndFrame();
     for (FrameSystem* s : systems_) s->FrameEnded(time_.time());
+}
+
+namespace {
+bool ReadyForFrameSteps([[maybe_unused]] const Component* c, bool cachedActiveAndEnabled) {
+    assert(cachedActiveAndEnabled == c->IsActiveAndEnabled());
+    return cachedActiveAndEnabled;
+}
+}  // namespace
+
+void Scene::RunEveryFrameSteps(size_t count) {
+    bool anyWithout = false;
+    for (size_t i = 0; i < count && i < everyFrame_.size(); ++i) {
+        Component* c = everyFrame_[i];
+        if (!c->started_ || !ReadyForFrameSteps(c, c->activeAndEnabled_)) continue;
+        c->OnEveryFrame();
+        anyWithout |= c->noEveryFrameWork_;
+    }
+    if (anyWithout) std::erase_if(everyFrame_, [](const Component* c) { return c->noEveryFrameWork_; });
+}
+
+void Scene::RunAfterFrameSteps(size_t count) {
+    bool anyWithout = false;
+    for (size_t i = 0; i < count && i < afterFrame_.size(); ++i) {
+        Component* c = afterFrame_[i];
+        if (!c->started_ || !ReadyForFrameSteps(c, c->activeAndEnabled_)) continue;
+        c->OnAfterFrame();
+        anyWithout |= c->noAfterFrameWork_;
+    }
+    if (anyWithout) std::erase_if(afterFrame_, [](const Component* c) { return c->noAfterFrameWork_; });
 }
 
 void Scene::DestroyDue() {
@@ -193,6 +231,8 @@ void Scene::FreeDestroyed() {
 
         auto gone = [](const Component* c) { return c->IsDestroyed(); };
         std::erase_if(components_, gone);
+        std::erase_if(everyFrame_, gone);
+        std::erase_if(afterFrame_, gone);
         std::erase_if(pending_, gone);
         std::erase_if(unstarted_, gone);
         for (SceneObject* o : doomed) {

@@ -105,6 +105,8 @@ private:
     void RaiseCreated(Component* c);
     void RefreshEnabledMoment(Component* c);
     void RunFirstFrameSteps();
+    void RunEveryFrameSteps(size_t count);
+    void RunAfterFrameSteps(size_t count);
     void MergePendingComponents();
     void DestroyDue();
     void FreeDestroyed();
@@ -121,9 +123,17 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // sorted by (order, sequence)
+    // The components of components_ that may have work in that moment, in the same order; one
+    // whose moment turns out to be the empty base one leaves the list for good.
+    std::vector<Component*> everyFrame_;
+    std::vector<Component*> afterFrame_;
     std::vector<Component*> pending_;     // joined during a frame; merged before the next one runs
     std::vector<Component*> unstarted_;
     std::vector<Component*> startBatch_;  // the buffer unstarted_ trades with in each pass
+    // Some component of unstarted_ may be ready to start: one joined, or one became active and
+    // enabled. Without it, unstarted_ (disabled components waiting for their first frame) is not
+    // looked at.
+    bool startsDue_ = false;
     struct DelayedDestroy {
         Handle<SceneObject> target;
         double when;

@@ -52,6 +52,7 @@ void SceneObject::MarkDestroyed() {
     life_->alive = false;
     for (auto& c : components_) {
         c->life_->alive = false;
+        c->activeAndEnabled_ = false;
         scene_->routines_.StopAllOf(c.get());
     }
     for (SceneObject* child : children_) child->MarkDestroyed();

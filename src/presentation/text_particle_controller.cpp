@@ -61,8 +61,15 @@ void TextParticleController::CopyModelSettings(ParticleSystem& icon) const {
 }
 
 void TextParticleController::HideOwnRenderer(SceneObject& spriteChild) {
-    // The icon is seen only as a particle, never as the label's own sprite quad.
-    if (auto* own = spriteChild.GetComponent<MeshRenderer>(); own && own->IsEnabled()) own->SetEnabled(false);
+    // The icon is seen only as a particle, never as the label's own sprite quad. Components are
+    // only ever appended, so the first renderer stays the first while it lives: it is searched for
+    // again only once it is gone or the label has another sprite child.
+    MeshRenderer* own = spriteOwnRenderer_.Get();
+    if (!own || &own->Object() != &spriteChild) {
+        own = spriteChild.GetComponent<MeshRenderer>();
+        spriteOwnRenderer_ = Handle<MeshRenderer>(own);
+    }
+    if (own && own->IsEnabled()) own->SetEnabled(false);
 }
 
 }  // namespace mf

@@ -13,6 +13,8 @@
 
 namespace mf {
 
+class MeshRenderer;
+
 class TextParticleController : public Component {
 public:
     static constexpr const char* kTextPrefix = "+ <sprite=0> ";
@@ -38,7 +40,9 @@ protected:
 private:
     void BuildIconSystem(SceneObject& spriteChild);
     void CopyModelSettings(ParticleSystem& icon) const;
-    static void HideOwnRenderer(SceneObject& spriteChild);
+    void HideOwnRenderer(SceneObject& spriteChild);
+
+    Handle<MeshRenderer> spriteOwnRenderer_;  // found once per sprite child, not every frame
 };
 
 }  // namespace mf

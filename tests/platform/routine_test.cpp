@@ -98,6 +98,28 @@ TEST_F(RoutineFixture, EndsWhenOwnerObjectInactiveButNotWhenComponentDisabled) {
     EXPECT_EQ(runner.steps.size(), 3u);
 }
 
+TEST_F(RoutineFixture, DeactivationStopsWhatIsStillRunningAfterOthersEnded) {
+    // Each round some routines end by themselves or through their handle before the object goes
+    // inactive; whatever is still running then must stop, round after round.
+    Runner& other = object.AddComponent<Runner>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        runner.StartRoutine(runner.Counting(1));
+        RoutineHandle stopped = runner.StartRoutine(runner.Counting(10));
+        runner.StartRoutine(runner.Counting(10));
+        other.StartRoutine(other.Counting(10));
+        Frames(2);
+        runner.StopRoutine(stopped);
+        EXPECT_EQ(scene.Routines().ActiveCount(), 2u);
+        object.SetActive(false);
+        EXPECT_EQ(scene.Routines().ActiveCount(), 0u);
+        object.SetActive(true);
+    }
+    const size_t ranSteps = runner.steps.size();
+    Frames(2);
+    EXPECT_EQ(runner.steps.size(), ranSteps) << "nothing stopped comes back";
+}
+
 TEST_F(RoutineFixture, OwnerDestroyedFromInsideItsRoutine) {
     runner.StartRoutine(runner.DestroysOwner());
     Frames(3);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/event.h"
@@ -116,6 +118,114 @@ TEST(Scene, InactiveObjectIsCreatedOnFirstActivation) {
     o.SetActive(true);
     scene.Frame(0.1f);
     EXPECT_EQ(j, (std::vector<std::string>{"r:created", "r:enabled", "r:first", "r:frame", "r:after"}));
+}
+
+// Runs an action from its every-frame step, once, ahead of every default-order component.
+class EarlyAction : public Component {
+public:
+    std::function<void()> action;
+    int ExecutionOrder() const override { return -100; }
+    void OnEveryFrame() override {
+        if (action) std::exchange(action, nullptr)();
+    }
+};
+
+TEST(Scene, AStepThatSwitchesALaterComponentTakesEffectInTheSameFrame) {
+    struct Case {
+        const char* what;
+        bool startsEnabled;
+        std::function<void(Recorder&)> act;
+        std::vector<std::string> thisFrame, nextFrame;
+    };
+    const std::vector<std::string> runs = {"r:frame", "r:after"};
+    const Case cases[] = {
+        {"disabled", true, [](Recorder& r) { r.SetEnabled(false); }, {"r:disabled"}, {}},
+        {"deactivated", true, [](Recorder& r) { r.Object().SetActive(false); }, {"r:disabled"}, {}},
+        {"destroyed", true, [](Recorder& r) { r.GetScene().Destroy(&r.Object()); },
+         {"r:disabled", "r:destroyed"}, {}},
+        {"disabled and enabled again", true,
+         [](Recorder& r) {
+             r.SetEnabled(false);
+             r.SetEnabled(true);
+         },
+         {"r:disabled", "r:enabled", "r:frame", "r:after"}, runs},
+        {"parent deactivated and activated again", true,
+         [](Recorder& r) {
+             r.Object().Parent()->SetActive(false);
+             r.Object().Parent()->SetActive(true);
+         },
+         {"r:disabled", "r:enabled", "r:frame", "r:after"}, runs},
+        // The first-frame steps of this frame are over: it starts in the next one.
+        {"enabled before its first frame", false, [](Recorder& r) { r.SetEnabled(true); }, {"r:enabled"},
+         {"r:first", "r:frame", "r:after"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+        Scene scene;
+        auto& early = scene.CreateObject("early").AddComponent<EarlyAction>();
+        SceneObject& parent = scene.CreateObject("parent");
+        auto& recorder = scene.CreateObject("child", &parent).AddComponent<Recorder>(j, "r");
+        recorder.SetEnabled(c.startsEnabled);
+        scene.Frame(0.1f);
+        scene.Frame(0.1f);
+        j.clear();
+        early.action = [&] { c.act(recorder); };
+        scene.Frame(0.1f);
+        EXPECT_EQ(j, c.thisFrame);
+        j.clear();
+        scene.Frame(0.1f);
+        EXPECT_EQ(j, c.nextFrame);
+    }
+}
+
+TEST(Scene, ADisabledComponentEnabledByAFirstFrameStepStartsInThatFrame) {
+    std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+    Scene scene;
+    SceneObject& o = scene.CreateObject("o");
+    auto& waiting = o.AddComponent<Recorder>(j, "w");
+    waiting.SetEnabled(false);
+    for (int i = 0; i < 3; ++i) scene.Frame(0.1f);
+    struct Enabler : Component {
+        Component* target = nullptr;
+        void OnFirstFrame() override { target->SetEnabled(true); }
+    };
+    o.AddComponent<Enabler>().target = &waiting;
+    j.clear();
+    scene.Frame(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"w:enabled", "w:first", "w:frame", "w:after"}));
+}
+
+TEST(Scene, ComponentsWithoutFrameStepsKeepTheOthersInOrder) {
+    // Components with no every-frame or after-frame work of their own sit between the recorders,
+    // and more recorders join after a few frames: all still run by execution order.
+    struct Idle : Component {
+        explicit Idle(int order) : order_(order) {}
+        int ExecutionOrder() const override { return order_; }
+        int order_;
+    };
+    struct OnlyAfter : Component {
+        explicit OnlyAfter(std::vector<std::string>& journal) : journal_(journal) {}
+        void OnAfterFrame() override { journal_.push_back("only-after"); }
+        std::vector<std::string>& journal_;
+    };
+    std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+    Scene scene;
+    SceneObject& o = scene.CreateObject("o");
+    o.AddComponent<Idle>(-20);
+    o.AddComponent<Recorder>(j, "a", -10);
+    o.AddComponent<Idle>(0);
+    o.AddComponent<OnlyAfter>(j);
+    o.AddComponent<Recorder>(j, "b", 10);
+    o.AddComponent<Idle>(20);
+    for (int i = 0; i < 3; ++i) scene.Frame(0.1f);
+    o.AddComponent<Recorder>(j, "between", 5);
+    o.AddComponent<Recorder>(j, "first", -30);
+    scene.Frame(0.1f);
+    j.clear();
+    scene.Frame(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"first:frame", "a:frame", "between:frame", "b:frame", "first:after",
+                                           "a:after", "only-after", "between:after", "b:after"}));
 }
 
 TEST(Scene, WorldTransformFollowsParent) {

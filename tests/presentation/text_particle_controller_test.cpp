@@ -126,6 +126,18 @@ TEST_F(RewardTextTest, AReusedTextBuildsNoSecondIconSystemAndShowsTheNewAmount) 
     EXPECT_NEAR(MainSystem(again).WorldPosition(MainSystem(again).Particles()[0]).x, -2, 1e-4);
 }
 
+TEST_F(RewardTextTest, TheIconsOwnQuadIsHiddenAgainWhenSomethingShowsIt) {
+    SceneObject& shown = ShowReward(1500);
+    RunFrames(2);
+    MeshRenderer& quad = *shown.GetComponent<TextLabel>()->SpriteChild()->GetComponent<MeshRenderer>();
+    ASSERT_FALSE(quad.IsEnabled());
+    for (int i = 0; i < 3; ++i) {
+        quad.SetEnabled(true);
+        RunFrames(1);
+        EXPECT_FALSE(quad.IsEnabled()) << "after frame " << i;
+    }
+}
+
 TEST_F(RewardTextTest, TheIconJoinsFromTheFrameTheSpriteChildIsMade) {
     SceneObject& shown = world().Pool().Take(text.recipe, {0, 0, 0}, Quaternion::Identity());
     shown.GetComponent<TextLabel>()->SetText("12");  // digits only: the label makes no sprite child
