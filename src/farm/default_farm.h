@@ -1,0 +1,62 @@
+#pragma once
+// The farm a player gets: the island of land tiles, the pipe, the camera, the HUD, the managers
+// and every recipe they instantiate, assembled into a game world in the order the game starts in.
+//
+// Start order. All the managers run at execution order 0 except the HUD (55), and components of
+// equal order start in the order they were added, so BuildDefaultFarm adds them in the order the
+// game must start: the inventory loads the balances; the tile manager prices the land pieces,
+// initialises the unlocked tiles, offers the next piece, sums the capacity and builds the walkable
+// surface; the roster restores the saved animals through the tile manager, which refuses those
+// beyond the capacity; the spawn timer starts; and the HUD, last, subscribes and draws its
+// counters. One frame runs the whole start-up.
+#include <memory>
+#include <vector>
+
+#include "economy/resource_data.h"
+#include "farm/farm_hud.h"
+#include "farm/farm_icons.h"
+#include "farm/farm_layout.h"
+#include "farm/farm_templates.h"
+
+namespace mf {
+
+class Camera;
+class GameWorld;
+class InGameUiManager;
+class InputManager;
+class InventoryManager;
+class MergeManager;
+class SpawnTimerStarter;
+class TileManager;
+class VibrationManager;
+
+struct Farm {
+    // The balance assets the inventory reads and writes.
+    ResourceData coins{ResourceType::Coins};
+    ResourceData wood{ResourceType::Wood};
+    farm_icons::FarmIcons icons;
+    FarmTemplates templates;
+
+    // What was built, for the program, the tutorial to come and the tests.
+    farm_layout::FarmCameraRig cameraRig;
+    farm_layout::FarmLand land;
+    farm_layout::FarmPipe pipe;
+    farm_layout::FarmShowcase showcase;
+    FarmHud hud;
+    VibrationManager* vibration = nullptr;
+    InventoryManager* inventory = nullptr;
+    TileManager* tileManager = nullptr;
+    MergeManager* mergeManager = nullptr;
+    InputManager* input = nullptr;
+    SpawnTimerStarter* spawnTimer = nullptr;
+
+    Farm();
+    Farm(const Farm&) = delete;
+    Farm& operator=(const Farm&) = delete;
+};
+
+// Builds the default farm into the world's scene; the first frame starts it. The farm owns the
+// recipes and balance assets the scene's components point at: keep it for as long as the world.
+std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world);
+
+}  // namespace mf

@@ -1,0 +1,145 @@
+#include "farm/farm_effects.h"
+
+#include "farm/farm_tuning.h"
+#include "platform/particle_system.h"
+#include "platform/renderers.h"
+#include "platform/scene.h"
+#include "platform/sprite_atlas.h"
+#include "platform/text_label.h"
+#include "presentation/text_particle_controller.h"
+
+namespace mf::farm_effects {
+namespace {
+
+// A one-shot burst: no stream, `count` particles at the start, done after `seconds`.
+ParticleSystem& AddBurst(SceneObject& object, int count, float seconds) {
+    ParticleSystem& system = object.AddComponent<ParticleSystem>();
+    system.main.looping = false;
+    system.main.duration = seconds;
+    system.main.maxParticles = count;
+    system.main.simulationSpace = ParticleSimulationSpace::World;
+    system.emission.rateOverTime = 0;
+    system.emission.bursts.push_back(ParticleBurst(0, count));
+    return system;
+}
+
+void FadeOut(ParticleSystem& system, float holdUntil) {
+    system.colorOverLifetime.enabled = true;
+    system.colorOverLifetime.gradient.AddAlphaKey(0, 1);
+    system.colorOverLifetime.gradient.AddAlphaKey(holdUntil, 1);
+    system.colorOverLifetime.gradient.AddAlphaKey(1, 0);
+}
+
+void PointUp(ParticleSystem& system, ParticleShapeType shape, float radius) {
+    system.shape.shapeType = shape;
+    system.shape.radius = radius;
+    system.shape.rotation = {-90, 0, 0};
+}
+
+}  // namespace
+
+Template SmokePuff() {
+    return {"Smoke Puff", [](SceneObject& root) {
+                ParticleSystem& dust = AddBurst(root, 6, 0.3f);
+                dust.main.startLifetime = FloatRange(0.5f, 0.8f);
+                dust.main.startSpeed = FloatRange(0.25f, 0.7f);
+                dust.main.startSize = FloatRange(0.14f, 0.26f);
+                dust.main.startColor = ColorRange(Color::Hex(0xFFFFFF, 0.9f), Color::Hex(0xF3E6CF, 0.9f));
+                dust.main.gravityModifier = -0.03f;
+                PointUp(dust, ParticleShapeType::Hemisphere, 0.14f);
+                dust.sizeOverLifetime.enabled = true;
+                dust.sizeOverLifetime.endMultiplier = 1.6f;
+                FadeOut(dust, 0.3f);
+            }};
+}
+
+Template BoxPop() {
+    return {"Box Pop", [](SceneObject& root) {
+                ParticleSystem& confetti = AddBurst(root, 22, 0.5f);
+                confetti.main.startLifetime = FloatRange(0.5f, 0.9f);
+                confetti.main.startSpeed = FloatRange(1.2f, 2.4f);
+                confetti.main.startSize = FloatRange(0.05f, 0.11f);
+                confetti.main.startColor = ColorRange(Color::Hex(0xFFD23F), Color::Hex(0xFF4D6D));
+                confetti.main.startRotation = FloatRange(0, 360);
+                confetti.main.gravityModifier = 0.5f;
+                PointUp(confetti, ParticleShapeType::Hemisphere, 0.1f);
+                FadeOut(confetti, 0.6f);
+
+                SceneObject& flash = root.GetScene().CreateObject("Flash", &root);
+                ParticleSystem& puffs = AddBurst(flash, 7, 0.3f);
+                puffs.main.startLifetime = FloatRange(0.3f, 0.5f);
+                puffs.main.startSpeed = FloatRange(0.4f, 0.9f);
+                puffs.main.startSize = FloatRange(0.2f, 0.34f);
+                puffs.main.startColor = ColorRange(Color::Hex(0xFFFFFF, 0.95f));
+                PointUp(puffs, ParticleShapeType::Sphere, 0.1f);
+                puffs.sizeOverLifetime.enabled = true;
+                puffs.sizeOverLifetime.endMultiplier = 1.5f;
+                FadeOut(puffs, 0.2f);
+            }};
+}
+
+Template MergeBurst() {
+    return {"Merge Burst", [](SceneObject& root) {
+                ParticleSystem& sparkles = AddBurst(root, 26, 0.5f);
+                sparkles.main.startLifetime = FloatRange(0.5f, 0.8f);
+                sparkles.main.startSpeed = FloatRange(1.4f, 2.6f);
+                sparkles.main.startSize = FloatRange(0.06f, 0.14f);
+                sparkles.main.startColor = ColorRange(Color::Hex(0xFFF6B0), Color::Hex(0xFFC93C));
+                sparkles.main.gravityModifier = 0.25f;
+                PointUp(sparkles, ParticleShapeType::Hemisphere, 0.2f);
+                sparkles.velocityLimit.enabled = true;
+                sparkles.velocityLimit.limit = 0.8f;
+                sparkles.velocityLimit.dampen = 0.08f;
+                FadeOut(sparkles, 0.5f);
+            }};
+}
+
+Template MergeTrail() {
+    return {"Merge Trail", [](SceneObject& root) {
+                ParticleSystem& trail = root.AddComponent<ParticleSystem>();
+                trail.main.startLifetime = FloatRange(0.25f, 0.4f);
+                trail.main.startSpeed = FloatRange(0.05f, 0.3f);
+                trail.main.startSize = FloatRange(0.05f, 0.1f);
+                trail.main.startColor = ColorRange(Color::Hex(0xFFFFFF), Color::Hex(0xFFE14D));
+                trail.main.maxParticles = 48;
+                trail.main.simulationSpace = ParticleSimulationSpace::World;
+                trail.emission.rateOverTime = 70;
+                PointUp(trail, ParticleShapeType::Sphere, 0.15f);
+                FadeOut(trail, 0.3f);
+            }};
+}
+
+Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet) {
+    return {"Reward Text", [facing, coinSet](SceneObject& root) {
+                root.SetLocalRotation(facing);
+                TextLabel& label = root.AddComponent<TextLabel>();
+                label.SetSpriteSet(coinSet);
+                label.SetFontSize(farm_tuning::kRewardTextSize);
+                label.SetColor(Color::Hex(0xFFFBE6));
+                // Seen only as the particle: the renderer the label draws itself with stays hidden.
+                root.AddComponent<MeshRenderer>().visible = false;
+
+                ParticleSystem& rise = AddBurst(root, 1, 1.0f);
+                rise.main.simulationSpace = ParticleSimulationSpace::Local;
+                rise.main.startLifetime = farm_tuning::kRewardTextLifetime;
+                rise.main.startSpeed = farm_tuning::kRewardTextSpeed;
+                rise.shape.shapeType = ParticleShapeType::Cone;
+                rise.shape.angle = 0;
+                rise.shape.radius = 0;
+                rise.shape.rotation = {-90, 0, 0};
+                rise.velocityLimit.enabled = true;
+                rise.velocityLimit.limit = 0.35f;
+                rise.velocityLimit.dampen = 0.12f;
+                FadeOut(rise, 0.65f);
+                rise.renderer.renderMode = ParticleRenderMode::Mesh;
+                rise.renderer.mesh = label.GetMesh();
+                rise.renderer.material = label.GetMaterial();
+
+                TextParticleController& text = root.AddComponent<TextParticleController>();
+                text.textLabel = Handle<TextLabel>(&label);
+                text.textParticleSystem = Handle<ParticleSystem>(&rise);
+                text.spriteMat = coinSet->GetMaterial();
+            }};
+}
+
+}  // namespace mf::farm_effects

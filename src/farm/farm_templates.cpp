@@ -1,0 +1,114 @@
+#include "farm/farm_templates.h"
+
+#include <algorithm>
+#include <string>
+
+#include "animals/animal_ai.h"
+#include "animals/animal_box_container.h"
+#include "animals/merge_animal.h"
+#include "farm/candidate_ring.h"
+#include "farm/farm_animal_models.h"
+#include "farm/farm_effects.h"
+#include "farm/farm_layers.h"
+#include "farm/farm_models.h"
+#include "farm/farm_tuning.h"
+#include "platform/animator.h"
+#include "platform/collider.h"
+#include "platform/nav_agent.h"
+#include "platform/renderers.h"
+#include "platform/scene.h"
+
+namespace mf {
+namespace {
+
+namespace tuning = farm_tuning;
+
+MaterialRef MakeAnimalMaterial() {
+    // The outline look of a merge candidate is a warm, thick rim that reads against the grass.
+    MaterialRef material = MakeToonMaterial("animal");
+    material->outlineColor = Color::Hex(0xFFF27A);
+    material->outlineWidth = 0.03f;
+    return material;
+}
+
+// The touch box of an animal: its model's footprint, a little larger, standing on the ground.
+void AddTouchBox(SceneObject& root, const Mesh& mesh, float modelScale) {
+    const Bounds bounds = mesh.GetBounds();
+    Vector3 size = bounds.size() * modelScale * tuning::kTouchBoxMargin;
+    size = Vector3::Max(size, Vector3::One() * tuning::kSmallestTouchBox);
+    BoxCollider& touch = root.AddComponent<BoxCollider>();
+    touch.size = size;
+    touch.center = {bounds.center.x * modelScale, size.y * 0.5f, bounds.center.z * modelScale};
+}
+
+void AddWalking(SceneObject& root, int level) {
+    NavAgent& agent = root.AddComponent<NavAgent>();
+    agent.speed = tuning::kWalkSpeed + tuning::kWalkSpeedPerLevel * static_cast<float>(level);
+    agent.acceleration = tuning::kWalkAcceleration;
+    agent.stoppingDistance = tuning::kStoppingDistance;
+    root.AddComponent<AnimalAI>();
+}
+
+void AddModel(SceneObject& root, std::shared_ptr<Mesh> mesh, MaterialRef material, float modelScale) {
+    SceneObject& model = root.GetScene().CreateObject("Model", &root);
+    model.SetLocalScale(Vector3::One() * modelScale);
+    model.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    Animator& animator = model.AddComponent<Animator>();
+    animator.AddBool(AnimalAI::kMovingParameter);
+    animator.AddTrigger("Farm");
+    animator.bobHeight = tuning::kBobHeight;
+    animator.stepsPerSecond = tuning::kStepsPerSecond;
+    animator.hopHeight = tuning::kHopHeight;
+}
+
+}  // namespace
+
+FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas> coinSet)
+    : animalMaterial(MakeAnimalMaterial()) {
+    const FarmLayers& layers = FarmLayers::Get();
+    smoke = farm_effects::SmokePuff();
+    boxPop = farm_effects::BoxPop();
+    mergeBurst = farm_effects::MergeBurst();
+    mergeTrail = farm_effects::MergeTrail();
+    rewardText = farm_effects::RewardText(textFacing, std::move(coinSet));
+
+    const int levels = farm_models::AnimalLevelCount();
+    animals.resize(static_cast<size_t>(levels));
+    for (int level = 0; level < levels; ++level) {
+        std::shared_ptr<Mesh> mesh = farm_models::AnimalMesh(level);
+        animalMeshes.push_back(mesh);
+        const std::string name(farm_models::AnimalName(level));
+        const float modelScale = tuning::ModelScaleOfLevel(level);
+        animals[static_cast<size_t>(level)] = {name, [this, mesh, name, level, modelScale, layers](SceneObject& root) {
+                                                   root.SetName(name);
+                                                   root.SetLayer(layers.animal);
+                                                   AddTouchBox(root, *mesh, modelScale);
+                                                   AddWalking(root, level);
+                                                   MergeAnimal& animal = root.AddComponent<MergeAnimal>();
+                                                   animal.farmVfx = &rewardText;
+                                                   animal.mergeVfx = &mergeBurst;
+                                                   animal.mergeVfxTrail = &mergeTrail;
+                                                   AddModel(root, mesh, animalMaterial, modelScale);
+                                               }};
+    }
+
+    std::shared_ptr<Mesh> boxMesh = farm_models::AnimalBoxMesh(tuning::kBoxEdge, tuning::kBoxRestHeight);
+    box = {"Animal Box", [this, boxMesh, layers](SceneObject& root) {
+               root.SetLayer(layers.box);
+               BoxCollider& touch = root.AddComponent<BoxCollider>();
+               touch.size = Vector3::One() * (tuning::kBoxEdge * 1.3f);
+               touch.center = {0, tuning::kBoxEdge * 0.5f - tuning::kBoxRestHeight, 0};
+               root.AddComponent<AnimalBoxContainer>().boxPopVFX = &boxPop;
+               SceneObject& model = root.GetScene().CreateObject("Model", &root);
+               model.AddComponent<MeshRenderer>(boxMesh, MakeToonMaterial("box"));
+           }};
+
+    std::shared_ptr<Mesh> ringMesh = farm_models::CandidateRingMesh();
+    highlight = {"Candidate Ring", [ringMesh](SceneObject& root) {
+                     root.AddComponent<CandidateRing>();
+                     SceneObject& ring = root.GetScene().CreateObject("Ring", &root);
+                     ring.AddComponent<MeshRenderer>(ringMesh, MakeUnlitMaterial("candidate ring"));
+                 }};
+}
+
+}  // namespace mf

@@ -1,0 +1,138 @@
+#pragma once
+// Every number a designer tunes on the default farm, in one place. The farm's other files read
+// them from here; nothing else in them is a matter of taste.
+//
+// The aim of the values below is a player's first minutes: the first box within seconds, the first
+// merge well inside the first minute, a new animal level every minute or two at first and a
+// steady, slowing climb after that, with land bought first from the wood a new farm starts with.
+#include <cstdint>
+
+#include "economy/incremental_equation.h"
+#include "math/easing.h"
+#include "platform/vector.h"
+
+namespace mf::farm_tuning {
+
+// ---- Spawn timer -------------------------------------------------------------------------------
+
+// A free chick every five seconds: fast enough that two of the same level meet soon, slow enough
+// that a player has time to merge before the farm fills.
+inline constexpr float kAnimalCooldown = 5.0f;
+// One tap of the spawn button is worth a second, so five eager taps bring the next box at once.
+inline constexpr float kReduceInSeconds = 1.0f;
+// The first box of a session drops after one second (one tap when the tutorial holds the timer).
+inline constexpr float kFirstBoxWaitSeconds = 1.0f;
+inline constexpr float kAnimalTimerStart = kAnimalCooldown - kFirstBoxWaitSeconds;
+
+// ---- Land ----------------------------------------------------------------------------------------
+
+// Animals and unopened boxes one animal tile holds. Six keeps room for a merge in hand when a
+// fresh farm fills up, without crowding a 2 × 2 tile.
+inline constexpr int kAnimalTileCapacity = 6;
+// Trees a tree tile is laid out with (the tree tile's own count field is informative only).
+inline constexpr int kTreesPerTreeTile = 2;
+
+// The price of the land piece at index i of the tile list is tileCost(i). The first piece on offer
+// (index 2, after the two starting tiles) costs 600 of the 1000 wood a new farm starts with, so the
+// first purchase needs no trees; from then on every piece costs 1.75 times the one before, which
+// the wood of regrowing trees keeps up with for a dozen pieces.
+inline constexpr int kFirstOfferedTileIndex = 2;
+inline constexpr float kFirstOfferedTilePrice = 600;
+inline constexpr float kSecondOfferedTilePrice = 1050;
+inline constexpr float kTilePriceGrowth = 1.75f;
+
+IncrementalEquation TileCostEquation();
+
+// Blocks a land piece is built from: a 5 × 5 floor. A tick pays 2, 3, 4 … blocks and settles
+// around a quarter of the price (6 blocks), so a held finger builds a piece in about two seconds.
+inline constexpr int kBlocksPerSide = 5;
+// The size a block lands with (its resting scale is 0.1).
+inline constexpr float kBlockRestingScale = 0.1f;
+
+// ---- Animal economy ------------------------------------------------------------------------------
+
+// Coins per farming tick (every 2 s) of an animal of level n, evaluated at n + 1. A chick earns 1;
+// every level earns 2.6 times the one below, so merging two animals raises the income by 30 %:
+// merging always pays, and the income keeps pace with the doubling cost of each level in boxes.
+inline constexpr float kChickReward = 1;
+inline constexpr float kRabbitReward = 2.6f;
+inline constexpr float kRewardGrowth = 2.6f;
+IncrementalEquation RewardEquation();
+
+// The shop's base price of a level, evaluated at level + 1 (each purchase multiplies it by 1.25).
+// A chick costs 100 coins, about three minutes of a young farm's income; every level costs 2.7
+// times the one below, a little steeper than the income so buying never outruns merging.
+inline constexpr float kChickPrice = 100;
+inline constexpr float kRabbitPrice = 270;
+inline constexpr float kPriceGrowth = 2.7f;
+IncrementalEquation CostEquation();
+
+// ---- Animals -------------------------------------------------------------------------------------
+
+// Each level's model stands this much larger than the one below, so a level reads by size alone
+// from across the farm: a chick is 0.4 of a unit long, the last level nearly a whole unit.
+inline constexpr float kLevelZeroModelScale = 0.42f;
+inline constexpr float kModelScalePerLevel = 0.042f;
+inline constexpr float ModelScaleOfLevel(int level) {
+    return kLevelZeroModelScale + kModelScalePerLevel * static_cast<float>(level);
+}
+// Fingers are fat: an animal's touch box is this much larger than its model.
+inline constexpr float kTouchBoxMargin = 1.2f;
+inline constexpr float kSmallestTouchBox = 0.36f;
+
+// Wandering: an unhurried amble that bigger animals walk a little faster.
+inline constexpr float kWalkSpeed = 0.45f;
+inline constexpr float kWalkSpeedPerLevel = 0.02f;
+inline constexpr float kWalkAcceleration = 3.0f;
+inline constexpr float kStoppingDistance = 0.05f;
+// The model's walking bob and its farming hop, in the model's own units.
+inline constexpr float kBobHeight = 0.05f;
+inline constexpr float kStepsPerSecond = 4.0f;
+inline constexpr float kHopHeight = 0.18f;
+
+// ---- Box, pipe and effects -----------------------------------------------------------------------
+
+inline constexpr float kBoxEdge = 0.32f;
+// The box rests 0.073 above its floor spot, so its model's floor sits that far below its origin.
+inline constexpr float kBoxRestHeight = 0.073f;
+
+// One swell of the pipe per box: rises and falls within 0.4 s, so it is back at rest before the
+// next box, and widens the pipe by half at its peak.
+inline constexpr float kPipeSwellSeconds = 0.4f;
+inline constexpr Vector2 kPipeSwellAmount{0.0f, 0.5f};
+inline constexpr MathU::Ease kPipeSwellEase = MathU::Ease::EaseInOutSine;
+// How far along the pipe (mesh units) the swell reaches.
+inline constexpr float kPipeSwellExtent = 0.45f;
+
+// Haptics: at most one buzz every 0.1 s, so a burst of pops or ticks is felt as one.
+inline constexpr float kRumbleInterval = 0.1f;
+
+// Floating reward text: rises for a second and fades, inside the 1.25 s the animal lends it.
+inline constexpr float kRewardTextLifetime = 1.1f;
+inline constexpr float kRewardTextSpeed = 1.4f;
+inline constexpr float kRewardTextSize = 0.32f;
+
+// ---- Camera and input ----------------------------------------------------------------------------
+
+// The camera looks down at 52 degrees from 9.4 units away: the starting tiles fill the middle of a
+// portrait screen, the pipe stands in view at the upper right and the land on offer is at hand.
+inline constexpr float kCameraPitchDegrees = 52;
+inline constexpr float kCameraDistance = 9.4f;
+inline constexpr Vector3 kCameraFocus{0.5f, 0.0f, 1.3f};
+inline constexpr float kStartFieldOfView = 60;  // the closest zoom; a pinch widens it towards 90
+
+// A full swipe across the screen moves the view by about its own width.
+inline constexpr float kPanSensitivity = 0.3f;
+inline constexpr float kPanSmoothSeconds = 0.15f;
+inline constexpr float kZoomSpeed = 0.05f;
+// The camera may wander this far from where it starts: across the whole farm and a little past it.
+inline constexpr Vector3 kCameraBounds{6.0f, 0.0f, 8.0f};
+inline constexpr Vector3 kCameraBoundsCentreOffset{0.0f, 0.0f, 1.5f};
+inline constexpr float kTreePullSensitivity = 1.0f;
+
+// Heights of the invisible planes a dragged animal and a carried tree follow: lifted off the
+// ground, so a held animal is seen in the hand.
+inline constexpr float kAnimalDragPlaneHeight = 0.3f;
+inline constexpr float kTreeCarryPlaneHeight = 1.0f;
+
+}  // namespace mf::farm_tuning
