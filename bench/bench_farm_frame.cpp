@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/memory_preferences_store.h"
@@ -52,8 +53,9 @@ test::AnimalsFarmPlan FourBigTiles() {
 // wandering, with the floating texts and markers the pool will reuse already built.
 class BusyFarm {
 public:
-    explicit BusyFarm(int animals, bool floatingTexts = true)
+    explicit BusyFarm(int animals, bool floatingTexts = true, std::optional<Vector2> rewardRange = {})
         : world_(store_, 11), catalogue_(4), farm_(world_, catalogue_, FourBigTiles()) {
+        if (rewardRange) farm_.roster->reward.valueRange = *rewardRange;
         world_.Frame(kDt);
         for (int i = 0; i < animals; ++i) {
             const float x = -7.2f + 0.72f * static_cast<float>(i % 20);
@@ -124,6 +126,17 @@ void BM_FarmFrameWithoutFloatingTexts(benchmark::State& state) {
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
 }
 BENCHMARK(BM_FarmFrameWithoutFloatingTexts)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The same farm later in the game, earning thousands a time: each floating text ("+ <sprite=0>
+// 1.23K") is longer than a short string keeps without the heap.
+void BM_FarmFrameWithLongRewardTexts(benchmark::State& state) {
+    BusyFarm busy(static_cast<int>(state.range(0)), true, Vector2{1234.5f, 99999.0f});
+    const long before = g_allocations.load();
+    for (auto _ : state) busy.Frame();
+    ReportAllocationsPerFrame(state, before);
+    state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
+}
+BENCHMARK(BM_FarmFrameWithLongRewardTexts)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_FarmFrameWhileOneIsHeld(benchmark::State& state) {
     BusyFarm busy(static_cast<int>(state.range(0)));

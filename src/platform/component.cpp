@@ -4,8 +4,6 @@
 
 namespace mf {
 
-Scene& Component::GetScene() const { return object_->GetScene(); }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

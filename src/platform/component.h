@@ -30,7 +30,7 @@ public:
     virtual ~Component() = default;
 
     SceneObject& Object() const { return *object_; }
-    Scene& GetScene() const;
+    Scene& GetScene() const { return *scene_; }
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, and not destroyed.
@@ -76,6 +76,9 @@ private:
     friend class RoutineScheduler;
 
     SceneObject* object_ = nullptr;
+    // The object's scene, which never changes: kept here so the many per-frame reads of the clock
+    // do not go through the object.
+    Scene* scene_ = nullptr;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     long sequence_ = 0;
     int order_ = 0;

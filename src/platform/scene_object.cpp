@@ -39,6 +39,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
 void SceneObject::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->object_ = this;
+    c->scene_ = scene_;
     components_.push_back(std::move(owned));
     scene_->Register(c);
     if (ActiveInHierarchy()) {

@@ -15,9 +15,9 @@ TextLabel::TextLabel()
     if (font_) material_->texture = font_->Atlas();
 }
 
-void TextLabel::SetText(std::string text) {
+void TextLabel::SetText(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     MarkDirty();
 }
 

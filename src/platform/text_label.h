@@ -14,6 +14,7 @@
 // or at once by ForceMeshUpdate().
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/component.h"
 #include "platform/material.h"
@@ -43,7 +44,9 @@ public:
     TextLabel();
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string text);
+    // Copied into the label's own string, whose room is reused: a text shown again and again (a
+    // pooled reward text) costs no allocation once it has been as long.
+    void SetText(std::string_view text);
     const TextStyle& Style() const { return style_; }
     void SetStyle(const TextStyle& style);
     void SetFontSize(float size);

@@ -1,6 +1,6 @@
 #include "presentation/text_particle_controller.h"
 
-#include <string>
+#include <string_view>
 
 #include "platform/renderers.h"
 #include "platform/scene_object.h"
@@ -9,10 +9,13 @@ namespace mf {
 
 void TextParticleController::Init(const BigAmount& displayAmount) {
     if (!textLabel || !textParticleSystem) return;
+    // Put together on the stack: a reward text is shown many times a second on a busy farm.
     const AmountText amount = displayAmount.Text(kAmountFormat);
-    std::string text = kTextPrefix;
-    text.append(amount.View());
-    textLabel->SetText(std::move(text));
+    constexpr std::string_view kPrefix = kTextPrefix;
+    char text[kPrefix.size() + AmountText::kCapacity];
+    kPrefix.copy(text, kPrefix.size());
+    const size_t length = kPrefix.size() + amount.View().copy(text + kPrefix.size(), AmountText::kCapacity);
+    textLabel->SetText(std::string_view(text, length));
     rendererSystem = &textParticleSystem->Renderer();
     rendererSystem->mesh = textLabel->GetMesh();
 }
