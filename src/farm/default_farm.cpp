@@ -7,6 +7,7 @@
 #include "farm/farm_animal_models.h"
 #include "farm/farm_layers.h"
 #include "farm/farm_tuning.h"
+#include "farm/showcase_card.h"
 #include "farm/spawn_timer_starter.h"
 #include "input/input_manager.h"
 #include "land/tile_manager.h"
@@ -121,14 +122,15 @@ void WireHud(Farm& farm) {
     InGameUiManager* manager = hud.manager;
     hud.closeShowcase->OnClick.Add(&farm, std::function<void()>([showcase, manager] {
                                        if (UiRect* panel = manager->newAnimalRoot.Get()) panel->Object().SetActive(false);
-                                       showcase.backdrop->SetActive(false);
                                        for (SceneObject* model : showcase.root->Child(0)->Children())
                                            model->SetActive(false);
                                    }));
+    ShowcaseCard& card = showcase.root->AddComponent<ShowcaseCard>();
+    card.panel = manager->newAnimalRoot;
+    card.card = Handle<SceneObject>(showcase.backdrop);
     UiText* name = hud.showcaseName;
-    farm.mergeManager->OnNewAnimalUnlocked.Add(&farm, std::function<void(int)>([name, showcase](int level) {
+    farm.mergeManager->OnNewAnimalUnlocked.Add(&farm, std::function<void(int)>([name](int level) {
                                                    name->SetText(std::string(farm_models::AnimalName(level)));
-                                                   showcase.backdrop->SetActive(true);
                                                }));
 }
 

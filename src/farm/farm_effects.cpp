@@ -109,17 +109,21 @@ Template MergeTrail() {
             }};
 }
 
-Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet) {
-    return {"Reward Text", [facing, coinSet](SceneObject& root) {
-                root.SetLocalRotation(facing);
-                TextLabel& label = root.AddComponent<TextLabel>();
+Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet, float startHeight) {
+    return {"Reward Text", [facing, coinSet, startHeight](SceneObject& root) {
+                // The text and its coin rise from a child lifted over the animal's head and turned
+                // to the camera; the pool places the root at the animal's feet.
+                SceneObject& text = root.GetScene().CreateObject("Text", &root);
+                text.SetLocalPosition({0, startHeight, 0});
+                text.SetLocalRotation(facing);
+                TextLabel& label = text.AddComponent<TextLabel>();
                 label.SetSpriteSet(coinSet);
                 label.SetFontSize(farm_tuning::kRewardTextSize);
                 label.SetColor(Color::Hex(0xFFFBE6));
                 // Seen only as the particle: the renderer the label draws itself with stays hidden.
-                root.AddComponent<MeshRenderer>().visible = false;
+                text.AddComponent<MeshRenderer>().visible = false;
 
-                ParticleSystem& rise = AddBurst(root, 1, 1.0f);
+                ParticleSystem& rise = AddBurst(text, 1, 1.0f);
                 rise.main.simulationSpace = ParticleSimulationSpace::Local;
                 rise.main.startLifetime = farm_tuning::kRewardTextLifetime;
                 rise.main.startSpeed = farm_tuning::kRewardTextSpeed;
@@ -135,10 +139,11 @@ Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet) {
                 rise.renderer.mesh = label.GetMesh();
                 rise.renderer.material = label.GetMaterial();
 
-                TextParticleController& text = root.AddComponent<TextParticleController>();
-                text.textLabel = Handle<TextLabel>(&label);
-                text.textParticleSystem = Handle<ParticleSystem>(&rise);
-                text.spriteMat = coinSet->GetMaterial();
+                // The farming animal looks the text up on the object it takes from the pool.
+                TextParticleController& controller = root.AddComponent<TextParticleController>();
+                controller.textLabel = Handle<TextLabel>(&label);
+                controller.textParticleSystem = Handle<ParticleSystem>(&rise);
+                controller.spriteMat = coinSet->GetMaterial();
             }};
 }
 

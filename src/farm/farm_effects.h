@@ -21,8 +21,9 @@ Template BoxPop();
 Template MergeBurst();
 // Sparkles left behind by an animal while it merges.
 Template MergeTrail();
-// "+ <coin> 12": the text rises as a particle drawn with its own mesh, facing the camera.
-Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet);
+// "+ <coin> 12": the text rises as a particle drawn with its own mesh, facing the camera, from
+// `startHeight` above the animal's feet (just over its head).
+Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet, float startHeight);
 
 }  // namespace farm_effects
 }  // namespace mf

@@ -70,22 +70,27 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
     boxPop = farm_effects::BoxPop();
     mergeBurst = farm_effects::MergeBurst();
     mergeTrail = farm_effects::MergeTrail();
-    rewardText = farm_effects::RewardText(textFacing, std::move(coinSet));
 
+    // Sized once: the animals point at these recipes by address.
     const int levels = farm_models::AnimalLevelCount();
     animals.resize(static_cast<size_t>(levels));
+    rewardTexts.resize(static_cast<size_t>(levels));
     for (int level = 0; level < levels; ++level) {
         std::shared_ptr<Mesh> mesh = farm_models::AnimalMesh(level);
         animalMeshes.push_back(mesh);
         const std::string name(farm_models::AnimalName(level));
         const float modelScale = tuning::ModelScaleOfLevel(level);
-        animals[static_cast<size_t>(level)] = {name, [this, mesh, name, level, modelScale, layers](SceneObject& root) {
+        const float headHeight = mesh->GetBounds().max().y * modelScale;
+        rewardTexts[static_cast<size_t>(level)] =
+            farm_effects::RewardText(textFacing, coinSet, headHeight + tuning::kRewardTextClearance);
+        const Template* rewardText = &rewardTexts[static_cast<size_t>(level)];
+        animals[static_cast<size_t>(level)] = {name, [this, mesh, name, level, modelScale, layers, rewardText](SceneObject& root) {
                                                    root.SetName(name);
                                                    root.SetLayer(layers.animal);
                                                    AddTouchBox(root, *mesh, modelScale);
                                                    AddWalking(root, level);
                                                    MergeAnimal& animal = root.AddComponent<MergeAnimal>();
-                                                   animal.farmVfx = &rewardText;
+                                                   animal.farmVfx = rewardText;
                                                    animal.mergeVfx = &mergeBurst;
                                                    animal.mergeVfxTrail = &mergeTrail;
                                                    AddModel(root, mesh, animalMaterial, modelScale);

@@ -26,7 +26,7 @@ struct FarmTemplates {
     Template highlight;
     Template mergeBurst;
     Template mergeTrail;
-    Template rewardText;
+    std::vector<Template> rewardTexts;  // index = merge level: each rises from over its animal's head
 
     // The looks the recipes share: one mesh per level, one toon material for every animal.
     std::vector<std::shared_ptr<Mesh>> animalMeshes;

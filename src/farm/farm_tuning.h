@@ -110,7 +110,9 @@ inline constexpr float kRumbleInterval = 0.1f;
 // Floating reward text: rises for a second and fades, inside the 1.25 s the animal lends it.
 inline constexpr float kRewardTextLifetime = 1.1f;
 inline constexpr float kRewardTextSpeed = 1.4f;
-inline constexpr float kRewardTextSize = 0.32f;
+inline constexpr float kRewardTextSize = 0.42f;
+// The text starts this far above the animal's head, so the animal never hides it.
+inline constexpr float kRewardTextClearance = 0.1f;
 
 // ---- Camera and input ----------------------------------------------------------------------------
 

@@ -124,6 +124,19 @@ TEST_F(FarmRenderTest, NewFarmShowsBrightGrassThePipeAndTheFirstBox) {
     EXPECT_GT(pipe.b, pipe.r + 40) << "the pipe should stand in view, blue against the farm";
 }
 
+TEST_F(FarmRenderTest, APlayingFarmShowsDeliveriesRewardsAndAPieceHalfBuilt) {
+    store_.SetInt(std::string(farm_layout::kLandPlan[2].guid) + UnlockableTile::_LAST_BUILD_INDEX, 11);
+    Build();
+    Run(0.2f);
+    Place(0, farm_layout::PlotCentre(0, 0) + Vector3{-0.5f, 0, -0.4f});
+    Place(1, farm_layout::PlotCentre(0, 0) + Vector3{0.4f, 0, -0.6f});
+    Place(3, farm_layout::PlotCentre(0, 0) + Vector3{-0.3f, 0, 0.5f});
+    // The second box of the session is in the air and the animals have farmed at least once.
+    Run(6.4f);
+    Shoot("farm_playing");
+    EXPECT_GT(MeanBrightness(), 100);
+}
+
 TEST_F(FarmRenderTest, EveryLevelStandsOutFromTheGrass) {
     MarkBought({2, 3});
     Build();
@@ -165,7 +178,6 @@ TEST_F(FarmRenderTest, ShowcasePresentsTheNewAnimalOverTheFarm) {
     farm_->hud.manager->newAnimalRoot->Object().SetActive(true);
     SceneObject& turntable = *farm_->showcase.root->Child(0);
     turntable.Child(4)->SetActive(true);
-    farm_->showcase.backdrop->SetActive(true);
     farm_->hud.showcaseName->SetText("Sheep");
     Run(0.5f);
     Shoot("farm_showcase");
