@@ -1,0 +1,137 @@
+#include "app/autoplayer.h"
+
+#include <vector>
+
+#include "animals/animal_box_container.h"
+#include "animals/merge_animal.h"
+#include "animals/merge_manager.h"
+#include "land/tile_manager.h"
+#include "platform/camera.h"
+#include "input/input_manager.h"
+#include "platform/game_world.h"
+#include "platform/physics_world.h"
+#include "platform/touch.h"
+
+namespace mf::app {
+namespace {
+// A person needs a moment between gestures; this also leaves boxes time to land.
+constexpr int kFramesBetweenGestures = 20;
+constexpr int kDragFrames = 24;
+constexpr int kFrameOfTapRelease = 2;
+
+// Still in the air, a box is hard for a person to hit; the player waits until it lands.
+bool HasLanded(const AnimalBoxContainer& box) {
+    return Vector3::Distance(box.Object().Position(), box.spawnPos) < 0.25f;
+}
+
+// Fully grown, not already merging and not in someone's hand.
+bool IsReadyToMerge(const MergeAnimal& animal) {
+    return !animal.IsMerging() && !animal.isPulled && animal.Object().LocalScale().x >= 0.9f * animal.startSize.x;
+}
+}  // namespace
+
+void Autoplayer::Step() {
+    if (gesture_ != Gesture::None) {
+        ContinueGesture();
+        return;
+    }
+    if (++idleFrames_ < kFramesBetweenGestures) return;
+    idleFrames_ = 0;
+    if (StartTapOnBox() || StartMergeDrag()) return;
+    PressSpawnButton();
+}
+
+bool Autoplayer::ScreenPointOf(Vector3 world, Vector2& screen) const {
+    const Camera* camera = Camera::Main(world_.GetScene());
+    if (!camera) return false;
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > camera->PixelWidth() || p.y > camera->PixelHeight()) return false;
+    screen = {p.x, p.y};
+    return true;
+}
+
+bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const {
+    const Camera* camera = Camera::Main(world_.GetScene());
+    InputManager* input = InputManager::Active.Get();
+    if (!camera || !input) return false;
+    // The middle first, then around it: a person aims at what they can see of it.
+    static constexpr Vector3 kOffsets[] = {{0, 0.1f, 0},  {0, 0.25f, 0},  {0.15f, 0.1f, 0}, {-0.15f, 0.1f, 0},
+                                           {0, 0.1f, 0.15f}, {0, 0.1f, -0.15f}, {0, 0.4f, 0}, {0, 0, 0}};
+    for (const Vector3 offset : kOffsets) {
+        Vector2 candidate;
+        if (!ScreenPointOf(target.Position() + offset, candidate)) continue;
+        const Ray ray = camera->ScreenPointToRay({candidate.x, candidate.y, 0});
+        const auto hit = world_.Physics().Raycast(ray, 225, input->interactableMask);
+        if (hit && hit->Object() && (hit->Object() == &target || hit->Object()->IsChildOf(&target))) {
+            screen = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplayer::StartTapOnBox() {
+    std::vector<AnimalBoxContainer*> boxes;
+    world_.GetScene().FindAll(boxes);
+    for (AnimalBoxContainer* box : boxes) {
+        if (!HasLanded(*box)) continue;
+        if (!TouchPointOn(box->Object(), fromPixel_)) continue;
+        world_.Touch().Press(0, fromPixel_);
+        gesture_ = Gesture::Tap;
+        gestureFrame_ = 0;
+        return true;
+    }
+    return false;
+}
+
+bool Autoplayer::StartMergeDrag() {
+    MergeManager* roster = MergeManager::Active.Get();
+    if (!roster) return false;
+    const auto& animals = roster->spawnedAnimals;
+    for (size_t i = 0; i < animals.size(); ++i) {
+        MergeAnimal* a = animals[i].Get();
+        if (!a || !IsReadyToMerge(*a)) continue;
+        for (size_t j = i + 1; j < animals.size(); ++j) {
+            MergeAnimal* b = animals[j].Get();
+            if (!b || !IsReadyToMerge(*b) || b->MergeLevel() != a->MergeLevel()) continue;
+            if (!roster->CanMergeLevel(a->MergeLevel())) continue;
+            if (!TouchPointOn(a->Object(), fromPixel_) || !TouchPointOn(b->Object(), toPixel_)) continue;
+            to_ = Handle<SceneObject>(&b->Object());
+            world_.Touch().Press(0, fromPixel_);
+            gesture_ = Gesture::Drag;
+            gestureFrame_ = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplayer::PressSpawnButton() {
+    if (TileManager* land = TileManager::Active.Get()) land->ReduceSpawnTimer();
+}
+
+void Autoplayer::ContinueGesture() {
+    ++gestureFrame_;
+    TouchInput& touch = world_.Touch();
+    if (gesture_ == Gesture::Tap) {
+        if (gestureFrame_ >= kFrameOfTapRelease) {
+            touch.Release(0, fromPixel_);
+            gesture_ = Gesture::None;
+            ++taps_;
+        }
+        return;
+    }
+    // Drag: follow the partner, which may still be walking, and let go on top of it.
+    if (SceneObject* target = to_.Get()) TouchPointOn(*target, toPixel_);
+    const float t = static_cast<float>(gestureFrame_) / kDragFrames;
+    const Vector2 at = Vector2::Lerp(fromPixel_, toPixel_, t);
+    if (gestureFrame_ < kDragFrames) {
+        touch.MoveTo(0, at);
+        return;
+    }
+    touch.Release(0, toPixel_);
+    gesture_ = Gesture::None;
+    ++drags_;
+}
+
+}  // namespace mf::app

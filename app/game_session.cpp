@@ -1,0 +1,111 @@
+#include "app/game_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "animals/merge_animal.h"
+#include "animals/merge_manager.h"
+#include "economy/inventory_manager.h"
+#include "farm/default_farm.h"
+#include "land/tile.h"
+#include "land/tile_manager.h"
+#include "platform/game_world.h"
+#include "platform/save_location.h"
+#include "platform/sqlite_preferences_store.h"
+
+namespace mf::app {
+namespace {
+
+uint64_t FreshSeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device() ^
+           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+std::string Balance(ResourceType type) {
+    InventoryManager* inventory = InventoryManager::Active.Get();
+    if (!inventory) return "-";
+    ResourceData* data = inventory->GetResource(type);
+    return data ? data->CurrentResourceCount().ToString("F2") : "-";
+}
+
+}  // namespace
+
+std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::string& error) {
+    std::unique_ptr<GameSession> session(new GameSession());
+    session->savePath_ = options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath);
+    if (options.newGame && SaveExists(session->savePath_)) {
+        const MovedSave moved = MoveSaveAside(session->savePath_, "new-game");
+        if (!moved.moved) {
+            // Starting over on top of a save we could not set aside would lose it.
+            error = "could not move the old save " + session->savePath_.string() +
+                    " aside for a new game: " + moved.error.message();
+            return nullptr;
+        }
+        std::fprintf(stderr, "mergefarm: new game; the old save is kept as %s\n", moved.movedTo.string().c_str());
+    }
+    session->seed_ = options.seed.value_or(FreshSeed());
+    session->store_ = std::make_unique<SqlitePreferencesStore>(session->savePath_);
+    session->world_ = std::make_unique<GameWorld>(*session->store_, session->seed_);
+    session->farm_ = BuildDefaultFarm(*session->world_);
+    return session;
+}
+
+GameSession::~GameSession() {
+    Quit();
+    // The scene's components point at the farm's recipes, so the farm outlives the world.
+    world_.reset();
+    farm_.reset();
+}
+
+void GameSession::Quit() {
+    if (quit_ || !world_) return;
+    quit_ = true;
+    world_->GetScene().Quit();
+}
+
+std::string GameSession::Summary() {
+    std::ostringstream out;
+    out << "coins: " << Balance(ResourceType::Coins) << "\n";
+    out << "wood: " << Balance(ResourceType::Wood) << "\n";
+    std::map<int, int> byLevel;
+    int animals = 0;
+    if (MergeManager* roster = MergeManager::Active.Get())
+        for (const auto& animal : roster->spawnedAnimals)
+            if (animal) ++byLevel[animal->MergeLevel()], ++animals;
+    out << "animals: " << animals;
+    if (!byLevel.empty()) {
+        out << " (";
+        bool first = true;
+        for (const auto& [level, count] : byLevel) {
+            out << (first ? "" : ", ") << "level " << level << ": " << count;
+            first = false;
+        }
+        out << ")";
+    }
+    out << "\n";
+    int unlocked = 0, total = 0;
+    if (TileManager* land = TileManager::Active.Get())
+        for (const Tile* tile : land->tiles) {
+            ++total;
+            unlocked += tile && tile->isUnlocked;
+        }
+    out << "tiles unlocked: " << unlocked << " of " << total << "\n";
+    return out.str();
+}
+
+std::string GameSession::ProgressLine() {
+    int animals = 0, best = -1;
+    if (MergeManager* roster = MergeManager::Active.Get())
+        for (const auto& animal : roster->spawnedAnimals)
+            if (animal) ++animals, best = std::max(best, animal->MergeLevel());
+    std::ostringstream out;
+    out << "coins " << Balance(ResourceType::Coins) << ", " << animals << " animals";
+    if (best >= 0) out << ", best level " << best;
+    return out.str();
+}
+
+}  // namespace mf::app

@@ -1,0 +1,46 @@
+#pragma once
+// One game as the program plays it: the save opened (or moved aside for a new game), the scene
+// with its services, and the default farm built into it.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace mf {
+class GameWorld;
+class SqlitePreferencesStore;
+struct Farm;
+}  // namespace mf
+
+namespace mf::app {
+
+class GameSession {
+public:
+    // On failure `error` says why; nothing is lost (a save is only ever moved aside).
+    static std::unique_ptr<GameSession> Open(const Options& options, std::string& error);
+    ~GameSession();
+
+    GameWorld& World() { return *world_; }
+    Farm& GetFarm() { return *farm_; }
+    const std::filesystem::path& SavePath() const { return savePath_; }
+    uint64_t Seed() const { return seed_; }
+
+    // Coins, wood, animals by level, tiles unlocked: one line each.
+    std::string Summary();
+    // A short line for progress reports during long runs.
+    std::string ProgressLine();
+    // Quits the scene so every owner saves, and commits the store.
+    void Quit();
+
+private:
+    GameSession() = default;
+    std::filesystem::path savePath_;
+    uint64_t seed_ = 0;
+    std::unique_ptr<SqlitePreferencesStore> store_;
+    std::unique_ptr<GameWorld> world_;
+    std::unique_ptr<Farm> farm_;
+    bool quit_ = false;
+};
+
+}  // namespace mf::app

@@ -1,0 +1,52 @@
+// Headless play: no window, a fixed 60 Hz, a progress line every few seconds of real time and a
+// summary at the end. Used by scripts, CI and anyone without a display.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/autoplayer.h"
+#include "app/game_session.h"
+#include "app/runs.h"
+#include "platform/game_world.h"
+
+namespace mf::app {
+namespace {
+constexpr float kStep = 1.0f / 60.0f;
+constexpr double kProgressEverySeconds = 2.0;
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    std::string error;
+    std::unique_ptr<GameSession> session = GameSession::Open(options, error);
+    if (!session) {
+        std::fprintf(stderr, "mergefarm: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<Autoplayer> player;
+    if (options.autoplay) player = std::make_unique<Autoplayer>(session->World());
+
+    const long frames = static_cast<long>(options.seconds / kStep + 0.5);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point lastReport = started;
+    for (long frame = 0; frame < frames; ++frame) {
+        if (player) player->Step();
+        session->World().Frame(kStep);
+        const Clock::time_point now = Clock::now();
+        if (std::chrono::duration<double>(now - lastReport).count() >= kProgressEverySeconds) {
+            lastReport = now;
+            std::fprintf(stderr, "progress: %.0f of %.0f simulated seconds, %s\n", (frame + 1) * kStep,
+                         options.seconds, session->ProgressLine().c_str());
+        }
+    }
+    const double realSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    session->Quit();
+    std::printf("simulated %.0f s in %.2f s of real time (seed %llu, save %s)\n", frames * kStep, realSeconds,
+                static_cast<unsigned long long>(session->Seed()), session->SavePath().string().c_str());
+    std::fputs(session->Summary().c_str(), stdout);
+    if (player) std::printf("autoplay: %d taps on boxes, %d drags\n", player->TapsDone(), player->DragsDone());
+    return 0;
+}
+
+}  // namespace mf::app

@@ -1,0 +1,52 @@
+// How fast the default farm simulates headless with the autoplayer: simulated seconds per real
+// second. The target is at least 2000x, so a designer can play an hour of the game in seconds.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/autoplayer.h"
+#include "app/game_session.h"
+#include "platform/game_world.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+std::string FreshSavePath(const char* name) {
+    const auto folder = std::filesystem::temp_directory_path() / "mergefarm_bench";
+    std::filesystem::remove_all(folder / name);
+    return (folder / name / "save.db").string();
+}
+
+void HeadlessAutoplay(benchmark::State& state) {
+    mf::app::Options options;
+    options.savePath = FreshSavePath("headless");
+    options.seed = 7;
+    std::string error;
+    std::unique_ptr<mf::app::GameSession> session = mf::app::GameSession::Open(options, error);
+    if (!session) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    mf::app::Autoplayer player(session->World());
+    // Ten simulated minutes first, so the farm is full of animals and coins like a real game.
+    for (int i = 0; i < 600 * 60; ++i) {
+        player.Step();
+        session->World().Frame(kStep);
+    }
+    long frames = 0;
+    for (auto _ : state) {
+        player.Step();
+        session->World().Frame(kStep);
+        ++frames;
+    }
+    state.counters["sim_seconds_per_real_second"] =
+        benchmark::Counter(static_cast<double>(frames) * kStep, benchmark::Counter::kIsRate);
+}
+BENCHMARK(HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
