@@ -46,6 +46,9 @@ void AddWalking(SceneObject& root, int level) {
     agent.speed = tuning::kWalkSpeed + tuning::kWalkSpeedPerLevel * static_cast<float>(level);
     agent.acceleration = tuning::kWalkAcceleration;
     agent.stoppingDistance = tuning::kStoppingDistance;
+    // A merged animal appears where the pair met, lifted off the ground, and its wander targets
+    // are taken at a multiple of its height: the agent reaches down far enough to find the ground.
+    agent.searchExtents = tuning::kWalkSearchExtents;
     root.AddComponent<AnimalAI>();
 }
 

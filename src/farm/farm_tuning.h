@@ -85,6 +85,7 @@ inline constexpr float kWalkSpeed = 0.45f;
 inline constexpr float kWalkSpeedPerLevel = 0.02f;
 inline constexpr float kWalkAcceleration = 3.0f;
 inline constexpr float kStoppingDistance = 0.05f;
+inline constexpr Vector3 kWalkSearchExtents{1.5f, 10.0f, 1.5f};
 // The model's walking bob and its farming hop, in the model's own units.
 inline constexpr float kBobHeight = 0.05f;
 inline constexpr float kStepsPerSecond = 4.0f;
