@@ -3,6 +3,7 @@
 // of the sprite set inline, "<color=#RRGGBB>" tints, "\n" breaks the line.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/text_layout.h"
 #include "platform/ui_graphic.h"
@@ -25,7 +26,9 @@ public:
     std::shared_ptr<const SpriteAtlas> spriteSet;  // what "<sprite=N>" indexes into
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Copies into the text's own storage, which keeps its room: a counter rewritten every frame
+    // does not allocate.
+    void SetText(std::string_view text) { text_.assign(text); }
 
     // The style to lay the text out with inside a rectangle of that width, in canvas units.
     TextStyle StyleFor(float rectWidth) const;

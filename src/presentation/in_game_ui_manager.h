@@ -4,6 +4,7 @@
 // roster and the spawn timer; the only game state it touches is one clamp of the animal count.
 #include <map>
 
+#include "economy/resource_type.h"
 #include "math/easing.h"
 #include "platform/component.h"
 #include "platform/handle.h"
@@ -56,10 +57,13 @@ public:
 
     // Refreshes the animal count; first pulls an occupancy above the capacity back down to it.
     void UpdateAnimals();
+    // Rewrites the counter of that resource from the inventory's balance.
+    void UpdateResource(ResourceType type);
 
 protected:
     void OnCreated() override;
     void OnFirstFrame() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace mf
