@@ -11,4 +11,9 @@ if [ "${1:-}" = "--sanitize" ]; then
     export MF_BUILD_TYPE=Debug
 fi
 "$here/scripts/setup.sh" "$build" "${args[@]}"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The drawing tests want a display; without one they run on a virtual one when it can be had.
+runner=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
