@@ -93,12 +93,11 @@ void AddInput(Scene& scene, Farm& farm) {
     input.treePullSensitivity = tuning::kTreePullSensitivity;
     input.cam = Handle<Camera>(farm.cameraRig.camera);
     input.cameraTransform = Handle<SceneObject>(farm.cameraRig.rig);
-    // The shredder's mount: lower in the view when zoomed out, just above the bottom edge when in.
     input.ShredderGroup = Handle<SceneObject>(farm.cameraRig.shredderGroup);
     input.shrederModel = Handle<SceneObject>(farm.cameraRig.shredderModel);
-    input.shrederGroupStartLocalPos = {0, -3.0f, 4.0f};
-    input.shrederGroupMaxLocalPos = {0, -1.75f, 4.0f};
-    input.shredModelTargetRot = {-20, 0, 0};
+    input.shrederGroupStartLocalPos = tuning::kShredderMountZoomedOut;
+    input.shrederGroupMaxLocalPos = tuning::kShredderMountZoomedIn;
+    input.shredModelTargetRot = tuning::kShredderTiltZoomedOut;
     Activate(input);
     farm.input = &input;
 }

@@ -26,9 +26,6 @@ namespace {
 namespace tuning = farm_tuning;
 namespace models = farm_models;
 
-// Where a placed box or animal may stand on an animal tile: the tile's square, kept this far from
-// its edges at the first try so new arrivals do not teeter on the brink.
-constexpr float kPlacementMargin = 0.35f;
 constexpr float kGroundThickness = 0.2f;
 constexpr float kPriceTextHeight = 0.6f;
 constexpr float kPriceTextSize = 0.42f;
@@ -136,7 +133,7 @@ Tile& AddTile(Scene& scene, SceneObject& piece, const LandPlot& plot, int varian
     tile.tileTreeCapacity = tuning::kTreesPerTreeTile;
     tile.currentTrees = plot.type == TileType::Tree ? tuning::kTreesPerTreeTile : 0;
     tile.tileBounds = Bounds(Vector3::Zero(), {models::kTileSize, kGroundThickness, models::kTileSize});
-    tile.offset = kPlacementMargin;
+    tile.offset = tuning::kPlacementMargin;
     if (plot.type == TileType::Tree) AddTrees(scene, tileObject, textFacing);
     return tile;
 }
@@ -219,7 +216,7 @@ FarmCameraRig BuildCameraRig(Scene& scene) {
     rig.camera->fieldOfView = tuning::kStartFieldOfView;
     rig.camera->farPlane = 150;
     // The shredder's mount rides with the view; the shredder itself arrives with the trees.
-    rig.shredderGroup = &Child(scene, "Shredder Group", eye, {0, -3.0f, 4.0f});
+    rig.shredderGroup = &Child(scene, "Shredder Group", eye, tuning::kShredderMountZoomedIn);
     rig.shredderModel = &Child(scene, "Shredder Model", *rig.shredderGroup);
     return rig;
 }

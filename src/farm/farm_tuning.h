@@ -3,8 +3,9 @@
 // them from here; nothing else in them is a matter of taste.
 //
 // The aim of the values below is a player's first minutes: the first box within seconds, the first
-// merge well inside the first minute, a new animal level every minute or two at first and a
-// steady, slowing climb after that, with land bought first from the wood a new farm starts with.
+// merge soon after, a new animal level every half minute or so until the starting tile is full,
+// then the first land piece (paid from the wood a new farm starts with) to make room, and from
+// there a steady climb that each level's doubling cost in boxes slows down.
 #include <cstdint>
 
 #include "economy/incremental_equation.h"
@@ -29,6 +30,9 @@ inline constexpr float kAnimalTimerStart = kAnimalCooldown - kFirstBoxWaitSecond
 // Animals and unopened boxes one animal tile holds. Six keeps room for a merge in hand when a
 // fresh farm fills up, without crowding a 2 × 2 tile.
 inline constexpr int kAnimalTileCapacity = 6;
+// New boxes and animals land anywhere on an animal tile's square, kept this far from its edges at
+// the first try so new arrivals do not teeter on the brink.
+inline constexpr float kPlacementMargin = 0.35f;
 // Trees a tree tile is laid out with (the tree tile's own count field is informative only).
 inline constexpr int kTreesPerTreeTile = 2;
 
@@ -44,7 +48,7 @@ inline constexpr float kTilePriceGrowth = 1.75f;
 IncrementalEquation TileCostEquation();
 
 // Blocks a land piece is built from: a 5 × 5 floor. A tick pays 2, 3, 4 … blocks and settles
-// around a quarter of the price (6 blocks), so a held finger builds a piece in about two seconds.
+// around a quarter of the price (6 blocks), so a held finger builds a piece in a second and a half.
 inline constexpr int kBlocksPerSide = 5;
 // The size a block lands with (its resting scale is 0.1).
 inline constexpr float kBlockRestingScale = 0.1f;
@@ -60,8 +64,8 @@ inline constexpr float kRewardGrowth = 2.6f;
 IncrementalEquation RewardEquation();
 
 // The shop's base price of a level, evaluated at level + 1 (each purchase multiplies it by 1.25).
-// A chick costs 100 coins, about three minutes of a young farm's income; every level costs 2.7
-// times the one below, a little steeper than the income so buying never outruns merging.
+// A chick costs 100 coins, half a minute of what a tile full of chicks earns; every level costs 2.7
+// times the one below, a little steeper than the income it buys, so buying never outruns merging.
 inline constexpr float kChickPrice = 100;
 inline constexpr float kRabbitPrice = 270;
 inline constexpr float kPriceGrowth = 2.7f;
@@ -132,6 +136,13 @@ inline constexpr float kZoomSpeed = 0.05f;
 inline constexpr Vector3 kCameraBounds{6.0f, 0.0f, 8.0f};
 inline constexpr Vector3 kCameraBoundsCentreOffset{0.0f, 0.0f, 1.5f};
 inline constexpr float kTreePullSensitivity = 1.0f;
+
+// The shredder's mount in the camera's frame (x right, y up, z ahead): just above the bottom edge
+// of the view at the closest zoom, and lower (and tilted back to face the player) when zoomed out,
+// so it always sits where a carried tree is dropped, clear of the starting tiles.
+inline constexpr Vector3 kShredderMountZoomedOut{0.0f, -3.0f, 4.0f};
+inline constexpr Vector3 kShredderMountZoomedIn{0.0f, -1.75f, 4.0f};
+inline constexpr Vector3 kShredderTiltZoomedOut{-20.0f, 0.0f, 0.0f};
 
 // Heights of the invisible planes a dragged animal and a carried tree follow: lifted off the
 // ground, so a held animal is seen in the hand.
