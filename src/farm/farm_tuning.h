@@ -121,10 +121,10 @@ inline constexpr float kRewardTextClearance = 0.1f;
 
 // ---- Camera and input ----------------------------------------------------------------------------
 
-// The camera looks down at 52 degrees from 9.4 units away: the starting tiles fill the middle of a
+// The camera looks down at 52 degrees from 8.6 units away: the starting tiles fill the middle of a
 // portrait screen, the pipe stands in view at the upper right and the land on offer is at hand.
 inline constexpr float kCameraPitchDegrees = 52;
-inline constexpr float kCameraDistance = 9.4f;
+inline constexpr float kCameraDistance = 8.6f;
 inline constexpr Vector3 kCameraFocus{0.5f, 0.0f, 1.3f};
 inline constexpr float kStartFieldOfView = 60;  // the closest zoom; a pinch widens it towards 90
 
