@@ -12,36 +12,62 @@ namespace {
 // Positions closer than this count as the same corner when averaging outline normals.
 constexpr float kWeldGrid = 1e-4f;
 
-void DescribeAttributes() {
-    using V = GpuMeshCache::Vertex;
-    const GLsizei stride = sizeof(V);
-    glEnableVertexAttribArray(GpuMeshCache::kPosition);
-    glVertexAttribPointer(GpuMeshCache::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, position)));
-    glEnableVertexAttribArray(GpuMeshCache::kNormal);
-    glVertexAttribPointer(GpuMeshCache::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, normal)));
-    glEnableVertexAttribArray(GpuMeshCache::kColor);
-    glVertexAttribPointer(GpuMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, color)));
-    glEnableVertexAttribArray(GpuMeshCache::kUv);
-    glVertexAttribPointer(GpuMeshCache::kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, uv)));
-    glEnableVertexAttribArray(GpuMeshCache::kHullNormal);
-    glVertexAttribPointer(GpuMeshCache::kHullNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, hullNormal)));
+struct AttributeLayout {
+    GLuint slot;
+    GLint components;
+    size_t offset;
+};
+
+using V = GpuMeshCache::Vertex;
+constexpr AttributeLayout kVertexLayout[] = {
+    {GpuMeshCache::kPosition, 3, offsetof(V, position)}, {GpuMeshCache::kNormal, 3, offsetof(V, normal)},
+    {GpuMeshCache::kColor, 4, offsetof(V, color)},       {GpuMeshCache::kUv, 2, offsetof(V, uv)},
+    {GpuMeshCache::kHullNormal, 3, offsetof(V, hullNormal)},
+};
+
+// Fresh contents, or the same bytes rewritten in place while they still fit: a mesh that changes
+// every frame keeps its buffers.
+template <class Element>
+void WriteBuffer(GLenum target, const std::vector<Element>& elements, size_t& capacity, bool fresh) {
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(elements.size() * sizeof(Element));
+    if (elements.size() > capacity || fresh) {
+        glBufferData(target, bytes, elements.data(), GL_DYNAMIC_DRAW);
+        capacity = elements.size();
+    } else {
+        glBufferSubData(target, 0, bytes, elements.data());
+    }
 }
 
 }  // namespace
+
+void CreateVertexArray(GLuint& vertexArray, GLuint& vertexBuffer, GLuint& indexBuffer) {
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    for (const AttributeLayout& attribute : kVertexLayout) {
+        glEnableVertexAttribArray(attribute.slot);
+        glVertexAttribPointer(attribute.slot, attribute.components, GL_FLOAT, GL_FALSE, sizeof(V),
+                              reinterpret_cast<void*>(attribute.offset));
+    }
+    glBindVertexArray(0);
+}
+
+void DeleteVertexArray(GLuint& vertexArray, GLuint& vertexBuffer, GLuint& indexBuffer) {
+    if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
+    if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
+    if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
+    vertexArray = vertexBuffer = indexBuffer = 0;
+}
 
 GpuMeshCache::~GpuMeshCache() {
     for (GpuMesh& gpu : entries_) Release(gpu);
 }
 
 void GpuMeshCache::Release(GpuMesh& gpu) {
-    if (gpu.vertexArray) glDeleteVertexArrays(1, &gpu.vertexArray);
-    if (gpu.vertexBuffer) glDeleteBuffers(1, &gpu.vertexBuffer);
-    if (gpu.indexBuffer) glDeleteBuffers(1, &gpu.indexBuffer);
+    DeleteVertexArray(gpu.vertexArray, gpu.vertexBuffer, gpu.indexBuffer);
     gpu = GpuMesh{};
 }
 
@@ -51,14 +77,7 @@ GpuMesh& GpuMeshCache::Find(uint64_t meshId) {
     entries_.push_back(GpuMesh{});
     GpuMesh& gpu = entries_.back();
     gpu.meshId = meshId;
-    glGenVertexArrays(1, &gpu.vertexArray);
-    glGenBuffers(1, &gpu.vertexBuffer);
-    glGenBuffers(1, &gpu.indexBuffer);
-    glBindVertexArray(gpu.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    DescribeAttributes();
-    glBindVertexArray(0);
+    CreateVertexArray(gpu.vertexArray, gpu.vertexBuffer, gpu.indexBuffer);
     return gpu;
 }
 
@@ -134,23 +153,11 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     BuildVertices(mesh);
     AverageNormalsAtSharedPositions();
     const auto& indices = mesh.Indices();
+    const bool firstUpload = gpu.version == 0;
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
-    const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t));
-    // A mesh that changes every frame keeps its buffers and rewrites them in place.
-    if (vertices_.size() > gpu.vertexCapacity || gpu.version == 0) {
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, vertices_.data(), GL_DYNAMIC_DRAW);
-        gpu.vertexCapacity = vertices_.size();
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, vertices_.data());
-    }
-    if (indices.size() > gpu.indexCapacity || gpu.version == 0) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indices.data(), GL_DYNAMIC_DRAW);
-        gpu.indexCapacity = indices.size();
-    } else {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, indices.data());
-    }
+    WriteBuffer(GL_ARRAY_BUFFER, vertices_, gpu.vertexCapacity, firstUpload);
+    WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, indices, gpu.indexCapacity, firstUpload);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     gpu.version = mesh.Version();

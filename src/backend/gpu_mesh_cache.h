@@ -64,4 +64,11 @@ private:
     std::vector<Corner> corners_;
 };
 
+// A new vertex array over new vertex and index buffers, laid out as GpuMeshCache::Vertex; no
+// vertex array is left bound. Every buffer of 3D vertices is made this way, so the shaders'
+// attribute slots are described in one place.
+void CreateVertexArray(GLuint& vertexArray, GLuint& vertexBuffer, GLuint& indexBuffer);
+// Frees what CreateVertexArray made (names still zero are skipped) and zeroes the names.
+void DeleteVertexArray(GLuint& vertexArray, GLuint& vertexBuffer, GLuint& indexBuffer);
+
 }  // namespace mf

@@ -1,40 +1,28 @@
 #include "backend/quad_batch.h"
 
-#include <cstddef>
-
 namespace mf {
+namespace {
+
+// Grows the buffer to the storage's whole capacity when the contents outgrow it, so a batch
+// that keeps its size reallocates nothing; then writes the contents at the start.
+template <class Element>
+void StreamBuffer(GLenum target, const std::vector<Element>& elements, size_t& capacity) {
+    if (elements.size() > capacity) {
+        capacity = elements.capacity();
+        glBufferData(target, static_cast<GLsizeiptr>(capacity * sizeof(Element)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(elements.size() * sizeof(Element)), elements.data());
+}
+
+}  // namespace
 
 QuadBatch::QuadBatch() {
-    using V = GpuMeshCache::Vertex;
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    const GLsizei stride = sizeof(V);
-    glEnableVertexAttribArray(GpuMeshCache::kPosition);
-    glVertexAttribPointer(GpuMeshCache::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, position)));
-    glEnableVertexAttribArray(GpuMeshCache::kNormal);
-    glVertexAttribPointer(GpuMeshCache::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, normal)));
-    glEnableVertexAttribArray(GpuMeshCache::kColor);
-    glVertexAttribPointer(GpuMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, color)));
-    glEnableVertexAttribArray(GpuMeshCache::kUv);
-    glVertexAttribPointer(GpuMeshCache::kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V, uv)));
-    glBindVertexArray(0);
+    CreateVertexArray(vertexArray_, vertexBuffer_, indexBuffer_);
     vertices_.reserve(1024);
     indices_.reserve(1536);
 }
 
-QuadBatch::~QuadBatch() {
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteBuffers(1, &indexBuffer_);
-}
+QuadBatch::~QuadBatch() { DeleteVertexArray(vertexArray_, vertexBuffer_, indexBuffer_); }
 
 uint32_t QuadBatch::AddVertex(Vector3 position, Vector2 uv, Color color) {
     GpuMeshCache::Vertex v;
@@ -72,20 +60,8 @@ size_t QuadBatch::Flush() {
     if (indices_.empty()) return 0;
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(vertices_[0]));
-    const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t));
-    if (vertices_.size() > vertexCapacity_) {
-        vertexCapacity_ = vertices_.capacity();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(vertices_[0])),
-                     nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, vertices_.data());
-    if (indices_.size() > indexCapacity_) {
-        indexCapacity_ = indices_.capacity();
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_ * sizeof(uint32_t)),
-                     nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, indices_.data());
+    StreamBuffer(GL_ARRAY_BUFFER, vertices_, vertexCapacity_);
+    StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_, indexCapacity_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     const size_t triangles = indices_.size() / 3;
