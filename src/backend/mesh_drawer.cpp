@@ -43,7 +43,7 @@ void MeshDrawer::Begin(const Matrix4x4& viewProjection, const SceneLighting& lig
 
 void MeshDrawer::UseSurfaceProgram() {
     surface_.program.Use();
-    glUniformMatrix4fv(surface_.viewProjection, 1, GL_FALSE, viewProjection_.m);
+    glUniformMatrix4fv(surface_.transform.viewProjection, 1, GL_FALSE, viewProjection_.m);
     const Vector3 sun = lighting_.towardSun.Normalized();
     glUniform3f(surface_.sunDirection, sun.x, sun.y, sun.z);
     glUniform3f(surface_.sunColor, lighting_.sunColor.r, lighting_.sunColor.g, lighting_.sunColor.b);
@@ -76,13 +76,21 @@ void MeshDrawer::BindTexture(const Texture* texture) {
     glUniform1i(surface_.textureMode, mode);
 }
 
-void MeshDrawer::SetModel(GLint modelLocation, GLint normalLocation, const Matrix4x4& model) {
+void MeshDrawer::SetModel(const TransformUniforms& transform, const Matrix4x4& model) {
     float normal[9];
     NormalMatrix(model, normal);
-    glUniformMatrix4fv(modelLocation, 1, GL_FALSE, model.m);
-    glUniformMatrix3fv(normalLocation, 1, GL_FALSE, normal);
+    glUniformMatrix4fv(transform.model, 1, GL_FALSE, model.m);
+    glUniformMatrix3fv(transform.normalMatrix, 1, GL_FALSE, normal);
     // A mirrored transform turns the winding around; keep its outside facing out.
     glFrontFace(Determinant3x3(model) < 0 ? GL_CCW : GL_CW);
+}
+
+void MeshDrawer::DrawElements(const GpuMesh& gpu) {
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++counters_.drawCalls;
+    counters_.triangles += static_cast<size_t>(gpu.indexCount) / 3;
 }
 
 void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material,
@@ -98,17 +106,13 @@ void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Mat
                 material.shadowColor.b);
     glUniform1i(surface_.lighting, IsLit(material.shader) ? SurfaceProgram::kToon : SurfaceProgram::kUnlit);
     glUniform1i(surface_.roundDot, 0);
-    SetModel(surface_.model, surface_.normalMatrix, model);
+    SetModel(surface_.transform, model);
     // Flat cards (text, sprites) are seen from either side; solid models only from outside.
     if (IsBlended(material))
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    glBindVertexArray(gpu->vertexArray);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-    ++counters_.drawCalls;
-    counters_.triangles += static_cast<size_t>(gpu->indexCount) / 3;
+    DrawElements(*gpu);
 }
 
 void MeshDrawer::DrawHull(const Mesh& mesh, const Matrix4x4& model, const Material& material) {
@@ -116,8 +120,8 @@ void MeshDrawer::DrawHull(const Mesh& mesh, const Matrix4x4& model, const Materi
     const GpuMesh* gpu = meshes_.Prepare(mesh, frame_);
     if (!gpu) return;
     hull_.program.Use();
-    glUniformMatrix4fv(hull_.viewProjection, 1, GL_FALSE, viewProjection_.m);
-    SetModel(hull_.model, hull_.normalMatrix, model);
+    glUniformMatrix4fv(hull_.transform.viewProjection, 1, GL_FALSE, viewProjection_.m);
+    SetModel(hull_.transform, model);
     glUniform1f(hull_.width, material.outlineWidth);
     const Color o = material.outlineColor;
     glUniform4f(hull_.color, o.r, o.g, o.b, o.a);
@@ -125,12 +129,8 @@ void MeshDrawer::DrawHull(const Mesh& mesh, const Matrix4x4& model, const Materi
     // Only the far side of the swollen copy: the model itself covers the rest.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    glBindVertexArray(gpu->vertexArray);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    DrawElements(*gpu);
     glCullFace(GL_BACK);
-    ++counters_.drawCalls;
-    counters_.triangles += static_cast<size_t>(gpu->indexCount) / 3;
 }
 
 void MeshDrawer::DrawQuads(QuadBatch& quads, const Material& material, const Texture* texture,
@@ -144,7 +144,7 @@ void MeshDrawer::DrawQuads(QuadBatch& quads, const Material& material, const Tex
     glUniform1i(surface_.lighting, SurfaceProgram::kUnlit);
     glUniform1i(surface_.roundDot, roundDot ? 1 : 0);
     const Matrix4x4 identity;
-    SetModel(surface_.model, surface_.normalMatrix, identity);
+    SetModel(surface_.transform, identity);
     glDisable(GL_CULL_FACE);
     counters_.triangles += quads.Flush();
     ++counters_.drawCalls;

@@ -55,7 +55,8 @@ private:
     void UseSurfaceProgram();
     void ApplyBlend(BlendMode blend);
     void BindTexture(const Texture* texture);
-    void SetModel(GLint modelLocation, GLint normalLocation, const Matrix4x4& model);
+    void SetModel(const TransformUniforms& transform, const Matrix4x4& model);
+    void DrawElements(const GpuMesh& gpu);
 
     SurfaceProgram surface_;
     HullProgram hull_;

@@ -87,11 +87,15 @@ void main() { fragColor = uColor; }
 
 }  // namespace
 
-bool SurfaceProgram::Build(std::string& error) {
-    if (!program.Build(kSurfaceVertex, kSurfaceFragment, error)) return false;
+void TransformUniforms::Find(const GlProgram& program) {
     model = program.Uniform("uModel");
     viewProjection = program.Uniform("uViewProjection");
     normalMatrix = program.Uniform("uNormalMatrix");
+}
+
+bool SurfaceProgram::Build(std::string& error) {
+    if (!program.Build(kSurfaceVertex, kSurfaceFragment, error)) return false;
+    transform.Find(program);
     color = program.Uniform("uColor");
     shadowColor = program.Uniform("uShadowColor");
     lighting = program.Uniform("uLighting");
@@ -106,9 +110,7 @@ bool SurfaceProgram::Build(std::string& error) {
 
 bool HullProgram::Build(std::string& error) {
     if (!program.Build(kHullVertex, kHullFragment, error)) return false;
-    model = program.Uniform("uModel");
-    viewProjection = program.Uniform("uViewProjection");
-    normalMatrix = program.Uniform("uNormalMatrix");
+    transform.Find(program);
     width = program.Uniform("uWidth");
     color = program.Uniform("uColor");
     return true;

@@ -10,9 +10,16 @@
 
 namespace mf {
 
+// The uniforms that place a model in view, named alike in both programs' vertex shaders.
+struct TransformUniforms {
+    GLint model = -1, viewProjection = -1, normalMatrix = -1;
+
+    void Find(const GlProgram& program);
+};
+
 struct SurfaceProgram {
     GlProgram program;
-    GLint model = -1, viewProjection = -1, normalMatrix = -1;
+    TransformUniforms transform;
     GLint color = -1, shadowColor = -1, lighting = -1, textureMode = -1, texture = -1, roundDot = -1;
     GLint sunDirection = -1, sunColor = -1, ambient = -1;
 
@@ -24,7 +31,8 @@ struct SurfaceProgram {
 
 struct HullProgram {
     GlProgram program;
-    GLint model = -1, viewProjection = -1, normalMatrix = -1, width = -1, color = -1;
+    TransformUniforms transform;
+    GLint width = -1, color = -1;
 
     bool Build(std::string& error);
 };
