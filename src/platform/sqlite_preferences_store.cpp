@@ -300,24 +300,6 @@ void SqlitePreferencesStore::CloseDatabase() {
     db_ = nullptr;
 }
 
-void SqlitePreferencesStore::SetInt(std::string_view key, std::int32_t value) { table_.Set(key, value); }
-void SqlitePreferencesStore::SetFloat(std::string_view key, float value) { table_.Set(key, value); }
-void SqlitePreferencesStore::SetString(std::string_view key, std::string_view value) { table_.Set(key, value); }
-
-std::int32_t SqlitePreferencesStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-    return ReadInt(table_, key, defaultValue);
-}
-
-float SqlitePreferencesStore::GetFloat(std::string_view key, float defaultValue) const {
-    return ReadFloat(table_, key, defaultValue);
-}
-
-std::string SqlitePreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    return ReadString(table_, key, defaultValue);
-}
-
-bool SqlitePreferencesStore::HasKey(std::string_view key) const { return table_.Contains(key); }
-
 void SqlitePreferencesStore::CommitIfDue(double nowSeconds) {
     if (!table_.HasChanges()) return;
     // A clock that went backwards (a restarted scene clock) counts as due rather than as a long wait.

@@ -7,8 +7,7 @@
 // Opening never fails: a file that cannot be used is moved aside (never deleted) and the game
 // starts fresh; a folder that cannot be written leaves the store in memory only. Both are told
 // on the diagnostics stream.
-#include "platform/preferences_store.h"
-#include "platform/preferences_table.h"
+#include "platform/table_preferences_store.h"
 
 #include <filesystem>
 #include <iostream>
@@ -19,7 +18,7 @@ struct sqlite3_stmt;
 
 namespace mf {
 
-class SqlitePreferencesStore final : public PreferencesStore {
+class SqlitePreferencesStore final : public TablePreferencesStore {
 public:
     // At least this long passes between two commits made by CommitIfDue.
     static constexpr double kCommitIntervalSeconds = 1.0;
@@ -29,15 +28,6 @@ public:
     ~SqlitePreferencesStore() override;
     SqlitePreferencesStore(const SqlitePreferencesStore&) = delete;
     SqlitePreferencesStore& operator=(const SqlitePreferencesStore&) = delete;
-
-    void SetInt(std::string_view key, std::int32_t value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-
-    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    bool HasKey(std::string_view key) const override;
 
     void CommitIfDue(double nowSeconds) override;
     void Commit() override;
@@ -73,7 +63,6 @@ private:
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
     std::ostream& diagnostics_;
-    PreferencesTable table_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
