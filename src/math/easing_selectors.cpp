@@ -5,9 +5,10 @@
 namespace mf::MathU {
 namespace {
 
-// Tables in the order of the Ease values, so a selector is a bounds check and one load. Each
-// entry names the float or Vector3 overload through the table's element type.
-constexpr std::array<FloatEasingFunction, 32> kFloatEases = {
+// Lists in the order of the Ease values, so a selector is a bounds check and one load. The list's
+// element type picks the float or the Vector3 overload of each name.
+template <typename Function>
+constexpr std::array<Function, 32> kEases = {
     EaseInQuad,     EaseOutQuad,     EaseInOutQuad,    EaseInCubic,   EaseOutCubic,     EaseInOutCubic,
     EaseInQuart,    EaseOutQuart,    EaseInOutQuart,   EaseInQuint,   EaseOutQuint,     EaseInOutQuint,
     EaseInSine,     EaseOutSine,     EaseInOutSine,    EaseInExpo,    EaseOutExpo,      EaseInOutExpo,
@@ -16,25 +17,8 @@ constexpr std::array<FloatEasingFunction, 32> kFloatEases = {
     EaseOutElastic, EaseInOutElastic,
 };
 
-constexpr std::array<Vector3EasingFunction, 33> kVector3Eases = {
-    EaseInQuad,     EaseOutQuad,      EaseInOutQuad,       EaseInCubic,   EaseOutCubic,     EaseInOutCubic,
-    EaseInQuart,    EaseOutQuart,     EaseInOutQuart,      EaseInQuint,   EaseOutQuint,     EaseInOutQuint,
-    EaseInSine,     EaseOutSine,      EaseInOutSine,       EaseInExpo,    EaseOutExpo,      EaseInOutExpo,
-    EaseInCirc,     EaseOutCirc,      EaseInOutCirc,       Linear,        Spring,           EaseInBounce,
-    EaseOutBounce,  EaseInOutBounce,  EaseInBack,          EaseOutBack,   EaseInOutBack,    EaseInElastic,
-    EaseOutElastic, EaseInOutElastic, EaseInOutCustomBack,
-};
-
-constexpr std::array<FloatEasingFunction, 32> kFloatDerivatives = {
-    EaseInQuadD,     EaseOutQuadD,     EaseInOutQuadD,  EaseInCubicD,  EaseOutCubicD,     EaseInOutCubicD,
-    EaseInQuartD,    EaseOutQuartD,    EaseInOutQuartD, EaseInQuintD,  EaseOutQuintD,     EaseInOutQuintD,
-    EaseInSineD,     EaseOutSineD,     EaseInOutSineD,  EaseInExpoD,   EaseOutExpoD,      EaseInOutExpoD,
-    EaseInCircD,     EaseOutCircD,     EaseInOutCircD,  LinearD,       SpringD,           EaseInBounceD,
-    EaseOutBounceD,  EaseInOutBounceD, EaseInBackD,     EaseOutBackD,  EaseInOutBackD,    EaseInElasticD,
-    EaseOutElasticD, EaseInOutElasticD,
-};
-
-constexpr std::array<Vector3EasingFunction, 32> kVector3Derivatives = {
+template <typename Function>
+constexpr std::array<Function, 32> kDerivatives = {
     EaseInQuadD,     EaseOutQuadD,     EaseInOutQuadD,  EaseInCubicD,  EaseOutCubicD,     EaseInOutCubicD,
     EaseInQuartD,    EaseOutQuartD,    EaseInOutQuartD, EaseInQuintD,  EaseOutQuintD,     EaseInOutQuintD,
     EaseInSineD,     EaseOutSineD,     EaseInOutSineD,  EaseInExpoD,   EaseOutExpoD,      EaseInOutExpoD,
@@ -53,18 +37,22 @@ Function Select(const std::array<Function, N>& table, Ease ease) {
 
 }  // namespace
 
-FloatEasingFunction GetFloatEasingFunction(Ease easingFunction) { return Select(kFloatEases, easingFunction); }
+FloatEasingFunction GetFloatEasingFunction(Ease easingFunction) {
+    return Select(kEases<FloatEasingFunction>, easingFunction);
+}
 
 Vector3EasingFunction GetVector3EasingFunction(Ease easingFunction) {
-    return Select(kVector3Eases, easingFunction);
+    // The custom back ease stands after the shared list: only this selector hands it out.
+    if (easingFunction == Ease::EaseInOutCustomBack) return EaseInOutCustomBack;
+    return Select(kEases<Vector3EasingFunction>, easingFunction);
 }
 
 FloatEasingFunction GetFloatEasingFunctionDerivative(Ease easingFunction) {
-    return Select(kFloatDerivatives, easingFunction);
+    return Select(kDerivatives<FloatEasingFunction>, easingFunction);
 }
 
 Vector3EasingFunction GetVector3EasingFunctionDerivative(Ease easingFunction) {
-    return Select(kVector3Derivatives, easingFunction);
+    return Select(kDerivatives<Vector3EasingFunction>, easingFunction);
 }
 
 }  // namespace mf::MathU
