@@ -36,6 +36,19 @@ void PointUp(ParticleSystem& system, ParticleShapeType shape, float radius) {
     system.shape.rotation = {-90, 0, 0};
 }
 
+// Each particle ends its life `endMultiplier` times its starting size.
+void GrowTo(ParticleSystem& system, float endMultiplier) {
+    system.sizeOverLifetime.enabled = true;
+    system.sizeOverLifetime.endMultiplier = endMultiplier;
+}
+
+// Speed above `limit` is taken away at the `dampen` rate: the burst slows into a drift.
+void LimitSpeed(ParticleSystem& system, float limit, float dampen) {
+    system.velocityLimit.enabled = true;
+    system.velocityLimit.limit = limit;
+    system.velocityLimit.dampen = dampen;
+}
+
 }  // namespace
 
 Template SmokePuff() {
@@ -47,8 +60,7 @@ Template SmokePuff() {
                 dust.main.startColor = ColorRange(Color::Hex(0xFFFFFF, 0.9f), Color::Hex(0xF3E6CF, 0.9f));
                 dust.main.gravityModifier = -0.03f;
                 PointUp(dust, ParticleShapeType::Hemisphere, 0.14f);
-                dust.sizeOverLifetime.enabled = true;
-                dust.sizeOverLifetime.endMultiplier = 1.6f;
+                GrowTo(dust, 1.6f);
                 FadeOut(dust, 0.3f);
             }};
 }
@@ -72,8 +84,7 @@ Template BoxPop() {
                 puffs.main.startSize = FloatRange(0.2f, 0.34f);
                 puffs.main.startColor = ColorRange(Color::Hex(0xFFFFFF, 0.95f));
                 PointUp(puffs, ParticleShapeType::Sphere, 0.1f);
-                puffs.sizeOverLifetime.enabled = true;
-                puffs.sizeOverLifetime.endMultiplier = 1.5f;
+                GrowTo(puffs, 1.5f);
                 FadeOut(puffs, 0.2f);
             }};
 }
@@ -87,9 +98,7 @@ Template MergeBurst() {
                 sparkles.main.startColor = ColorRange(Color::Hex(0xFFF6B0), Color::Hex(0xFFC93C));
                 sparkles.main.gravityModifier = 0.25f;
                 PointUp(sparkles, ParticleShapeType::Hemisphere, 0.2f);
-                sparkles.velocityLimit.enabled = true;
-                sparkles.velocityLimit.limit = 0.8f;
-                sparkles.velocityLimit.dampen = 0.08f;
+                LimitSpeed(sparkles, 0.8f, 0.08f);
                 FadeOut(sparkles, 0.5f);
             }};
 }
@@ -127,13 +136,9 @@ Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet, flo
                 rise.main.simulationSpace = ParticleSimulationSpace::Local;
                 rise.main.startLifetime = farm_tuning::kRewardTextLifetime;
                 rise.main.startSpeed = farm_tuning::kRewardTextSpeed;
-                rise.shape.shapeType = ParticleShapeType::Cone;
-                rise.shape.angle = 0;
-                rise.shape.radius = 0;
-                rise.shape.rotation = {-90, 0, 0};
-                rise.velocityLimit.enabled = true;
-                rise.velocityLimit.limit = 0.35f;
-                rise.velocityLimit.dampen = 0.12f;
+                PointUp(rise, ParticleShapeType::Cone, 0);
+                rise.shape.angle = 0;  // straight up, no spread
+                LimitSpeed(rise, 0.35f, 0.12f);
                 FadeOut(rise, 0.65f);
                 rise.renderer.renderMode = ParticleRenderMode::Mesh;
                 rise.renderer.mesh = label.GetMesh();
