@@ -1,7 +1,7 @@
 #pragma once
 // Holds the curve that many progression formulas share, so a designer reshapes them all at once.
-#include "economy/single_instance.h"
 #include "platform/keyframe_curve.h"
+#include "platform/single_instance.h"
 
 namespace mf {
 

@@ -1,14 +1,21 @@
 #pragma once
-// The managers' single live instance. Each manager keeps a static weak handle `Active`; the first
-// instance to register wins and a later one leaves it alone. The handle is never cleared: it
-// reads empty by itself once its instance is destroyed, so it never points at freed memory, and
-// the next instance to register (in a later scene, a new test) takes the place.
+// The single live instance of a kind of component, reached in one of three ways:
 //
-//     static Handle<MergeManager> Active;
-//     void OnCreated() override { RegisterActive(Active, this); }
+// - The managers keep a static weak handle `Active`; the first instance to register wins and a
+//   later one leaves it alone. The handle is never cleared: it reads empty by itself once its
+//   instance is destroyed, so it never points at freed memory, and the next instance to register
+//   (in a later scene, a new test) takes the place.
 //
-// `FindActive<T>(scene)` is the other kind of access: it searches the scene for the first live
-// instance on first use and keeps it until that instance is gone.
+//       static Handle<MergeManager> Active;
+//       void OnCreated() override { RegisterActive(Active, this); }
+//
+// - `SingleInstance<T>` is a base whose `T::Active()` searches on first use, for callers that have
+//   no scene at hand (the progression formulas): see below.
+//
+// - `FindActive<T>(scene)` searches the given scene on first use and keeps what it found until
+//   that instance is gone.
+#include <vector>
+
 #include "platform/handle.h"
 #include "platform/scene.h"
 
@@ -21,6 +28,42 @@ bool RegisterActive(Handle<T>& slot, T* self) {
     slot = Handle<T>(self);
     return true;
 }
+
+// Active() caches the instance it finds; once that instance is destroyed the next read searches
+// again. The search goes over every instance that has been created in any live scene and skips
+// those on inactive objects, so a stale or hidden instance is never handed out.
+template <class T>
+class SingleInstance : public Component {
+public:
+    // The instance, or nullptr when no live, active one exists.
+    static T* Active() {
+        if (T* cached = Cached().Get()) return cached;
+        Cached() = Search();
+        return Cached().Get();
+    }
+
+protected:
+    // Final so that joining the search list cannot be skipped by an override; derived types have
+    // the enabled and first-frame moments for their own set-up.
+    void OnCreated() final { Created().push_back(Handle<T>(static_cast<T*>(this))); }
+
+private:
+    static Handle<T>& Cached() {
+        static Handle<T> cached;
+        return cached;
+    }
+    static std::vector<Handle<T>>& Created() {
+        static std::vector<Handle<T>> created;
+        return created;
+    }
+    static Handle<T> Search() {
+        std::erase_if(Created(), [](const Handle<T>& h) { return !h; });
+        for (const Handle<T>& candidate : Created()) {
+            if (candidate->Object().ActiveInHierarchy()) return candidate;
+        }
+        return {};
+    }
+};
 
 // The scene's instance of T on an active object, searched for when none is kept yet (or the kept
 // one is gone, or belongs to another scene); nullptr when the scene has none.
