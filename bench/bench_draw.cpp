@@ -16,13 +16,6 @@
 namespace mf {
 namespace {
 
-template <class Body>
-void MeasureAllocations(benchmark::State& state, Body body) {
-    const long before = bench::AllocationCount();
-    body();
-    bench::ReportAllocationsPerIteration(state, before);
-}
-
 // A looping smoke stream kept near `live` particles: emission, ageing, fading and slowing all run.
 void BM_ParticleStep(benchmark::State& state) {
     const int live = static_cast<int>(state.range(0));
@@ -39,7 +32,7 @@ void BM_ParticleStep(benchmark::State& state) {
     fx.colorOverLifetime.gradient = ColorGradient::Fade(Color::White());
     fx.Play();
     for (int i = 0; i < 120; ++i) fx.Simulate(1 / 60.0f);  // reach the steady state first
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             fx.Simulate(1 / 60.0f);
             benchmark::DoNotOptimize(fx.ParticleCount());
@@ -64,7 +57,7 @@ void BM_RewardTextRelayout(benchmark::State& state) {
     int i = 0;
     LayoutText(texts[1], *font, {}, layout, &sprites);  // grow the buffers once
     BuildGlyphMesh(layout, glyphs);
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             LayoutText(texts[i++ % 3], *font, {}, layout, &sprites);
             BuildGlyphMesh(layout, glyphs);
@@ -84,7 +77,7 @@ void BM_PipeSwell(benchmark::State& state) {
     pipe.AddComponent<MeshRenderer>(tube.BuildShared("pipe"), MakeToonMaterial("pipe"));
     auto& bulge = pipe.AddComponent<BulgeModifier>();
     float t = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             t += 0.01f;
             bulge.amount = {0.3f + 0.1f * (t - static_cast<int>(t)), 0, 0.3f};

@@ -26,17 +26,9 @@ const std::array<BigAmount, 8> kAmounts = {
     BigAmount(7),          BigAmount(1234),      BigAmount(0.3, 1),  BigAmount(45.6, 2),
     BigAmount(2, 5),       BigAmount(123.456, 1), BigAmount(999.6), BigAmount(0.5, 2)};
 
-// Runs the loop body and reports how many heap allocations it made per iteration.
-template <class Body>
-void MeasureAllocations(benchmark::State& state, Body body) {
-    const long before = bench::AllocationCount();
-    body();
-    bench::ReportAllocationsPerIteration(state, before);
-}
-
 void BM_AmountAdd(benchmark::State& state) {
     std::size_t i = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             BigAmount sum = kAmounts[i & 7] + kAmounts[(i + 3) & 7];
             benchmark::DoNotOptimize(sum);
@@ -48,7 +40,7 @@ BENCHMARK(BM_AmountAdd);
 
 void BM_AmountSubtract(benchmark::State& state) {
     std::size_t i = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             BigAmount difference = kAmounts[i & 7] - kAmounts[(i + 5) & 7];
             benchmark::DoNotOptimize(difference);
@@ -60,7 +52,7 @@ BENCHMARK(BM_AmountSubtract);
 
 void BM_AmountMultiply(benchmark::State& state) {
     std::size_t i = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             BigAmount product = kAmounts[i & 7] * kAmounts[(i + 1) & 7];
             benchmark::DoNotOptimize(product);
@@ -72,7 +64,7 @@ BENCHMARK(BM_AmountMultiply);
 
 void BM_AmountMultiplyByDouble(benchmark::State& state) {
     std::size_t i = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             BigAmount scaled = kAmounts[i & 7] * 1.25;
             benchmark::DoNotOptimize(scaled);
@@ -84,7 +76,7 @@ BENCHMARK(BM_AmountMultiplyByDouble);
 
 void BM_AmountCompare(benchmark::State& state) {
     std::size_t i = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             bool affordable = kAmounts[i & 7] >= kAmounts[(i + 2) & 7];
             benchmark::DoNotOptimize(affordable);
@@ -98,7 +90,7 @@ BENCHMARK(BM_AmountCompare);
 void BM_AmountTextF2IntoBuffer(benchmark::State& state) {
     std::size_t i = 0;
     char buffer[32];
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             std::size_t length = kAmounts[i & 7].WriteText(buffer, sizeof buffer, "F2");
             benchmark::DoNotOptimize(length);
@@ -111,7 +103,7 @@ BENCHMARK(BM_AmountTextF2IntoBuffer);
 
 void BM_AmountTextF2ByValue(benchmark::State& state) {
     std::size_t i = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             AmountText text = kAmounts[i & 7].Text("F2");
             benchmark::DoNotOptimize(text);
@@ -126,7 +118,7 @@ void BM_AmountTextF2Kind(benchmark::State& state) {
     const BigAmount amount = kAmounts[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(amount.ToString("F2"));
     char buffer[32];
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             benchmark::DoNotOptimize(amount);
             std::size_t length = amount.WriteText(buffer, sizeof buffer, "F2");
@@ -139,7 +131,7 @@ BENCHMARK(BM_AmountTextF2Kind)->DenseRange(0, 7);
 
 void BM_AmountToString(benchmark::State& state) {
     std::size_t i = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             std::string text = kAmounts[i & 7].ToString("F2");
             benchmark::DoNotOptimize(text);
@@ -152,7 +144,7 @@ BENCHMARK(BM_AmountToString);
 void BM_EquationGetValue(benchmark::State& state) {
     const IncrementalEquation equation;
     float level = 1;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             double value = equation.GetValue(level);
             benchmark::DoNotOptimize(value);
@@ -165,7 +157,7 @@ BENCHMARK(BM_EquationGetValue);
 void BM_EquationGetAlphaNvalue(benchmark::State& state) {
     const IncrementalEquation equation;
     float level = 1;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             BigAmount value = equation.GetAlphaNvalue(level);
             benchmark::DoNotOptimize(value);
@@ -195,7 +187,7 @@ void BM_InventoryCreditOnDiskStore(benchmark::State& state) {
         scene.Frame(1.0f / 60);
         inventory.AddResource(ResourceType::Coins, BigAmount(1));  // the keys exist from here on
         const BigAmount reward(12.5, 1);
-        MeasureAllocations(state, [&] {
+        bench::MeasureAllocations(state, [&] {
             for (auto _ : state) inventory.AddResource(ResourceType::Coins, reward);
         });
         benchmark::DoNotOptimize(heard);

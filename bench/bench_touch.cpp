@@ -16,13 +16,6 @@
 namespace mf {
 namespace {
 
-template <class Body>
-void MeasureAllocations(benchmark::State& state, Body body) {
-    const long before = bench::AllocationCount();
-    body();
-    bench::ReportAllocationsPerIteration(state, before);
-}
-
 // A 1080 x 1920 screen with a 4 x 8 grid of labelled buttons and a masked, dimmed highlight.
 class BenchHud {
 public:
@@ -65,7 +58,7 @@ void BM_TouchStageTwoFingersOverHud(benchmark::State& state) {
     hud.touch.Press(1, {900, 1500});
     hud.scene.Frame(0.02f);
     float t = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             t += 1;
             hud.touch.MoveTo(0, {100 + static_cast<float>(static_cast<int>(t) % 800), 100});
@@ -78,7 +71,7 @@ BENCHMARK(BM_TouchStageTwoFingersOverHud);
 
 void BM_TapOnAButton(benchmark::State& state) {
     BenchHud hud;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             hud.touch.Press(0, {400, 600});
             hud.touch.Release(0);
@@ -92,7 +85,7 @@ BENCHMARK(BM_TapOnAButton);
 void BM_HudHitTest(benchmark::State& state) {
     BenchHud hud;
     float x = 0;
-    MeasureAllocations(state, [&] {
+    bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
             x = x > 1080 ? 0 : x + 7;
             benchmark::DoNotOptimize(hud.ui.TopTargetAt({x, 960}));

@@ -20,6 +20,14 @@ inline void ReportAllocationsPerIteration(benchmark::State& state, long before) 
     state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) / iterations);
 }
 
+// Runs the loop body and reports how many heap allocations it made per iteration.
+template <class Body>
+void MeasureAllocations(benchmark::State& state, Body body) {
+    const long before = AllocationCount();
+    body();
+    ReportAllocationsPerIteration(state, before);
+}
+
 }  // namespace mf::bench
 
 // All kept out of line: inlined into a caller, GCC may pair a malloc() it sees with a delete and warn.
