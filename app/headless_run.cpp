@@ -17,14 +17,8 @@ constexpr double kProgressEverySeconds = 2.0;
 }  // namespace
 
 int RunHeadless(const Options& options) {
-    std::string error;
-    std::unique_ptr<GameSession> session = GameSession::Open(options, error);
-    if (!session) {
-        std::fprintf(stderr, "mergefarm: %s\n", error.c_str());
-        return 1;
-    }
-    std::unique_ptr<Autoplayer> player;
-    if (options.autoplay) player = std::make_unique<Autoplayer>(session->World());
+    auto [session, player] = OpenPlay(options);
+    if (!session) return 1;
 
     const long frames = static_cast<long>(options.seconds / kStep + 0.5);
     using Clock = std::chrono::steady_clock;

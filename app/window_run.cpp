@@ -42,14 +42,8 @@ int RunInWindow(const Options& options) {
         return 1;
     }
     Backend& backend = *opened.backend;
-    std::string error;
-    std::unique_ptr<GameSession> session = GameSession::Open(options, error);
-    if (!session) {
-        std::fprintf(stderr, "mergefarm: %s\n", error.c_str());
-        return 1;
-    }
-    std::unique_ptr<Autoplayer> player;
-    if (options.autoplay) player = std::make_unique<Autoplayer>(session->World());
+    auto [session, player] = OpenPlay(options);
+    if (!session) return 1;
 
     const bool screenshot = !options.screenshotPath.empty();
     Scene& scene = session->World().GetScene();
