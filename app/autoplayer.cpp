@@ -5,9 +5,9 @@
 #include "animals/animal_box_container.h"
 #include "animals/merge_animal.h"
 #include "animals/merge_manager.h"
+#include "input/input_manager.h"
 #include "land/tile_manager.h"
 #include "platform/camera.h"
-#include "input/input_manager.h"
 #include "platform/game_world.h"
 #include "platform/physics_world.h"
 #include "platform/touch.h"
@@ -76,9 +76,7 @@ bool Autoplayer::StartTapOnBox() {
     for (AnimalBoxContainer* box : boxes) {
         if (!HasLanded(*box)) continue;
         if (!TouchPointOn(box->Object(), fromPixel_)) continue;
-        world_.Touch().Press(0, fromPixel_);
-        gesture_ = Gesture::Tap;
-        gestureFrame_ = 0;
+        Begin(Gesture::Tap);
         return true;
     }
     return false;
@@ -97,13 +95,17 @@ bool Autoplayer::StartMergeDrag() {
             if (!roster->CanMergeLevel(a->MergeLevel())) continue;
             if (!TouchPointOn(a->Object(), fromPixel_) || !TouchPointOn(b->Object(), toPixel_)) continue;
             to_ = Handle<SceneObject>(&b->Object());
-            world_.Touch().Press(0, fromPixel_);
-            gesture_ = Gesture::Drag;
-            gestureFrame_ = 0;
+            Begin(Gesture::Drag);
             return true;
         }
     }
     return false;
+}
+
+void Autoplayer::Begin(Gesture gesture) {
+    world_.Touch().Press(0, fromPixel_);
+    gesture_ = gesture;
+    gestureFrame_ = 0;
 }
 
 void Autoplayer::PressSpawnButton() {

@@ -25,6 +25,8 @@ private:
     enum class Gesture { None, Tap, Drag };
     bool StartTapOnBox();
     bool StartMergeDrag();
+    // Puts the finger down at fromPixel_; ContinueGesture takes it from there.
+    void Begin(Gesture gesture);
     void PressSpawnButton();
     void ContinueGesture();
     bool ScreenPointOf(Vector3 world, Vector2& screen) const;
