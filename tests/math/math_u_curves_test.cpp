@@ -4,15 +4,12 @@
 
 #include "math/more_maths.h"
 #include "math/vector_extensions.h"
+#include "support/expect_near.h"
 
 namespace mf {
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 class BlerpTest : public testing::Test {
 protected:

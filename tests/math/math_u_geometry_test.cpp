@@ -7,14 +7,12 @@
 #include <limits>
 #include <vector>
 
+#include "support/expect_near.h"
+
 namespace mf::MathU {
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 TEST(DistanceComparer, OrdersByDistanceFromItsPoint) {
     const Vector3 from(1, 0, 1);

@@ -8,15 +8,12 @@
 #include "platform/quaternion.h"
 #include "platform/ray.h"
 #include "platform/vector.h"
+#include "support/expect_near.h"
 
 namespace mf {
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 void ExpectSameRotation(Quaternion a, Quaternion b, float degrees = 0.05f) {
     EXPECT_LE(Quaternion::Angle(a, b), degrees);
