@@ -3,6 +3,19 @@
 #include <algorithm>
 
 namespace mf {
+namespace {
+
+// Insertion keeps equal times in the order they were added. False when the keys are full.
+template <class Key>
+bool InsertByTime(std::array<Key, ColorGradient::kMaxKeys>& keys, int& count, Key key) {
+    if (count >= ColorGradient::kMaxKeys) return false;
+    int i = count++;
+    for (; i > 0 && keys[i - 1].time > key.time; --i) keys[i] = keys[i - 1];
+    keys[i] = key;
+    return true;
+}
+
+}  // namespace
 
 ColorGradient ColorGradient::Between(Color from, Color to) {
     ColorGradient g;
@@ -22,20 +35,11 @@ ColorGradient ColorGradient::Fade(Color color, float fromAlpha, float toAlpha) {
 }
 
 bool ColorGradient::AddColorKey(float time, Color color) {
-    if (colorCount_ >= kMaxKeys) return false;
-    int i = colorCount_++;
-    // Insertion keeps equal times in the order they were added.
-    for (; i > 0 && colors_[i - 1].time > time; --i) colors_[i] = colors_[i - 1];
-    colors_[i] = {time, color};
-    return true;
+    return InsertByTime(colors_, colorCount_, {time, color});
 }
 
 bool ColorGradient::AddAlphaKey(float time, float alpha) {
-    if (alphaCount_ >= kMaxKeys) return false;
-    int i = alphaCount_++;
-    for (; i > 0 && alphas_[i - 1].time > time; --i) alphas_[i] = alphas_[i - 1];
-    alphas_[i] = {time, alpha};
-    return true;
+    return InsertByTime(alphas_, alphaCount_, {time, alpha});
 }
 
 void ColorGradient::ClearKeys() { colorCount_ = alphaCount_ = 0; }
