@@ -20,15 +20,18 @@ struct AttributeLayout {
 
 using V = GpuMeshCache::Vertex;
 constexpr AttributeLayout kVertexLayout[] = {
-    {GpuMeshCache::kPosition, 3, offsetof(V, position)}, {GpuMeshCache::kNormal, 3, offsetof(V, normal)},
-    {GpuMeshCache::kColor, 4, offsetof(V, color)},       {GpuMeshCache::kUv, 2, offsetof(V, uv)},
+    {GpuMeshCache::kPosition, 3, offsetof(V, position)},
+    {GpuMeshCache::kNormal, 3, offsetof(V, normal)},
+    {GpuMeshCache::kColor, 4, offsetof(V, color)},
+    {GpuMeshCache::kUv, 2, offsetof(V, uv)},
     {GpuMeshCache::kHullNormal, 3, offsetof(V, hullNormal)},
 };
 
 // Fresh contents, or the same bytes rewritten in place while they still fit: a mesh that changes
 // every frame keeps its buffers.
 template <class Element>
-void WriteBuffer(GLenum target, const std::vector<Element>& elements, size_t& capacity, bool fresh) {
+void WriteBuffer(GLenum target, const std::vector<Element>& elements, size_t& capacity,
+                 bool fresh) {
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(elements.size() * sizeof(Element));
     if (elements.size() > capacity || fresh) {
         glBufferData(target, bytes, elements.data(), GL_DYNAMIC_DRAW);

@@ -9,9 +9,11 @@ template <class Element>
 void StreamBuffer(GLenum target, const std::vector<Element>& elements, size_t& capacity) {
     if (elements.size() > capacity) {
         capacity = elements.capacity();
-        glBufferData(target, static_cast<GLsizeiptr>(capacity * sizeof(Element)), nullptr, GL_STREAM_DRAW);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity * sizeof(Element)), nullptr,
+                     GL_STREAM_DRAW);
     }
-    glBufferSubData(target, 0, static_cast<GLsizeiptr>(elements.size() * sizeof(Element)), elements.data());
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(elements.size() * sizeof(Element)),
+                    elements.data());
 }
 
 }  // namespace
@@ -22,7 +24,9 @@ QuadBatch::QuadBatch() {
     indices_.reserve(1536);
 }
 
-QuadBatch::~QuadBatch() { DeleteVertexArray(vertexArray_, vertexBuffer_, indexBuffer_); }
+QuadBatch::~QuadBatch() {
+    DeleteVertexArray(vertexArray_, vertexBuffer_, indexBuffer_);
+}
 
 uint32_t QuadBatch::AddVertex(Vector3 position, Vector2 uv, Color color) {
     GpuMeshCache::Vertex v;
