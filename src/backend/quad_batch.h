@@ -20,7 +20,6 @@ public:
     // A convex fan around corners[0] (radial fills).
     void AddFan(const Vector3* points, const Vector2* uvs, int count, Color color);
     bool IsEmpty() const { return indices_.empty(); }
-    size_t QuadCount() const { return indices_.size() / 6; }
     void Clear();
     // Uploads and draws with whatever program and state are bound; then clears. Returns triangles.
     size_t Flush();
