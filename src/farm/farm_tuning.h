@@ -27,9 +27,10 @@ inline constexpr float kAnimalTimerStart = kAnimalCooldown - kFirstBoxWaitSecond
 
 // ---- Land ----------------------------------------------------------------------------------------
 
-// Animals and unopened boxes one animal tile holds. Six keeps room for a merge in hand when a
-// fresh farm fills up, without crowding a 2 × 2 tile.
-inline constexpr int kAnimalTileCapacity = 6;
+// Animals and unopened boxes one animal tile holds. A farm full of one animal of each level can
+// merge no more, so this is also how far the starting tile climbs on its own: eight carries a new
+// player to level 7 over the first quarter of an hour, by when the first land piece is theirs.
+inline constexpr int kAnimalTileCapacity = 8;
 // New boxes and animals land anywhere on an animal tile's square, kept this far from its edges at
 // the first try so new arrivals do not teeter on the brink.
 inline constexpr float kPlacementMargin = 0.35f;

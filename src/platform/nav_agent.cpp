@@ -41,6 +41,7 @@ bool NavAgent::Plan(NavMesh& mesh) {
         return false;
     }
     destination_ = snapped;
+    SettleOntoSurface(mesh);
     mesh.CalculatePath(Object().Position(), snapped, path_, searchExtents);
     if (path_.status == NavPathStatus::Invalid) {
         path_.Clear();
@@ -91,7 +92,21 @@ float NavAgent::RemainingDistance() const {
     return total;
 }
 
+void NavAgent::OnEnabled() {
+    if (NavMesh* mesh = Mesh()) SettleOntoSurface(*mesh);
+}
+
 void NavAgent::OnDisabled() { ResetPath(); }
+
+void NavAgent::SettleOntoSurface(NavMesh& mesh) {
+    if (!mesh.IsBuilt()) return;
+    // Within a hair of the surface is on it: the agent's own walking keeps it there.
+    constexpr float kOnSurface = 0.01f;
+    Vector3 onSurface;
+    if (mesh.FindNearestPoint(Object().Position(), searchExtents, onSurface) &&
+        Vector3::Distance(onSurface, Object().Position()) > kOnSurface)
+        Object().SetPosition(onSurface);
+}
 
 void NavAgent::ReplanIfTheSurfaceChanged() {
     NavMesh* mesh = Mesh();

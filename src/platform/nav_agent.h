@@ -44,6 +44,7 @@ public:
 
 protected:
     void OnEveryFrame() override;
+    void OnEnabled() override;
     void OnDisabled() override;
 
 private:
@@ -54,6 +55,9 @@ private:
     void StepAlongPath(float distance);
     void TurnTowards(Vector3 direction, float dt);
     void Halt();
+    // An agent lives on the surface: put down wherever it was placed (a merge's lifted spot, a
+    // drop), it settles onto the nearest walkable point within its search extents.
+    void SettleOntoSurface(NavMesh& mesh);
 
     NavPath path_;
     int nextCorner_ = 0;  // the corner the agent walks towards

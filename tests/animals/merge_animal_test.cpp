@@ -82,10 +82,10 @@ TEST_F(MergeAnimalTest, TwoAnimalsOfOneLevelMergeIntoTheNextOnThePartnersTile) {
     EXPECT_EQ(merged.OwnerTile(), farm().tiles[1]);
     EXPECT_EQ(roster().currentAnimals, 1);
     EXPECT_EQ(haptics().CountOf(HapticKind::MediumImpact), 1u);
-    // Spawned where the partner was lifted to, just above where it stood.
+    // Spawned where the partner was lifted to; its walking agent sets it down on the ground there,
+    // so a chain of merges never leaves an animal hanging in the air.
     EXPECT_LT(Horizontal(merged.thisStartPos, partnerStood), 0.05f);
-    EXPECT_GT(merged.thisStartPos.y - partnerStood.y, 0.4f);
-    EXPECT_LE(merged.thisStartPos.y - partnerStood.y, 0.45f);
+    EXPECT_NEAR(merged.thisStartPos.y, partnerStood.y, 0.02f);
     EXPECT_EQ(world().Pool().PendingReturns(), 1);  // the burst goes back to the pool after 2 s
     EXPECT_EQ(store().GetInt(MergeManager::SPAWNED_ANIMAL_COUNT, -1), 1);
     EXPECT_EQ(store().GetInt(std::string(MergeManager::SPAWNED_ANIMAL_INDEXES) + "0", -1), 1);

@@ -107,6 +107,7 @@ TEST_F(FarmPacingTest, FiveMinutesOnTheStartingTileClimbLevelAfterLevelUntilTheL
     // animal that cannot come back to the ground.
     for (AnimalBoxContainer* box : All<AnimalBoxContainer>())
         EXPECT_TRUE(ClearPointOn(box->Object(), 0.15f)) << "a box hidden from every touch";
+    RunSeconds(1);  // a merge the last gesture started is still in the air: let it land
     for (MergeAnimal* animal : All<MergeAnimal>())
         EXPECT_LT(animal->Object().Position().y, 0.05f) << animal->Object().Name() << " stays in the air";
 }
