@@ -174,6 +174,20 @@ TEST_F(NavAgentTest, AStoppedAgentKeepsItsPathAndGoesOnWhenReleased) {
     EXPECT_LT(Vector3::Distance(animal->Position(), {2.5f, 0, 0}), 1e-3f);
 }
 
+TEST_F(NavAgentTest, AnAgentPutDownAboveTheSurfaceSettlesOntoIt) {
+    // Enabled in the air, as a merge's result is spawned at its lifted spot.
+    agent->SetEnabled(false);
+    animal->SetPosition({2.2f, 0.45f, 0.3f});
+    agent->SetEnabled(true);
+    EXPECT_NEAR(animal->Position().y, 0, 0.02f);
+    EXPECT_NEAR(animal->Position().x, 2.2f, 0.02f) << "straight down, not sideways";
+
+    // Placed in the air while enabled (a drop), it settles when it next plans a walk.
+    animal->SetPosition({2.2f, 0.6f, 0.3f});
+    ASSERT_TRUE(agent->SetDestination({2.6f, 0, 0.3f}));
+    EXPECT_NEAR(animal->Position().y, 0, 0.02f);
+}
+
 TEST_F(NavAgentTest, DisablingTheAgentDropsItsPath) {
     ASSERT_TRUE(agent->SetDestination({2.5f, 0, 0}));
     scene.Frame(kDt);
