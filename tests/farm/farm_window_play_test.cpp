@@ -1,6 +1,10 @@
 // The default farm played the way a person at a desktop plays it: mouse events go into the window's
 // event queue and come out, through the backend, as the fingers that pop a box and merge two chicks.
 // This is the whole road from the OS to the game, not the scripted fingers of the other tests.
+#include <gtest/gtest.h>
+
+#if defined(MF_HAS_BACKEND)
+
 #include <SDL.h>
 
 #include "../backend/backend_test_window.h"
@@ -105,3 +109,5 @@ TEST_F(FarmWindowPlayTest, AClickPopsABoxAndADragMergesTwoChicks) {
 
 }  // namespace
 }  // namespace mf::test
+
+#endif
