@@ -8,7 +8,7 @@ shift || true
 
 packages=(build-essential cmake pkg-config libsqlite3-dev librecast-dev libstb-dev libsdl2-dev
           libgles-dev libegl-dev libgl1-mesa-dri libgtest-dev libbenchmark-dev fonts-dejavu-core
-          xvfb xauth)
+          xvfb xauth python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -97,7 +97,11 @@ protected:
     }
     std::string Kinds() const {
         std::string kinds;
-        for (const FingerEvent& e : events_) kinds += std::string(1, e.kind) + std::to_string(e.index) + " ";
+        for (const FingerEvent& e : events_) {
+            kinds += e.kind;
+            kinds += std::to_string(e.index);
+            kinds += ' ';
+        }
         return kinds;
     }
     // Window points to framebuffer pixels, y up.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/frame_time.h"
 #include "platform/scene.h"
 
 namespace mf {
@@ -258,6 +259,19 @@ TEST(Scene, SiblingIndexMovesAChildAndKeepsTheOthersInOrder) {
     a.SetSiblingIndex(99);
     EXPECT_EQ(parent.Child(2), &a);
     EXPECT_EQ(b.SiblingIndex(), 1);
+}
+
+TEST(FrameTime, SmoothedTimeAveragesTheRecentFramesAndEqualsAConstantStep) {
+    FrameTime time;
+    for (int i = 0; i < 20; ++i) time.Advance(0.02f);
+    EXPECT_FLOAT_EQ(time.smoothedDeltaTime(), 0.02f);
+    time.Advance(0.1f);  // one hitch moves the average by an eighth of itself, not all the way
+    EXPECT_NEAR(time.smoothedDeltaTime(), 0.02f + (0.1f - 0.02f) / 8, 1e-6f);
+    EXPECT_FLOAT_EQ(time.deltaTime(), 0.1f);
+    for (int i = 0; i < 8; ++i) time.Advance(0.05f);
+    EXPECT_FLOAT_EQ(time.smoothedDeltaTime(), 0.05f) << "the hitch has left the window";
+    EXPECT_NEAR(time.time(), 20 * 0.02 + 0.1 + 8 * 0.05, 1e-5);
+    EXPECT_EQ(time.frameCount(), 29);
 }
 
 TEST(Scene, ServicesAreFoundByType) {
