@@ -19,6 +19,10 @@
 namespace mf::app {
 namespace {
 
+double WallClockSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 uint64_t FreshSeed() {
     std::random_device device;
     return (static_cast<uint64_t>(device()) << 32) ^ device() ^
@@ -50,6 +54,8 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     session->seed_ = options.seed.value_or(FreshSeed());
     session->store_ = std::make_unique<SqlitePreferencesStore>(session->savePath_);
     session->world_ = std::make_unique<GameWorld>(*session->store_, session->seed_);
+    // A crash loses at most a second of the player's own time, however fast the game runs.
+    session->world_->SetCommitClock(WallClockSeconds);
     session->farm_ = BuildDefaultFarm(*session->world_);
     return session;
 }

@@ -45,7 +45,7 @@ void HeadlessAutoplay(benchmark::State& state) {
     state.counters["sim_seconds_per_real_second"] =
         benchmark::Counter(static_cast<double>(frames) * kStep, benchmark::Counter::kIsRate);
 }
-BENCHMARK(HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -19,10 +19,14 @@ class TouchInput;
 class UiSystem;
 
 // Commits the save store at the end of each frame (at most once a second) and at pause and quit.
+// The second is the game's own unless the program gives a wall clock: a headless run simulating
+// thousands of game seconds per real one would otherwise write the disk thousands of times.
 class PreferencesCommitter final : public FrameSystem {
 public:
+    using Clock = double (*)();
     explicit PreferencesCommitter(PreferencesStore& store) : store_(store) {}
-    void FrameEnded(double now) override { store_.CommitIfDue(now); }
+    void SetClock(Clock clock) { clock_ = clock; }
+    void FrameEnded(double now) override { store_.CommitIfDue(clock_ ? clock_() : now); }
     void ScenePaused(bool paused) override {
         if (paused) store_.Commit();
     }
@@ -30,6 +34,7 @@ public:
 
 private:
     PreferencesStore& store_;
+    Clock clock_ = nullptr;
 };
 
 class GameWorld {
@@ -49,6 +54,8 @@ public:
     PreferencesStore& Store() { return store_; }
     // The device haptic requests reach; silent until one is given. The caller keeps ownership.
     void SetHapticDevice(HapticDevice* device);
+    // Seconds of a wall clock for pacing the save's commits; the game's time when none is given.
+    void SetCommitClock(PreferencesCommitter::Clock clock) { committer_.SetClock(clock); }
 
     void Frame(float dt) { scene_->Frame(dt); }
 

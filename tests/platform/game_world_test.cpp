@@ -50,5 +50,28 @@ TEST(GameWorld, CommitsTheSaveAboutOnceASecondAndOnQuit) {
     std::filesystem::remove_all(folder);
 }
 
+double g_wallClock = 0;
+double FakeWallClock() { return g_wallClock; }
+
+TEST(GameWorld, AGivenWallClockPacesTheCommitsInsteadOfTheGameTime) {
+    const auto folder = std::filesystem::temp_directory_path() / "mergefarm_world_clock_test";
+    std::filesystem::remove_all(folder);
+    std::ostringstream quiet;
+    SqlitePreferencesStore store(folder / "save.db", quiet);
+    GameWorld world(store);
+    world.SetCommitClock(FakeWallClock);
+    g_wallClock = 100;
+    store.SetInt("k", 1);
+    world.Frame(0.1f);
+    ASSERT_EQ(store.PendingChangeCount(), 0u);
+    store.SetInt("k", 2);
+    for (int i = 0; i < 300; ++i) world.Frame(0.1f);  // half a minute of game time in no wall time
+    EXPECT_EQ(store.PendingChangeCount(), 1u);
+    g_wallClock = 101.5;
+    world.Frame(0.1f);
+    EXPECT_EQ(store.PendingChangeCount(), 0u);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace mf
