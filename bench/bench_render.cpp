@@ -14,6 +14,9 @@
 #include "backend/gl.h"
 #include "backend/scene_renderer.h"
 #include "backend/sample_farm.h"
+#include "farm/default_farm.h"
+#include "platform/game_world.h"
+#include "platform/memory_preferences_store.h"
 #include "platform/scene.h"
 #include "support/allocation_counter.h"
 
@@ -74,6 +77,29 @@ void RenderFrames(benchmark::State& state, int herd, const char* name) {
 void BM_RenderSampleFarm(benchmark::State& state) { RenderFrames(state, 0, "render_sample"); }
 void BM_RenderFarmWithHerd(benchmark::State& state) { RenderFrames(state, static_cast<int>(state.range(0)), "render_herd"); }
 
+// The farm a player gets, a minute into a new game: boxes dropping, chicks farming, texts rising.
+void BM_RenderDefaultFarm(benchmark::State& state) {
+    MemoryPreferencesStore store;
+    GameWorld world(store, 7);
+    world.GetScene().Screen() = {540, 960, 160};
+    std::unique_ptr<Farm> farm = BuildDefaultFarm(world);
+    for (int i = 0; i < 60 * 60; ++i) world.Frame(1.0f / 60);
+    window->Render(world.GetScene());
+    glFinish();
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Frame(1.0f / 60);
+        state.ResumeTiming();
+        window->Render(world.GetScene());
+        glFinish();
+    }
+    SaveShotIfAsked("render_default_farm");
+    window->Present();
+    const FrameStats& stats = window->Renderer().LastFrame();
+    state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+}
+
 // A whole frame as the program runs it: the scene's step, drawing and the swap to the window.
 void BM_WholeFrameWithPresent(benchmark::State& state) {
     Scene scene;
@@ -108,6 +134,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_RenderFarmWithHerd", mf::BM_RenderFarmWithHerd)
         ->Arg(40)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RenderDefaultFarm", mf::BM_RenderDefaultFarm)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WholeFrameWithPresent", mf::BM_WholeFrameWithPresent)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
