@@ -113,10 +113,11 @@ std::string HelpText() {
            "  --frames N         frames to render before the screenshot\n"
            "  --fullscreen       fill the screen\n"
            "  --version          print the version and exit\n"
-           "  --help             show this help and exit\n"
+           "  -h, --help         show this help and exit\n"
            "\n"
-           "Controls: drag with the left mouse button (one finger) to move animals and pan the farm;\n"
-           "tap a box to open it; the mouse wheel or a trackpad pinch zooms.\n"
+           "Controls: tap the spawn button for the next box sooner; tap a box to open it; drag an\n"
+           "animal onto one of its level to merge them; drag the ground to look around; the mouse\n"
+           "wheel or a trackpad pinch zooms; key A adds resources (a designer's shortcut).\n"
            "\n"
            "Exit codes: 0 done, 1 the game could not run (for example no display), 2 bad command line.\n";
 }
