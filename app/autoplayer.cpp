@@ -55,8 +55,8 @@ bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const 
     InputManager* input = InputManager::Active.Get();
     if (!camera || !input) return false;
     // The middle first, then around it: a person aims at what they can see of it.
-    static constexpr Vector3 kOffsets[] = {{0, 0.1f, 0},  {0, 0.25f, 0},  {0.15f, 0.1f, 0}, {-0.15f, 0.1f, 0},
-                                           {0, 0.1f, 0.15f}, {0, 0.1f, -0.15f}, {0, 0.4f, 0}, {0, 0, 0}};
+    static constexpr Vector3 kOffsets[] = {{0, 0.1f, 0},     {0, 0.25f, 0},     {0.15f, 0.1f, 0}, {-0.15f, 0.1f, 0},
+                                           {0, 0.1f, 0.15f}, {0, 0.1f, -0.15f}, {0, 0.4f, 0},     {0, 0, 0}};
     for (const Vector3 offset : kOffsets) {
         Vector2 candidate;
         if (!ScreenPointOf(target.Position() + offset, candidate)) continue;

@@ -30,8 +30,8 @@ int RunHeadless(const Options& options) {
         const Clock::time_point now = Clock::now();
         if (std::chrono::duration<double>(now - lastReport).count() >= kProgressEverySeconds) {
             lastReport = now;
-            std::fprintf(stderr, "progress: %.0f of %.0f simulated seconds, %s\n", (frame + 1) * kStep,
-                         options.seconds, session->ProgressLine().c_str());
+            std::fprintf(stderr, "progress: %.0f of %.0f simulated seconds, %s\n", (frame + 1) * kStep, options.seconds,
+                         session->ProgressLine().c_str());
         }
     }
     const double realSeconds = std::chrono::duration<double>(Clock::now() - started).count();

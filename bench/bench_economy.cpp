@@ -2,7 +2,6 @@
 // redraw, progression formulas for every reward. Heap allocations are counted by replacing the
 // global allocator in this program, and reported per iteration.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <array>
@@ -22,9 +21,9 @@ namespace mf {
 namespace {
 
 // Balances and prices of the kinds the HUD shows: plain, short thousands, suffixed.
-const std::array<BigAmount, 8> kAmounts = {
-    BigAmount(7),          BigAmount(1234),      BigAmount(0.3, 1),  BigAmount(45.6, 2),
-    BigAmount(2, 5),       BigAmount(123.456, 1), BigAmount(999.6), BigAmount(0.5, 2)};
+const std::array<BigAmount, 8> kAmounts = {BigAmount(7),       BigAmount(1234),  BigAmount(0.3, 1),
+                                           BigAmount(45.6, 2), BigAmount(2, 5),  BigAmount(123.456, 1),
+                                           BigAmount(999.6),   BigAmount(0.5, 2)};
 
 void BM_AmountAdd(benchmark::State& state) {
     std::size_t i = 0;
@@ -179,8 +178,7 @@ void BM_InventoryCreditOnDiskStore(benchmark::State& state) {
         ResourceData coins(ResourceType::Coins);
         ResourceData wood(ResourceType::Wood);
         Scene scene;
-        InventoryManager& inventory =
-            scene.CreateObject("inventory").AddComponent<InventoryManager>();
+        InventoryManager& inventory = scene.CreateObject("inventory").AddComponent<InventoryManager>();
         inventory.availableResources = {&coins, &wood};
         int heard = 0;
         inventory.OnResourceChanged.Add(&heard, [&heard](ResourceType) { ++heard; });

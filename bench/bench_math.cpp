@@ -17,8 +17,8 @@ class AllocationCounter {
 public:
     explicit AllocationCounter(benchmark::State& state) : state_(state), start_(bench::AllocationCount()) {}
     ~AllocationCounter() {
-        state_.counters["allocs_per_iter"] = benchmark::Counter(
-            static_cast<double>(bench::AllocationCount() - start_), benchmark::Counter::kAvgIterations);
+        state_.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - start_),
+                                                                benchmark::Counter::kAvgIterations);
     }
 
 private:
@@ -38,11 +38,11 @@ struct Sweep {
 
 const char* EaseName(int index) {
     static const char* const kNames[] = {
-        "EaseInQuad",  "EaseOutQuad",     "EaseInOutQuad",    "EaseInCubic",    "EaseOutCubic",   "EaseInOutCubic",
-        "EaseInQuart", "EaseOutQuart",    "EaseInOutQuart",   "EaseInQuint",    "EaseOutQuint",   "EaseInOutQuint",
-        "EaseInSine",  "EaseOutSine",     "EaseInOutSine",    "EaseInExpo",     "EaseOutExpo",    "EaseInOutExpo",
-        "EaseInCirc",  "EaseOutCirc",     "EaseInOutCirc",    "Linear",         "Spring",         "EaseInBounce",
-        "EaseOutBounce", "EaseInOutBounce", "EaseInBack",     "EaseOutBack",    "EaseInOutBack",  "EaseInElastic",
+        "EaseInQuad",     "EaseOutQuad",      "EaseInOutQuad",       "EaseInCubic", "EaseOutCubic",  "EaseInOutCubic",
+        "EaseInQuart",    "EaseOutQuart",     "EaseInOutQuart",      "EaseInQuint", "EaseOutQuint",  "EaseInOutQuint",
+        "EaseInSine",     "EaseOutSine",      "EaseInOutSine",       "EaseInExpo",  "EaseOutExpo",   "EaseInOutExpo",
+        "EaseInCirc",     "EaseOutCirc",      "EaseInOutCirc",       "Linear",      "Spring",        "EaseInBounce",
+        "EaseOutBounce",  "EaseInOutBounce",  "EaseInBack",          "EaseOutBack", "EaseInOutBack", "EaseInElastic",
         "EaseOutElastic", "EaseInOutElastic", "EaseInOutCustomBack",
     };
     return kNames[index];

@@ -12,8 +12,8 @@
 
 #include "backend/backend.h"
 #include "backend/gl.h"
-#include "backend/scene_renderer.h"
 #include "backend/sample_farm.h"
+#include "backend/scene_renderer.h"
 #include "farm/default_farm.h"
 #include "platform/game_world.h"
 #include "platform/memory_preferences_store.h"
@@ -75,7 +75,9 @@ void RenderFrames(benchmark::State& state, int herd, const char* name) {
 }
 
 void BM_RenderSampleFarm(benchmark::State& state) { RenderFrames(state, 0, "render_sample"); }
-void BM_RenderFarmWithHerd(benchmark::State& state) { RenderFrames(state, static_cast<int>(state.range(0)), "render_herd"); }
+void BM_RenderFarmWithHerd(benchmark::State& state) {
+    RenderFrames(state, static_cast<int>(state.range(0)), "render_herd");
+}
 
 // The farm a player gets, a minute into a new game: boxes dropping, chicks farming, texts rising.
 void BM_RenderDefaultFarm(benchmark::State& state) {

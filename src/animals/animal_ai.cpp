@@ -1,8 +1,8 @@
 #include "animals/animal_ai.h"
 
 #include "platform/animator.h"
-#include "platform/random.h"
 #include "platform/nav_agent.h"
+#include "platform/random.h"
 #include "platform/scene_object.h"
 
 namespace mf {

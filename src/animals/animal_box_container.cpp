@@ -1,8 +1,8 @@
 #include "animals/animal_box_container.h"
 
 #include "animals/merge_manager.h"
-#include "land/tile.h"
 #include "land/template_pose.h"
+#include "land/tile.h"
 #include "platform/object_pool.h"
 #include "platform/scene.h"
 #include "presentation/vibration_manager.h"

@@ -25,7 +25,7 @@ namespace mf {
 namespace {
 
 constexpr float kPulseGrowth = 1.125f;
-constexpr float kEdgeMarginU = 0.3f;  // |u| − 0.1 beyond this pans: |u| > 0.4
+constexpr float kEdgeMarginU = 0.3f;   // |u| − 0.1 beyond this pans: |u| > 0.4
 constexpr float kEdgeMarginV = 0.35f;  // |v| > 0.45
 constexpr float kLiftSeconds = 0.1f;
 constexpr float kLiftHeight = 0.45f;
@@ -292,7 +292,8 @@ void MergeAnimal::FarmOnce() {
     MergeManager* roster = MergeManager::Active.Get();
     if (!roster) return;
     const BigAmount amount = roster->reward.GetAlphaNvalue(static_cast<float>(mergeLevel + 1));
-    if (InventoryManager* inventory = InventoryManager::Active.Get()) inventory->AddResource(ResourceType::Coins, amount);
+    if (InventoryManager* inventory = InventoryManager::Active.Get())
+        inventory->AddResource(ResourceType::Coins, amount);
     if (ObjectPool* pool = GetScene().Service<ObjectPool>(); pool && farmVfx) {
         SceneObject& text = pool->Take(*farmVfx, Object().Position(), roster->TemplateRotation(*farmVfx));
         if (auto* floating = text.GetComponent<TextParticleController>()) floating->Init(amount);

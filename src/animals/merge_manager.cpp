@@ -129,7 +129,8 @@ void MergeManager::MarkCandidate(MergeAnimal& animal) {
     animal.SwitchMats(true);
     ObjectPool* pool = GetScene().Service<ObjectPool>();
     if (!highLightVFX || !pool) return;
-    SceneObject& marker = pool->Take(*highLightVFX, animal.Object().Position(), Quaternion::Identity(), &animal.Object());
+    SceneObject& marker =
+        pool->Take(*highLightVFX, animal.Object().Position(), Quaternion::Identity(), &animal.Object());
     marker.SetLocalPosition(Vector3::Zero());
     highLights.push_back(Handle<SceneObject>(&marker));
 }

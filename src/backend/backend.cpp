@@ -94,8 +94,8 @@ bool Backend::CreateWindowAndContext(const BackendOptions& options, std::string&
     for (const ContextRequest& request : kContextRequests) {
         for (const int samples : {4, 0}) {
             SetContextAttributes(request, samples);
-            window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+            window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, flags);
             if (!window_) continue;
             context_ = SDL_GL_CreateContext(window_);
             if (context_) break;
@@ -103,8 +103,8 @@ bool Backend::CreateWindowAndContext(const BackendOptions& options, std::string&
             window_ = nullptr;
         }
         if (context_) {
-            contextDescription_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
-                                  " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
+            contextDescription_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " (" +
+                                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
             if (request.profile != SDL_GL_CONTEXT_PROFILE_ES)
                 contextDescription_ += ", fell back to " + std::string(request.name);
             break;
@@ -137,8 +137,7 @@ float Backend::NextFrameSeconds() {
     const Uint64 previous = lastCounter_;
     lastCounter_ = now;
     if (previous == 0) return kFirstFrameSeconds;
-    const double seconds = static_cast<double>(now - previous) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds = static_cast<double>(now - previous) / static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<float>(std::clamp(seconds, 1e-4, static_cast<double>(kLongestFrameSeconds)));
 }
 
@@ -155,8 +154,7 @@ void Backend::UpdateScreenInfo(Scene& scene) const {
     screen.height = drawable.y;
     float diagonalDpi = 0;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonalDpi, nullptr, nullptr) == 0 &&
-        diagonalDpi > 0) {
+    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonalDpi, nullptr, nullptr) == 0 && diagonalDpi > 0) {
         int windowWidth = 0;
         SDL_GetWindowSize(window_, &windowWidth, nullptr);
         // The OS reports points per inch; fingers are measured in framebuffer pixels.
@@ -169,14 +167,12 @@ bool Backend::PumpEvents(Scene& scene) {
     int windowWidth = 1, windowHeight = 1;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     const Vector2 drawable = DrawableSize();
-    input_->SetWindowGeometry(Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)),
-                              drawable);
+    input_->SetWindowGeometry(Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)), drawable);
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) keepRunning = false;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-            keepRunning = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
         if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window, scene);
         if (event.type == SDL_APP_WILLENTERBACKGROUND) SetPaused(scene, true);
         if (event.type == SDL_APP_DIDENTERFOREGROUND) SetPaused(scene, false);
@@ -188,12 +184,19 @@ bool Backend::PumpEvents(Scene& scene) {
 
 void Backend::HandleWindowEvent(const SDL_WindowEvent& window, Scene& scene) {
     switch (window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenInfo(scene); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenInfo(scene);
+            break;
         // A minimised window is a phone put away: the game saves what a pause saves.
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(scene, true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(scene, true);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(scene, false); break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            SetPaused(scene, false);
+            break;
+        default:
+            break;
     }
 }
 

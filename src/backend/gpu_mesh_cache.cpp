@@ -1,8 +1,8 @@
 #include "backend/gpu_mesh_cache.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/mesh.h"
 
@@ -20,18 +20,15 @@ struct AttributeLayout {
 
 using V = GpuMeshCache::Vertex;
 constexpr AttributeLayout kVertexLayout[] = {
-    {GpuMeshCache::kPosition, 3, offsetof(V, position)},
-    {GpuMeshCache::kNormal, 3, offsetof(V, normal)},
-    {GpuMeshCache::kColor, 4, offsetof(V, color)},
-    {GpuMeshCache::kUv, 2, offsetof(V, uv)},
+    {GpuMeshCache::kPosition, 3, offsetof(V, position)},     {GpuMeshCache::kNormal, 3, offsetof(V, normal)},
+    {GpuMeshCache::kColor, 4, offsetof(V, color)},           {GpuMeshCache::kUv, 2, offsetof(V, uv)},
     {GpuMeshCache::kHullNormal, 3, offsetof(V, hullNormal)},
 };
 
 // Fresh contents, or the same bytes rewritten in place while they still fit: a mesh that changes
 // every frame keeps its buffers.
 template <class Element>
-void WriteBuffer(GLenum target, const std::vector<Element>& elements, size_t& capacity,
-                 bool fresh) {
+void WriteBuffer(GLenum target, const std::vector<Element>& elements, size_t& capacity, bool fresh) {
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(elements.size() * sizeof(Element));
     if (elements.size() > capacity || fresh) {
         glBufferData(target, bytes, elements.data(), GL_DYNAMIC_DRAW);
@@ -127,11 +124,9 @@ void GpuMeshCache::AverageNormalsAtSharedPositions() {
     for (size_t i = 0; i < count; ++i) {
         order_[i] = static_cast<uint32_t>(i);
         const Vector3 p = vertices_[i].position;
-        corners_[i] = {std::lround(p.x / kWeldGrid), std::lround(p.y / kWeldGrid),
-                       std::lround(p.z / kWeldGrid)};
+        corners_[i] = {std::lround(p.x / kWeldGrid), std::lround(p.y / kWeldGrid), std::lround(p.z / kWeldGrid)};
     }
-    std::sort(order_.begin(), order_.end(),
-              [this](uint32_t a, uint32_t b) { return corners_[a] < corners_[b]; });
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) { return corners_[a] < corners_[b]; });
     for (size_t start = 0; start < count;) {
         const Corner key = corners_[order_[start]];
         size_t end = start;
@@ -141,8 +136,7 @@ void GpuMeshCache::AverageNormalsAtSharedPositions() {
         while (end < count && corners_[order_[end]] == key) {
             const Vector3 n = vertices_[order_[end]].normal;
             bool seen = false;
-            for (size_t k = start; k < end && !seen; ++k)
-                seen = Vector3::Dot(vertices_[order_[k]].normal, n) > 0.999f;
+            for (size_t k = start; k < end && !seen; ++k) seen = Vector3::Dot(vertices_[order_[k]].normal, n) > 0.999f;
             if (!seen) sum += n;
             ++end;
         }

@@ -26,14 +26,22 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 GLenum GlCompare(StencilCompare compare) {
     switch (compare) {
-        case StencilCompare::Never: return GL_NEVER;
-        case StencilCompare::Less: return GL_LESS;
-        case StencilCompare::Equal: return GL_EQUAL;
-        case StencilCompare::LessEqual: return GL_LEQUAL;
-        case StencilCompare::Greater: return GL_GREATER;
-        case StencilCompare::NotEqual: return GL_NOTEQUAL;
-        case StencilCompare::GreaterEqual: return GL_GEQUAL;
-        case StencilCompare::Always: return GL_ALWAYS;
+        case StencilCompare::Never:
+            return GL_NEVER;
+        case StencilCompare::Less:
+            return GL_LESS;
+        case StencilCompare::Equal:
+            return GL_EQUAL;
+        case StencilCompare::LessEqual:
+            return GL_LEQUAL;
+        case StencilCompare::Greater:
+            return GL_GREATER;
+        case StencilCompare::NotEqual:
+            return GL_NOTEQUAL;
+        case StencilCompare::GreaterEqual:
+            return GL_GEQUAL;
+        case StencilCompare::Always:
+            return GL_ALWAYS;
     }
     return GL_EQUAL;
 }
@@ -117,8 +125,8 @@ void HudRenderer::Draw(Scene& scene, MeshDrawer& drawer, int width, int height, 
     const ScreenInfo& screen = scene.Screen();
     const float screenWidth = screen.width > 0 ? screen.width : static_cast<float>(width);
     const float screenHeight = screen.height > 0 ? screen.height : static_cast<float>(height);
-    drawer.Begin(Matrix4x4::Orthographic(0, screenWidth, 0, screenHeight, -kDepthRange, kDepthRange),
-                 SceneLighting{}, frame);
+    drawer.Begin(Matrix4x4::Orthographic(0, screenWidth, 0, screenHeight, -kDepthRange, kDepthRange), SceneLighting{},
+                 frame);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
@@ -188,8 +196,7 @@ void HudRenderer::DrawImage(const UiImage& image, Color color) {
     drawer_->Quads().AddQuad(corners, uvs, color);
 }
 
-void HudRenderer::DrawRadialFill(const UiImage& image, const UiArea& area, Vector2 uvMin, Vector2 uvMax,
-                                 Color color) {
+void HudRenderer::DrawRadialFill(const UiImage& image, const UiArea& area, Vector2 uvMin, Vector2 uvMax, Color color) {
     const float start = image.RadialStartDegrees();
     const float sweep = image.RadialSweepDegrees();
     const Matrix4x4 toScreen = image.Object().LocalToWorld();
@@ -242,8 +249,8 @@ void HudRenderer::DrawText(const UiText& text, Color color) {
     style.color = color;
     style.yDown = false;
     LayoutText(text.Text(), *font, style, layout_, text.spriteSet.get());
-    const Vector2 origin = area.min + Vector2{area.Size().x * text.AlignmentPoint().x,
-                                              area.Size().y * text.AlignmentPoint().y};
+    const Vector2 origin =
+        area.min + Vector2{area.Size().x * text.AlignmentPoint().x, area.Size().y * text.AlignmentPoint().y};
     const Matrix4x4 toScreen = text.Object().LocalToWorld();
     Vector3 corners[4];
     Vector2 uvs[4];

@@ -24,9 +24,7 @@ Vector2 InputMapper::MouseToPixels(float x, float y) const {
     return {x * scaleX, drawableSize_.y - y * scaleY};
 }
 
-Vector2 InputMapper::TouchToPixels(float x, float y) const {
-    return {x * drawableSize_.x, (1 - y) * drawableSize_.y};
-}
+Vector2 InputMapper::TouchToPixels(float x, float y) const { return {x * drawableSize_.x, (1 - y) * drawableSize_.y}; }
 
 void InputMapper::Handle(const SDL_Event& event, Scene& scene) {
     if (event.type == SDL_KEYDOWN) {
@@ -37,26 +35,42 @@ void InputMapper::Handle(const SDL_Event& event, Scene& scene) {
     if (!touch) return;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: HandleMouseButton(event.button, *touch); break;
-        case SDL_MOUSEMOTION: HandleMouseMotion(event.motion, *touch); break;
-        case SDL_MOUSEWHEEL: HandleWheel(event.wheel); break;
+        case SDL_MOUSEBUTTONUP:
+            HandleMouseButton(event.button, *touch);
+            break;
+        case SDL_MOUSEMOTION:
+            HandleMouseMotion(event.motion, *touch);
+            break;
+        case SDL_MOUSEWHEEL:
+            HandleWheel(event.wheel);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: HandleTouch(event.tfinger, *touch); break;
+        case SDL_FINGERUP:
+            HandleTouch(event.tfinger, *touch);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LiftEverything(*touch);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void InputMapper::HandleKey(const SDL_KeyboardEvent& key, Scene& scene) {
     if (key.repeat) return;  // a held key reads as one press
     switch (key.keysym.sym) {
-        case SDLK_a: scene.Keys().Press(Key::A); break;
-        case SDLK_ESCAPE: scene.Keys().Press(Key::Escape); break;
-        case SDLK_SPACE: scene.Keys().Press(Key::Space); break;
-        default: break;
+        case SDLK_a:
+            scene.Keys().Press(Key::A);
+            break;
+        case SDLK_ESCAPE:
+            scene.Keys().Press(Key::Escape);
+            break;
+        case SDLK_SPACE:
+            scene.Keys().Press(Key::Space);
+            break;
+        default:
+            break;
     }
 }
 
@@ -67,7 +81,7 @@ void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, TouchInp
     if (button.type == SDL_MOUSEBUTTONDOWN) {
         if (mouseDown_) return;
         if (pinch_.active || pinch_.starting) EndPinch(touch);  // a click ends a wheel zoom
-        if (IndexInUse(kMouseFinger)) return;  // a touch screen already holds finger 0
+        if (IndexInUse(kMouseFinger)) return;                   // a touch screen already holds finger 0
         mouseDown_ = true;
         touch.Press(kMouseFinger, at);
     } else if (mouseDown_) {
@@ -133,8 +147,7 @@ void InputMapper::HandleTouch(const SDL_TouchFingerEvent& finger, TouchInput& to
 
 bool InputMapper::IndexInUse(int index) const {
     if (index == kMouseFinger && mouseDown_) return true;
-    if ((pinch_.active || pinch_.starting) && (index == kPinchFingers[0] || index == kPinchFingers[1]))
-        return true;
+    if ((pinch_.active || pinch_.starting) && (index == kPinchFingers[0] || index == kPinchFingers[1])) return true;
     return index >= 0 && index < static_cast<int>(touches_.size()) && touches_[static_cast<size_t>(index)].used;
 }
 

@@ -93,8 +93,7 @@ void MeshDrawer::DrawElements(const GpuMesh& gpu) {
     counters_.triangles += static_cast<size_t>(gpu.indexCount) / 3;
 }
 
-void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material,
-                             Color tint) {
+void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material, Color tint) {
     const GpuMesh* gpu = meshes_.Prepare(mesh, frame_);
     if (!gpu) return;
     UseSurfaceProgram();
@@ -102,8 +101,7 @@ void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Mat
     BindTexture(material.texture.get());
     const Color c = material.color;
     glUniform4f(surface_.color, c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
-    glUniform3f(surface_.shadowColor, material.shadowColor.r, material.shadowColor.g,
-                material.shadowColor.b);
+    glUniform3f(surface_.shadowColor, material.shadowColor.r, material.shadowColor.g, material.shadowColor.b);
     glUniform1i(surface_.lighting, IsLit(material.shader) ? SurfaceProgram::kToon : SurfaceProgram::kUnlit);
     glUniform1i(surface_.roundDot, 0);
     SetModel(surface_.transform, model);
@@ -133,8 +131,7 @@ void MeshDrawer::DrawHull(const Mesh& mesh, const Matrix4x4& model, const Materi
     glCullFace(GL_BACK);
 }
 
-void MeshDrawer::DrawQuads(QuadBatch& quads, const Material& material, const Texture* texture,
-                           bool roundDot) {
+void MeshDrawer::DrawQuads(QuadBatch& quads, const Material& material, const Texture* texture, bool roundDot) {
     if (quads.IsEmpty()) return;
     UseSurfaceProgram();
     ApplyBlend(material.blend);

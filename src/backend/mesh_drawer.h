@@ -34,8 +34,7 @@ public:
     // Fixes the view and the light for the draws that follow.
     void Begin(const Matrix4x4& viewProjection, const SceneLighting& lighting, long frame);
     // The material's look, tinted by `tint` (particles carry their colour that way).
-    void DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material,
-                     Color tint = Color::White());
+    void DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material, Color tint = Color::White());
     // The solid rim of the "Outline" look; call after DrawSurface of the same mesh.
     void DrawHull(const Mesh& mesh, const Matrix4x4& model, const Material& material);
     // Flushes `quads` (already in the Begin space) with the material's colour and blend, textured by

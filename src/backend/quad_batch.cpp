@@ -9,11 +9,9 @@ template <class Element>
 void StreamBuffer(GLenum target, const std::vector<Element>& elements, size_t& capacity) {
     if (elements.size() > capacity) {
         capacity = elements.capacity();
-        glBufferData(target, static_cast<GLsizeiptr>(capacity * sizeof(Element)), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity * sizeof(Element)), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(target, 0, static_cast<GLsizeiptr>(elements.size() * sizeof(Element)),
-                    elements.data());
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(elements.size() * sizeof(Element)), elements.data());
 }
 
 }  // namespace
@@ -24,9 +22,7 @@ QuadBatch::QuadBatch() {
     indices_.reserve(1536);
 }
 
-QuadBatch::~QuadBatch() {
-    DeleteVertexArray(vertexArray_, vertexBuffer_, indexBuffer_);
-}
+QuadBatch::~QuadBatch() { DeleteVertexArray(vertexArray_, vertexBuffer_, indexBuffer_); }
 
 uint32_t QuadBatch::AddVertex(Vector3 position, Vector2 uv, Color color) {
     GpuMeshCache::Vertex v;
@@ -51,8 +47,8 @@ void QuadBatch::AddFan(const Vector3* points, const Vector2* uvs, int count, Col
     const uint32_t first = AddVertex(points[0], uvs[0], color);
     for (int i = 1; i < count; ++i) AddVertex(points[i], uvs[i], color);
     for (int i = 1; i + 1 < count; ++i)
-        indices_.insert(indices_.end(), {first, first + static_cast<uint32_t>(i),
-                                         first + static_cast<uint32_t>(i + 1)});
+        indices_.insert(indices_.end(),
+                        {first, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>(i + 1)});
 }
 
 void QuadBatch::Clear() {

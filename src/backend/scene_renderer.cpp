@@ -21,8 +21,7 @@ float DistanceAlong(const Vector3& eye, const Vector3& forward, const Vector3& p
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : defaultParticleMaterial_("particle", Shader::kParticle),
-      spriteMaterial_("sprite", Shader::kSprite) {}
+    : defaultParticleMaterial_("particle", Shader::kParticle), spriteMaterial_("sprite", Shader::kSprite) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -96,13 +95,11 @@ void SceneRenderer::Collect(Scene& scene, const View& view) {
     for (const SpriteRenderer* sprite : spriteRenderers_) {
         if (!sprite->ShouldDraw()) continue;
         ++stats_.sprites;
-        blended_.push_back({DistanceAlong(view.eye, view.forward, sprite->Object().Position()),
-                            sprite->sortingOrder, BlendedItem::Kind::Sprite, sprite, 0,
-                            static_cast<int>(blended_.size())});
+        blended_.push_back({DistanceAlong(view.eye, view.forward, sprite->Object().Position()), sprite->sortingOrder,
+                            BlendedItem::Kind::Sprite, sprite, 0, static_cast<int>(blended_.size())});
     }
     for (const ParticleSystem* system : particleSystems_) {
-        if (!system->IsActiveAndEnabled() || !system->Renderer().enabled || system->ParticleCount() == 0)
-            continue;
+        if (!system->IsActiveAndEnabled() || !system->Renderer().enabled || system->ParticleCount() == 0) continue;
         stats_.particles += static_cast<size_t>(system->ParticleCount());
         blended_.push_back({DistanceAlong(view.eye, view.forward, system->Object().Position()),
                             system->Renderer().sortingOrder, BlendedItem::Kind::Particles, system, 0,
@@ -191,8 +188,7 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const View& view
         DrawBillboardParticles(system, material, view);
 }
 
-void SceneRenderer::DrawBillboardParticles(const ParticleSystem& system, const Material& material,
-                                           const View& view) {
+void SceneRenderer::DrawBillboardParticles(const ParticleSystem& system, const Material& material, const View& view) {
     static constexpr float kDegreesToRadians = 3.14159265f / 180;
     QuadBatch& quads = drawer_.Quads();
     const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
@@ -203,8 +199,7 @@ void SceneRenderer::DrawBillboardParticles(const ParticleSystem& system, const M
         const float s = std::sin(particle.rotation * kDegreesToRadians);
         const Vector3 right = (view.right * c + view.up * s) * half;
         const Vector3 up = (view.up * c - view.right * s) * half;
-        const Vector3 corners[4] = {centre - right - up, centre - right + up, centre + right + up,
-                                    centre + right - up};
+        const Vector3 corners[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
         quads.AddQuad(corners, uvs, particle.color);
     }
     const Texture* texture = material.texture.get();
@@ -216,8 +211,7 @@ void SceneRenderer::DrawMeshParticles(const ParticleSystem& system, const Materi
     for (const Particle& particle : system.Particles()) {
         if (particle.color.a <= 0) continue;
         drawer_.DrawSurface(mesh, system.MeshParticleMatrix(particle), material, particle.color);
-        if (material.shader == Shader::kOutline)
-            drawer_.DrawHull(mesh, system.MeshParticleMatrix(particle), material);
+        if (material.shader == Shader::kOutline) drawer_.DrawHull(mesh, system.MeshParticleMatrix(particle), material);
     }
 }
 

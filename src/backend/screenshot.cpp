@@ -81,11 +81,9 @@ bool WritePng(const PixelImage& image, const std::string& path, std::string* err
         return false;
     }
     errno = 0;
-    const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                                  image.width * 4);
+    const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
     if (!ok) {
-        if (error)
-            *error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+        if (error) *error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
     return true;

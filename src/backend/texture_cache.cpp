@@ -9,10 +9,8 @@ TextureCache::~TextureCache() {
 }
 
 GLuint TextureCache::Prepare(const Texture& texture, long frame) {
-    const size_t expectedBytes =
-        static_cast<size_t>(texture.Width()) * texture.Height() * texture.BytesPerPixel();
-    if (texture.Width() <= 0 || texture.Height() <= 0 || texture.Pixels().size() < expectedBytes)
-        return 0;
+    const size_t expectedBytes = static_cast<size_t>(texture.Width()) * texture.Height() * texture.BytesPerPixel();
+    if (texture.Width() <= 0 || texture.Height() <= 0 || texture.Pixels().size() < expectedBytes) return 0;
     Entry* found = nullptr;
     for (Entry& entry : entries_)
         if (entry.textureId == texture.Id()) found = &entry;
@@ -31,11 +29,11 @@ void TextureCache::Upload(const Texture& texture, Entry& entry) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so a v of 0 samples the image's top row, as the core's uvs expect.
     if (texture.Format() == TextureFormat::Alpha8)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.Width(), texture.Height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, texture.Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.Width(), texture.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     texture.Pixels().data());
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture.Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.Pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -9,25 +9,24 @@ namespace mf {
 namespace {
 
 constexpr int kMaxExactPrecision = 15;
-constexpr double kPowersOfTen[kMaxExactPrecision + 1] = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr std::uint64_t kIntegerPowersOfTen[kMaxExactPrecision + 1] = {
-    1ull,
-    10ull,
-    100ull,
-    1000ull,
-    10000ull,
-    100000ull,
-    1000000ull,
-    10000000ull,
-    100000000ull,
-    1000000000ull,
-    10000000000ull,
-    100000000000ull,
-    1000000000000ull,
-    10000000000000ull,
-    100000000000000ull,
-    1000000000000000ull};
+constexpr double kPowersOfTen[kMaxExactPrecision + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr std::uint64_t kIntegerPowersOfTen[kMaxExactPrecision + 1] = {1ull,
+                                                                       10ull,
+                                                                       100ull,
+                                                                       1000ull,
+                                                                       10000ull,
+                                                                       100000ull,
+                                                                       1000000ull,
+                                                                       10000000ull,
+                                                                       100000000ull,
+                                                                       1000000000ull,
+                                                                       10000000000ull,
+                                                                       100000000000ull,
+                                                                       1000000000000ull,
+                                                                       10000000000000ull,
+                                                                       100000000000000ull,
+                                                                       1000000000000000ull};
 
 // Below 2^53 every whole double is exact, so rounding can be done in integers.
 constexpr double kExactIntegerLimit = 9007199254740992.0;
@@ -70,8 +69,7 @@ public:
         Put(std::string_view(digits, width));
     }
     void PutPrinted(const char* pattern, int precision, double value) {
-        const int written =
-            std::snprintf(out_ + length_, kScratchSize - length_, pattern, precision, value);
+        const int written = std::snprintf(out_ + length_, kScratchSize - length_, pattern, precision, value);
         if (written > 0) length_ += static_cast<std::size_t>(written);
     }
     std::size_t Length() const { return length_; }
@@ -228,8 +226,7 @@ AmountText ToAmountText(const BigAmount& amount, const TextFormat& format) {
 
 }  // namespace
 
-std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity,
-                                 std::string_view format) const {
+std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity, std::string_view format) const {
     char scratch[kScratchSize];
     return CopyOut(scratch, Compose(*this, ParseFormat(format), scratch), buffer, capacity);
 }
@@ -239,15 +236,11 @@ std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity) const {
     return CopyOut(scratch, Compose(*this, TextFormat{}, scratch), buffer, capacity);
 }
 
-AmountText BigAmount::Text(std::string_view format) const {
-    return ToAmountText(*this, ParseFormat(format));
-}
+AmountText BigAmount::Text(std::string_view format) const { return ToAmountText(*this, ParseFormat(format)); }
 
 AmountText BigAmount::Text() const { return ToAmountText(*this, TextFormat{}); }
 
-std::string BigAmount::ToString(std::string_view format) const {
-    return ToOwnedString(*this, ParseFormat(format));
-}
+std::string BigAmount::ToString(std::string_view format) const { return ToOwnedString(*this, ParseFormat(format)); }
 
 std::string BigAmount::ToString() const { return ToOwnedString(*this, TextFormat{}); }
 

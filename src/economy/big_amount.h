@@ -60,14 +60,13 @@ namespace big_amount_detail {
 
 // 1000^0 … 1000^15: alignment beyond this many magnitudes cannot change a double anyway.
 inline constexpr int kPowerTableSize = 16;
-inline constexpr double kPowersOfThousand[kPowerTableSize] = {
-    1e0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45};
+inline constexpr double kPowersOfThousand[kPowerTableSize] = {1e0,  1e3,  1e6,  1e9,  1e12, 1e15, 1e18, 1e21,
+                                                              1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45};
 
 // The magnitude wraps like the platform's unchecked 32-bit integers instead of overflowing into
 // undefined behaviour; no game amount gets anywhere near the ends.
 inline std::int32_t WrappedAdd(std::int32_t m, std::int64_t delta) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) +
-                                     static_cast<std::uint32_t>(delta));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) + static_cast<std::uint32_t>(delta));
 }
 
 // Into [0.01, 1000), leaving a coefficient already there alone: 0.3 × 1000^1 stays as it is.
@@ -93,14 +92,12 @@ inline BigAmount AlignedSum(const BigAmount& a, const BigAmount& b, double sign)
     const std::int64_t d = std::int64_t{a.magnitude} - b.magnitude;
     if (d == 0) return BigAmount(a.coefficient + sign * b.coefficient, a.magnitude);
     if (d > 0) {
-        const double c = d < kPowerTableSize
-                             ? a.coefficient + sign * (b.coefficient / kPowersOfThousand[d])
-                             : a.coefficient;
+        const double c =
+            d < kPowerTableSize ? a.coefficient + sign * (b.coefficient / kPowersOfThousand[d]) : a.coefficient;
         return BigAmount(c, a.magnitude);
     }
-    const double c = -d < kPowerTableSize
-                         ? a.coefficient / kPowersOfThousand[-d] + sign * b.coefficient
-                         : sign * b.coefficient;
+    const double c =
+        -d < kPowerTableSize ? a.coefficient / kPowersOfThousand[-d] + sign * b.coefficient : sign * b.coefficient;
     return BigAmount(c, b.magnitude);
 }
 
@@ -138,20 +135,15 @@ inline int BigAmount::CompareTo(const BigAmount& other) const {
     if (d > 0) {
         left = d < kPowerTableSize ? coefficient * kPowersOfThousand[d] : OutOfRangeSide(coefficient);
     } else if (d < 0) {
-        right = -d < kPowerTableSize ? other.coefficient * kPowersOfThousand[-d]
-                                     : OutOfRangeSide(other.coefficient);
+        right = -d < kPowerTableSize ? other.coefficient * kPowersOfThousand[-d] : OutOfRangeSide(other.coefficient);
     }
     if (left < right) return -1;
     if (left == right) return 0;
     return 1;  // greater, or unordered
 }
 
-inline BigAmount operator+(const BigAmount& a, const BigAmount& b) {
-    return big_amount_detail::AlignedSum(a, b, 1.0);
-}
-inline BigAmount operator-(const BigAmount& a, const BigAmount& b) {
-    return big_amount_detail::AlignedSum(a, b, -1.0);
-}
+inline BigAmount operator+(const BigAmount& a, const BigAmount& b) { return big_amount_detail::AlignedSum(a, b, 1.0); }
+inline BigAmount operator-(const BigAmount& a, const BigAmount& b) { return big_amount_detail::AlignedSum(a, b, -1.0); }
 inline BigAmount operator*(const BigAmount& a, const BigAmount& b) {
     return BigAmount(a.coefficient * b.coefficient,
                      big_amount_detail::WrappedAdd(a.magnitude, std::int64_t{b.magnitude}));
@@ -160,12 +152,8 @@ inline BigAmount operator/(const BigAmount& a, const BigAmount& b) {
     return BigAmount(a.coefficient / b.coefficient,
                      big_amount_detail::WrappedAdd(a.magnitude, -std::int64_t{b.magnitude}));
 }
-inline BigAmount operator*(const BigAmount& a, double d) {
-    return BigAmount(a.coefficient * d, a.magnitude);
-}
-inline BigAmount operator/(const BigAmount& a, double d) {
-    return BigAmount(a.coefficient / d, a.magnitude);
-}
+inline BigAmount operator*(const BigAmount& a, double d) { return BigAmount(a.coefficient * d, a.magnitude); }
+inline BigAmount operator/(const BigAmount& a, double d) { return BigAmount(a.coefficient / d, a.magnitude); }
 
 inline BigAmount operator+(double a, const BigAmount& b) { return BigAmount(a) + b; }
 inline BigAmount& operator+=(BigAmount& a, const BigAmount& b) { return a = a + b; }

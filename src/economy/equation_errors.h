@@ -21,13 +21,11 @@ public:
 // The formula was told to follow a shared curve that is not there.
 class MissingMasterCurveError : public EquationError {
 public:
-    static constexpr const char* kNoMasterEquation =
-        "OverrideMasterCurve is false but no masterCurve is given!";
+    static constexpr const char* kNoMasterEquation = "OverrideMasterCurve is false but no masterCurve is given!";
     static constexpr const char* kNoMasterInScene =
         "OverrideMasterCurve is false but the scene has no IncrementalMaster!";
 
-    explicit MissingMasterCurveError(const char* message = kNoMasterEquation)
-        : EquationError(message) {}
+    explicit MissingMasterCurveError(const char* message = kNoMasterEquation) : EquationError(message) {}
 };
 
 }  // namespace mf

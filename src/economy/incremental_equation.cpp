@@ -103,8 +103,9 @@ float EvaluateEquation(const EquationShape& shape, const KeyframeCurve& curve, f
 }
 
 EquationShape IncrementalEquation::Shape() const {
-    return {levelRange, valueRange, clampWithinCurve, equationType, xValue,
-            precisionZeroes == 0 ? 1.0f : FloatPow(10.0f, static_cast<float>(precisionZeroes))};
+    return {levelRange,       valueRange,
+            clampWithinCurve, equationType,
+            xValue,           precisionZeroes == 0 ? 1.0f : FloatPow(10.0f, static_cast<float>(precisionZeroes))};
 }
 
 const KeyframeCurve& IncrementalEquation::ChosenCurve() const {
@@ -119,20 +120,14 @@ double IncrementalEquation::GetValue(float level) const {
     return static_cast<double>(EvaluateEquation(Shape(), curve, level));
 }
 
-float IncrementalEquation::GetFloatValue(float level) const {
-    return static_cast<float>(GetValue(level));
-}
+float IncrementalEquation::GetFloatValue(float level) const { return static_cast<float>(GetValue(level)); }
 
-std::int32_t IncrementalEquation::GetIntValue(float level) const {
-    return SaturatedInt(std::floor(GetValue(level)));
-}
+std::int32_t IncrementalEquation::GetIntValue(float level) const { return SaturatedInt(std::floor(GetValue(level))); }
 
 std::int32_t IncrementalEquation::GetCeiledIntValue(float level) const {
     return SaturatedInt(std::ceil(GetValue(level)));
 }
 
-BigAmount IncrementalEquation::GetAlphaNvalue(float level) const {
-    return BigAmount(GetValue(level));
-}
+BigAmount IncrementalEquation::GetAlphaNvalue(float level) const { return BigAmount(GetValue(level)); }
 
 }  // namespace mf

@@ -51,7 +51,7 @@ public:
     IncrementalType equationType = IncrementalType::PreviousMultiplyByX;
     float xValue = 1.07f;
     IntRange debugLevelRange{1, 20};  // editor inspection only
-    bool showDebugValues = false;      // editor inspection only
+    bool showDebugValues = false;     // editor inspection only
 
     // With overrideMasterCurve false the shared curve of the scene's IncrementalMaster is used;
     // without one, MissingMasterCurveError. An unknown rule throws EquationTypeNotFoundError.

@@ -64,8 +64,7 @@ BigAmount InventoryManager::Renormalised(const BigAmount& saved) {
 
 void InventoryManager::Load() {
     for (const auto& [type, asset] : resources) {
-        const BigAmount saved =
-            PPFS::GetAlphabeticNotation(ResourceTypeName(type), DefaultBalance(type));
+        const BigAmount saved = PPFS::GetAlphabeticNotation(ResourceTypeName(type), DefaultBalance(type));
         asset->SetResource(Renormalised(saved));
     }
 }

@@ -1,10 +1,10 @@
 #include "economy/ppfs.h"
 
-#include "platform/preferences_store.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+
+#include "platform/preferences_store.h"
 
 namespace mf {
 
@@ -107,9 +107,8 @@ bool ParseTextFlag(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     constexpr std::string_view kTrue = "true";
-    return std::equal(text.begin(), text.end(), kTrue.begin(), kTrue.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(text.begin(), text.end(), kTrue.begin(), kTrue.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 namespace save_keys {

@@ -2,10 +2,10 @@
 // Saved-state encodings shared by every owner of persistent state, over the current preferences
 // store, and the names of every key the game saves. There is no save file format beyond these
 // keys: no version marker, no game identifier, and keys are never deleted.
-#include "economy/big_amount.h"
-
 #include <string>
 #include <string_view>
+
+#include "economy/big_amount.h"
 
 namespace mf {
 

@@ -7,9 +7,7 @@ BigAmount ResourceData::ResourceValueInCoins() const {
     return BigAmount(resourceValueInCoins);
 }
 
-void ResourceData::AddResource(const BigAmount& amount) {
-    currentResourceCount_ = currentResourceCount_ + amount;
-}
+void ResourceData::AddResource(const BigAmount& amount) { currentResourceCount_ = currentResourceCount_ + amount; }
 
 void ResourceData::SetResource(const BigAmount& amount) { currentResourceCount_ = amount; }
 

@@ -47,15 +47,13 @@ public:
     IncrementalType equationType = IncrementalType::PreviousMultiplyByX;
     float xValue = 1.07f;
     IntRange debugLevelRange{1, 20};  // editor inspection only
-    bool showDebugValues = false;      // editor inspection only
+    bool showDebugValues = false;     // editor inspection only
 
     T GetValue(float level) const {
         // Checked before anything is read, whichever branch the level would take.
         if (!overrideMasterCurve && masterCurveEq == nullptr) throw MissingMasterCurveError();
-        const KeyframeCurve& curve =
-            overrideMasterCurve ? levelRangeValuesCurve : masterCurveEq->levelRangeValuesCurve;
-        const EquationShape shape{levelRange, valueRange, clampWithinCurve, equationType, xValue,
-                                  1.0f};
+        const KeyframeCurve& curve = overrideMasterCurve ? levelRangeValuesCurve : masterCurveEq->levelRangeValuesCurve;
+        const EquationShape shape{levelRange, valueRange, clampWithinCurve, equationType, xValue, 1.0f};
         return ConvertEquationValue<T>(EvaluateEquation(shape, curve, level));
     }
 };

@@ -114,23 +114,21 @@ void WireHud(Farm& farm) {
     FarmHud& hud = farm.hud;
     hud.spawnButton->OnClick.Add(farm.tileManager, &TileManager::ReduceSpawnTimer);
     SceneObject* shopPanel = hud.shopPanel;
-    hud.shopButton->OnClick.Add(&farm, std::function<void()>([shopPanel] {
-                                    shopPanel->SetActive(!shopPanel->ActiveSelf());
-                                }));
+    hud.shopButton->OnClick.Add(&farm,
+                                std::function<void()>([shopPanel] { shopPanel->SetActive(!shopPanel->ActiveSelf()); }));
     const farm_layout::FarmShowcase showcase = farm.showcase;
     InGameUiManager* manager = hud.manager;
     hud.closeShowcase->OnClick.Add(&farm, std::function<void()>([showcase, manager] {
-                                       if (UiRect* panel = manager->newAnimalRoot.Get()) panel->Object().SetActive(false);
-                                       for (SceneObject* model : showcase.root->Child(0)->Children())
-                                           model->SetActive(false);
-                                   }));
+        if (UiRect* panel = manager->newAnimalRoot.Get()) panel->Object().SetActive(false);
+        for (SceneObject* model : showcase.root->Child(0)->Children()) model->SetActive(false);
+    }));
     ShowcaseCard& card = showcase.root->AddComponent<ShowcaseCard>();
     card.panel = manager->newAnimalRoot;
     card.card = Handle<SceneObject>(showcase.backdrop);
     UiText* name = hud.showcaseName;
     farm.mergeManager->OnNewAnimalUnlocked.Add(&farm, std::function<void(int)>([name](int level) {
-                                                   name->SetText(std::string(farm_models::AnimalName(level)));
-                                               }));
+        name->SetText(std::string(farm_models::AnimalName(level)));
+    }));
 }
 
 }  // namespace

@@ -257,8 +257,7 @@ void Dragon(Sculpt& s) {
     s.Pair({0.15f, 1.2f, 0.857f}, {0.035f, 0.07f, 0.01f}, kBlack);
     s.TurnedPair({0.4f, 0.98f, -0.05f}, {0.26f, 0.04f, 0.44f}, wing, {0, 0, 32});
     s.TurnedPair({0.56f, 1.13f, -0.1f}, {0.14f, 0.04f, 0.32f}, wing, {0, 0, 50});
-    for (int i = 0; i < 4; ++i)
-        s.Box({0, 0.87f, 0.22f - 0.2f * static_cast<float>(i)}, {0.06f, 0.1f, 0.1f}, belly);
+    for (int i = 0; i < 4; ++i) s.Box({0, 0.87f, 0.22f - 0.2f * static_cast<float>(i)}, {0.06f, 0.1f, 0.1f}, belly);
     s.Box({0, 0.52f, -0.56f}, {0.22f, 0.2f, 0.3f}, scales);
     s.Box({0, 0.44f, -0.78f}, {0.14f, 0.14f, 0.2f}, scales);
     s.Box({0, 0.44f, -0.92f}, {0.18f, 0.04f, 0.12f}, belly);
@@ -305,8 +304,6 @@ VoxelMeshBuilder AnimalVoxels(int level) {
     return builder;
 }
 
-std::shared_ptr<Mesh> AnimalMesh(int level) {
-    return AnimalVoxels(level).BuildShared(std::string(AnimalName(level)));
-}
+std::shared_ptr<Mesh> AnimalMesh(int level) { return AnimalVoxels(level).BuildShared(std::string(AnimalName(level))); }
 
 }  // namespace mf::farm_models

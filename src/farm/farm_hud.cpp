@@ -3,7 +3,6 @@
 #include <string>
 
 #include "farm/farm_icons.h"
-#include "presentation/in_game_ui_manager.h"
 #include "platform/scene.h"
 #include "platform/ui_button.h"
 #include "platform/ui_canvas.h"
@@ -11,6 +10,7 @@
 #include "platform/ui_mask.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_text.h"
+#include "presentation/in_game_ui_manager.h"
 
 namespace mf {
 namespace {
@@ -48,7 +48,8 @@ UiImage& AddImage(Scene& scene, const char* name, SceneObject& parent, const Pla
 }
 
 UiText& AddText(Scene& scene, const char* name, SceneObject& parent, const Placement& at, std::string text,
-                float fontSize, TextAlign align = TextAlign::Center, const std::shared_ptr<SpriteAtlas>& set = nullptr) {
+                float fontSize, TextAlign align = TextAlign::Center,
+                const std::shared_ptr<SpriteAtlas>& set = nullptr) {
     UiText& label = AddRect(scene, name, parent, at).Object().AddComponent<UiText>(std::move(text));
     label.fontSize = fontSize;
     label.align = align;
@@ -64,32 +65,32 @@ void BuildCounters(Scene& scene, SceneObject& canvas, const FarmIcons& icons, In
     coins.raycastTarget = false;
     hud.coinIcon = Handle<UiRect>(coins.Rect());
     // Where the coin sits in the counter's text: flying coins end here.
-    hud.coinIconRectTransform = Handle<UiRect>(&AddRect(scene, "Coin Target", coins.Object(),
-                                                        Corner({0, 0.5f}, {66, 0}, {80, 80})));
-    hud.coinText = Handle<UiText>(&AddText(scene, "Coin Text", coins.Object(), Fill({26, 0}), "<sprite=0>0", 66,
-                                           TextAlign::Left, icons.coinSet));
+    hud.coinIconRectTransform =
+        Handle<UiRect>(&AddRect(scene, "Coin Target", coins.Object(), Corner({0, 0.5f}, {66, 0}, {80, 80})));
+    hud.coinText = Handle<UiText>(
+        &AddText(scene, "Coin Text", coins.Object(), Fill({26, 0}), "<sprite=0>0", 66, TextAlign::Left, icons.coinSet));
 
     UiImage& wood = AddImage(scene, "Wood", canvas, Corner({1, 1}, {-36, -48}, {420, 116}), kPanel, icons.coinSet,
                              farm_icons::kPanel);
     wood.raycastTarget = false;
-    UiImage& log = AddImage(scene, "Wood Icon", wood.Object(), Corner({0, 0.5f}, {22, 0}, {92, 92}),
-                            Color::White(), icons.woodSet, farm_icons::kLog);
+    UiImage& log = AddImage(scene, "Wood Icon", wood.Object(), Corner({0, 0.5f}, {22, 0}, {92, 92}), Color::White(),
+                            icons.woodSet, farm_icons::kLog);
     log.raycastTarget = false;
     hud.woodIcon = Handle<UiRect>(log.Rect());
     hud.woodIconRectTransform = Handle<UiRect>(log.Rect());
-    hud.woodTest = Handle<UiText>(&AddText(scene, "Wood Text", wood.Object(),
-                                           {{0, 0}, {1, 1}, {0.5f, 0.5f}, {54, 0}, {-148, 0}}, "1K", 66,
-                                           TextAlign::Left));
+    hud.woodTest =
+        Handle<UiText>(&AddText(scene, "Wood Text", wood.Object(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {54, 0}, {-148, 0}},
+                                "1K", 66, TextAlign::Left));
 
-    UiImage& animals = AddImage(scene, "Animals", canvas, Corner({0, 1}, {36, -180}, {300, 96}), kPanel,
-                                icons.coinSet, farm_icons::kPanel);
+    UiImage& animals = AddImage(scene, "Animals", canvas, Corner({0, 1}, {36, -180}, {300, 96}), kPanel, icons.coinSet,
+                                farm_icons::kPanel);
     animals.raycastTarget = false;
     AddImage(scene, "Animal Icon", animals.Object(), Corner({0, 0.5f}, {12, 0}, {80, 80}), Color::White(),
              icons.animalSet, "Chick")
         .raycastTarget = false;
-    hud.animalCountText = Handle<UiText>(&AddText(scene, "Animal Count", animals.Object(),
-                                                  {{0, 0}, {1, 1}, {0.5f, 0.5f}, {46, 0}, {-108, 0}}, "0 / 0", 52,
-                                                  TextAlign::Left));
+    hud.animalCountText =
+        Handle<UiText>(&AddText(scene, "Animal Count", animals.Object(),
+                                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {46, 0}, {-108, 0}}, "0 / 0", 52, TextAlign::Left));
     // Kept for a tile counter; nothing writes it yet, so it shows nothing.
     hud.tileCountText = Handle<UiText>(
         &AddText(scene, "Tile Count", canvas, Corner({1, 1}, {-36, -180}, {300, 96}), "", 52, TextAlign::Right));
@@ -98,8 +99,7 @@ void BuildCounters(Scene& scene, SceneObject& canvas, const FarmIcons& icons, In
 // The spawn button rests 430 units above its anchor: the HUD slides it down by that much to hide
 // it (when the shredder shows), and a hidden button ends at its anchor, below the screen's edge.
 void BuildSpawnButton(Scene& scene, SceneObject& canvas, const FarmIcons& icons, InGameUiManager& hud, FarmHud& out) {
-    UiRect& anchor =
-        AddRect(scene, "Spawn Anchor", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, -260}, {10, 10}});
+    UiRect& anchor = AddRect(scene, "Spawn Anchor", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, -260}, {10, 10}});
     UiImage& base = AddImage(scene, "Spawn Button", anchor.Object(), Centred({0, 430}, {290, 290}),
                              Color::Hex(0xB8560A), icons.coinSet, farm_icons::kDisc);
     out.spawnButton = &base.Object().AddComponent<UiButton>();
@@ -142,8 +142,7 @@ void BuildShop(Scene& scene, SceneObject& canvas, const FarmIcons& icons, InGame
     out.shopPanel = &panel.Object();
 }
 
-void BuildShowcasePanel(Scene& scene, SceneObject& canvas, SceneObject& showcase, InGameUiManager& hud,
-                        FarmHud& out) {
+void BuildShowcasePanel(Scene& scene, SceneObject& canvas, SceneObject& showcase, InGameUiManager& hud, FarmHud& out) {
     hud.animalContainer = Handle<SceneObject>(&showcase);
     // The panel covers the screen to take the closing tap, but draws only its banner and texts:
     // the turntable in front of the camera shows through its middle.

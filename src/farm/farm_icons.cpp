@@ -152,8 +152,7 @@ FarmIcons PaintFarmIcons() {
     icons.coinSet->Add(kPanel, 48, 48, sprite_paint::RoundedSquare(Color::White(), 0.35f));
     icons.coinSet->Add(kCard, 128, 128, sprite_paint::RoundedSquare(Color::White(), 0.1f));
     icons.coinSet->Add(kDisc, 128, 128, sprite_paint::Disc(Color::White()));
-    icons.coinSet->Add(kBox, 96, 96,
-                       VoxelPortrait(farm_models::AnimalBoxVoxels(farm_tuning::kBoxEdge, 0).Boxes()));
+    icons.coinSet->Add(kBox, 96, 96, VoxelPortrait(farm_models::AnimalBoxVoxels(farm_tuning::kBoxEdge, 0).Boxes()));
     icons.coinSet->Add(kShop, 96, 96, ShopPainter());
     icons.coinSet->Add(kPriceSquare, 128, 128, PriceSquarePainter());
     icons.coinSet->Add(kLog, 64, 64, sprite_paint::Log());

@@ -40,7 +40,8 @@ SceneObject& Child(Scene& scene, std::string name, SceneObject& parent, Vector3 
 }
 
 MeshRenderer& AddLook(SceneObject& object, std::shared_ptr<Mesh> mesh, MaterialRef material = nullptr) {
-    return object.AddComponent<MeshRenderer>(std::move(mesh), material ? std::move(material) : MakeToonMaterial(object.Name()));
+    return object.AddComponent<MeshRenderer>(std::move(mesh),
+                                             material ? std::move(material) : MakeToonMaterial(object.Name()));
 }
 
 // The blocks of a piece, in build order: from the middle outwards, so a half-built piece reads as
@@ -66,8 +67,8 @@ void AddBlocks(Scene& scene, SceneObject& piece, UnlockableTile& unlockable, con
     int index = 0;
     for (const Vector2 cell : BlockCellsInBuildOrder()) {
         // A block's top sits at ground level; its mesh is 2.5 mesh units tall around its origin.
-        SceneObject& block = Child(scene, "Block " + std::to_string(index++), blocks,
-                                   {cell.x * pitch, -0.125f, cell.y * pitch}, false);
+        SceneObject& block =
+            Child(scene, "Block " + std::to_string(index++), blocks, {cell.x * pitch, -0.125f, cell.y * pitch}, false);
         block.SetLocalScale(Vector3::One() * tuning::kBlockRestingScale);
         AddLook(block, blockMesh, material);
     }
@@ -240,8 +241,8 @@ FarmShowcase BuildShowcase(Scene& scene, SceneObject& rig, const std::vector<std
         model.SetLocalRotation(Quaternion::Euler(0, 200, 0));
         AddLook(model, animalMeshes[level]);
     }
-    SceneObject& card = Child(scene, "Backdrop", showcase,
-                              forward * kCardBehind + Vector3{0, kShownSize * 0.5f, 0}, false);
+    SceneObject& card =
+        Child(scene, "Backdrop", showcase, forward * kCardBehind + Vector3{0, kShownSize * 0.5f, 0}, false);
     card.SetLocalRotation(facing);
     SpriteRenderer& sprite = card.AddComponent<SpriteRenderer>();
     sprite.atlas = std::move(cardSet);

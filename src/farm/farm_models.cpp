@@ -21,8 +21,14 @@ constexpr GroundColours kWildGround{Color::Hex(0x5E9E3A), Color::Hex(0x579536), 
                                     Color::Hex(0x714926), Color::Hex(0x3F7E27)};
 
 // Scattered details come from a fixed table, so every tile of a kind looks the same on every run.
-constexpr std::array<Vector2, 8> kEdgeSpots{{{-0.82f, -0.7f}, {0.78f, -0.84f}, {0.86f, 0.62f}, {-0.7f, 0.86f},
-                                             {-0.88f, 0.1f}, {0.1f, 0.9f}, {0.9f, -0.15f}, {-0.2f, -0.9f}}};
+constexpr std::array<Vector2, 8> kEdgeSpots{{{-0.82f, -0.7f},
+                                             {0.78f, -0.84f},
+                                             {0.86f, 0.62f},
+                                             {-0.7f, 0.86f},
+                                             {-0.88f, 0.1f},
+                                             {0.1f, 0.9f},
+                                             {0.9f, -0.15f},
+                                             {-0.2f, -0.9f}}};
 
 // A square of ground: grass over dirt, grass dripping over the edges, specks in the dirt.
 void AddGround(VoxelMeshBuilder& b, float top, const GroundColours& c, int variant) {
@@ -62,7 +68,8 @@ void AddTufts(VoxelMeshBuilder& b, float top, Color tuft, int count, float heigh
 void AddFlowers(VoxelMeshBuilder& b, int variant) {
     constexpr std::array<Color, 3> petals{Color::Hex(0xFFFFFF), Color::Hex(0xFFE14D), Color::Hex(0xFF8FB1)};
     for (int i = 0; i < 3; ++i) {
-        const Vector2 spot = kEdgeSpots[static_cast<size_t>((i * 3 + variant + 1) % static_cast<int>(kEdgeSpots.size()))];
+        const Vector2 spot =
+            kEdgeSpots[static_cast<size_t>((i * 3 + variant + 1) % static_cast<int>(kEdgeSpots.size()))];
         const Color petal = petals[static_cast<size_t>((i + variant) % 3)];
         b.AddBox({spot.x, 0.05f, spot.y}, {0.02f, 0.1f, 0.02f}, Color::Hex(0x3E9B2A));
         b.AddBox({spot.x, 0.11f, spot.y}, {0.08f, 0.04f, 0.08f}, petal);
@@ -162,9 +169,13 @@ VoxelMeshBuilder AnimalBoxVoxels(float edge, float restHeight) {
     b.AddBox(c, {edge * 0.22f, edge + 0.012f, edge + 0.012f}, ribbon);
     b.AddBox(c, {edge + 0.012f, edge + 0.012f, edge * 0.22f}, ribbon);
     const float top = c.y + half;
-    b.AddBox(VoxelBox{{-edge * 0.16f, top + edge * 0.08f, 0}, {edge * 0.3f, edge * 0.16f, edge * 0.1f}, ribbon,
+    b.AddBox(VoxelBox{{-edge * 0.16f, top + edge * 0.08f, 0},
+                      {edge * 0.3f, edge * 0.16f, edge * 0.1f},
+                      ribbon,
                       Quaternion::Euler(0, 0, 25)});
-    b.AddBox(VoxelBox{{edge * 0.16f, top + edge * 0.08f, 0}, {edge * 0.3f, edge * 0.16f, edge * 0.1f}, ribbon,
+    b.AddBox(VoxelBox{{edge * 0.16f, top + edge * 0.08f, 0},
+                      {edge * 0.3f, edge * 0.16f, edge * 0.1f},
+                      ribbon,
                       Quaternion::Euler(0, 0, -25)});
     b.AddCube({0, top + edge * 0.06f, 0}, edge * 0.14f, Color::Hex(0xFF5D6C));
     return b;
@@ -241,7 +252,8 @@ std::shared_ptr<Mesh> CandidateRingMesh() {
     VoxelMeshBuilder b;
     AddRing(b, {0, 0.025f, 0}, 1.0f, 0.14f, 0.05f, Color::Hex(0xFFE14D));
     for (const float x : {-1.0f, 1.0f})
-        for (const float z : {-1.0f, 1.0f}) b.AddBox({x * 0.93f, 0.04f, z * 0.93f}, {0.2f, 0.08f, 0.2f}, Color::White());
+        for (const float z : {-1.0f, 1.0f})
+            b.AddBox({x * 0.93f, 0.04f, z * 0.93f}, {0.2f, 0.08f, 0.2f}, Color::White());
     return b.BuildShared("candidate ring");
 }
 

@@ -87,17 +87,18 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
         rewardTexts[static_cast<size_t>(level)] =
             farm_effects::RewardText(textFacing, coinSet, headHeight + tuning::kRewardTextClearance);
         const Template* rewardText = &rewardTexts[static_cast<size_t>(level)];
-        animals[static_cast<size_t>(level)] = {name, [this, mesh, name, level, modelScale, layers, rewardText](SceneObject& root) {
-                                                   root.SetName(name);
-                                                   root.SetLayer(layers.animal);
-                                                   AddTouchBox(root, *mesh, modelScale);
-                                                   AddWalking(root, level);
-                                                   MergeAnimal& animal = root.AddComponent<MergeAnimal>();
-                                                   animal.farmVfx = rewardText;
-                                                   animal.mergeVfx = &mergeBurst;
-                                                   animal.mergeVfxTrail = &mergeTrail;
-                                                   AddModel(root, mesh, animalMaterial, modelScale);
-                                               }};
+        animals[static_cast<size_t>(level)] = {
+            name, [this, mesh, name, level, modelScale, layers, rewardText](SceneObject& root) {
+                root.SetName(name);
+                root.SetLayer(layers.animal);
+                AddTouchBox(root, *mesh, modelScale);
+                AddWalking(root, level);
+                MergeAnimal& animal = root.AddComponent<MergeAnimal>();
+                animal.farmVfx = rewardText;
+                animal.mergeVfx = &mergeBurst;
+                animal.mergeVfxTrail = &mergeTrail;
+                AddModel(root, mesh, animalMaterial, modelScale);
+            }};
     }
 
     std::shared_ptr<Mesh> boxMesh = farm_models::AnimalBoxMesh(tuning::kBoxEdge, tuning::kBoxRestHeight);

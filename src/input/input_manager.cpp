@@ -22,9 +22,7 @@ IInteractable* FindInteractableOn(const SceneObject& object, Component** owner) 
     return nullptr;
 }
 
-IInteractable* InputManager::CurrentInteractable() const {
-    return currentOwner_ ? currentInteractable_ : nullptr;
-}
+IInteractable* InputManager::CurrentInteractable() const { return currentOwner_ ? currentInteractable_ : nullptr; }
 
 void InputManager::UpdateCamPosition(Vector3 dir) {
     const float step = Time().smoothedDeltaTime() * sensitivity * kEdgeScrollFactor;
@@ -72,8 +70,10 @@ void InputManager::HandleFingerDown(Finger& finger) {
 }
 
 void InputManager::RememberTouchPosition(const Finger& finger) {
-    if (finger.index == 0) finger0TouchPos = finger.position;
-    else if (finger.index == 1) finger1TouchPos = finger.position;
+    if (finger.index == 0)
+        finger0TouchPos = finger.position;
+    else if (finger.index == 1)
+        finger1TouchPos = finger.position;
 }
 
 void InputManager::TryGrab(const Finger& finger) {
@@ -105,8 +105,10 @@ void InputManager::HandleFingerUpdate(Finger& finger) {
         held->Interacting();
         return;
     }
-    if (!touch_ || touch_->FingerCount() <= 1) PanCamera(finger);
-    else PinchStep();
+    if (!touch_ || touch_->FingerCount() <= 1)
+        PanCamera(finger);
+    else
+        PinchStep();
 }
 
 void InputManager::PanCamera(const Finger& finger) {
@@ -169,8 +171,8 @@ void InputManager::PlaceShredderGroup() {
 void InputManager::TiltShredderModel() {
     if (!shrederModel) return;
     const Quaternion target = Quaternion::Lerp(targetQua, startQua, Clamp01(shrederRemap));
-    shrederModel->SetLocalRotation(MathU::RotationSmoothDamp(shrederModel->LocalRotation(), target, shredRotVel,
-                                                             smoothTime, Time().deltaTime()));
+    shrederModel->SetLocalRotation(
+        MathU::RotationSmoothDamp(shrederModel->LocalRotation(), target, shredRotVel, smoothTime, Time().deltaTime()));
 }
 
 void InputManager::GlideCamera() {

@@ -19,8 +19,8 @@ public:
 
     // Editor-set.
     Handle<BulgeModifier> buldge;
-    float dur = 0.4f;                  // one swell and return, in seconds
-    Vector2 offsetAmountMinMax{0, 0.5f};  // x: amount at rest, y: amount at the peak
+    float dur = 0.4f;                                 // one swell and return, in seconds
+    Vector2 offsetAmountMinMax{0, 0.5f};              // x: amount at rest, y: amount at the peak
     MathU::Ease easing = MathU::Ease::EaseInOutSine;  // any ease but EaseInOutCustomBack
 
     MathU::FloatEasingFunction func = nullptr;  // fetched from `easing` at the start of every swell

@@ -44,12 +44,12 @@ public:
     Event<> OnTileUnlocked;  // declared for listeners; the land pieces raise their own
     Event<AnimalBoxContainer*> OnBoxSpawned;
 
-    float animalTimer = 0;       // editor start value; seconds towards the next automatic box
-    float animalCooldown = 10;   // editor; must be greater than 0
-    float reduceInSeconds = 1;   // editor; what one tap of the spawn button adds to the timer
+    float animalTimer = 0;      // editor start value; seconds towards the next automatic box
+    float animalCooldown = 10;  // editor; must be greater than 0
+    float reduceInSeconds = 1;  // editor; what one tap of the spawn button adds to the timer
 
     MathU::Vector3EasingFunction func = nullptr;
-    MathU::Vector3EasingFunction funcD = nullptr;       // a delivered box's rotation
+    MathU::Vector3EasingFunction funcD = nullptr;  // a delivered box's rotation
     MathU::Vector3EasingFunction funcSpring = nullptr;
     MathU::FloatEasingFunction funcFloat = nullptr;      // delivery progress after its first 0.2 s
     MathU::FloatEasingFunction funcFloatExpo = nullptr;  // delivery progress during its first 0.2 s

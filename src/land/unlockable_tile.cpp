@@ -22,16 +22,13 @@ void UnlockableTile::OnCreated() {
     Load();
 }
 
-std::string UnlockableTile::KeyFor(const char* suffix) const {
-    return save_keys::LandPieceKey(Uid.ToString(), suffix);
-}
+std::string UnlockableTile::KeyFor(const char* suffix) const { return save_keys::LandPieceKey(Uid.ToString(), suffix); }
 
 void UnlockableTile::Load() {
     isUnlocked = GetTextFlag(KeyFor(_IS_UNLOCKED));
     curGiven = PPFS::GetAlphabeticNotation(KeyFor(_CURRENT_GIVEN), 0);
     lastBuildIndex = PreferencesStore::Current().GetInt(KeyFor(_LAST_BUILD_INDEX), 0);
 }
-
 
 int UnlockableTile::BlockCount() const { return rootObject ? static_cast<int>(rootObject->ChildCount()) : 0; }
 

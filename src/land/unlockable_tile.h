@@ -39,15 +39,15 @@ public:
     Handle<SceneObject> textCanvas;
     Handle<Collider> interactionCollider;
 
-    BigAmount startRequired;  // the wood amount of the current tick
-    int lastBuildIndex = 0;   // saved: blocks placed so far, also the index of the next one
-    BigAmount singleTileCost; // the price of one block
+    BigAmount startRequired;   // the wood amount of the current tick
+    int lastBuildIndex = 0;    // saved: blocks placed so far, also the index of the next one
+    BigAmount singleTileCost;  // the price of one block
     float delayBetweenBuilds = 0.4f;
     bool isUnlocked = false;  // saved
 
     std::vector<Handle<SceneObject>> toDisableOnUnlock;  // editor-set
-    Handle<SceneObject> logObj;    // editor-set; nothing reads it
-    Handle<SceneObject> smokeVFX;  // editor-set; nothing reads it
+    Handle<SceneObject> logObj;                          // editor-set; nothing reads it
+    Handle<SceneObject> smokeVFX;                        // editor-set; nothing reads it
     Handle<TextLabel> tilecostText;
 
     Event<> OnTileUnlocked;

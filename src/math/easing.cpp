@@ -18,9 +18,7 @@ float Spring(float start, float end, float value) {
 
 float EaseInQuad(float start, float end, float value) { return start + (end - start) * value * value; }
 
-float EaseOutQuad(float start, float end, float value) {
-    return start + (end - start) * (-value * (value - 2));
-}
+float EaseOutQuad(float start, float end, float value) { return start + (end - start) * (-value * (value - 2)); }
 
 float EaseInOutQuad(float start, float end, float value) {
     const float c = end - start;
@@ -29,9 +27,7 @@ float EaseInOutQuad(float start, float end, float value) {
     return start + c * -((u - 1) * (u - 3) - 1) / 2;
 }
 
-float EaseInCubic(float start, float end, float value) {
-    return start + (end - start) * value * value * value;
-}
+float EaseInCubic(float start, float end, float value) { return start + (end - start) * value * value * value; }
 
 float EaseOutCubic(float start, float end, float value) {
     const float w = value - 1;
@@ -86,9 +82,7 @@ float EaseInSine(float start, float end, float value) {
     return start + (end - start) * (1 - std::cos(value * kHalfPi));
 }
 
-float EaseOutSine(float start, float end, float value) {
-    return start + (end - start) * std::sin(value * kHalfPi);
-}
+float EaseOutSine(float start, float end, float value) { return start + (end - start) * std::sin(value * kHalfPi); }
 
 float EaseInOutSine(float start, float end, float value) {
     return start + (end - start) * -(std::cos(kPi * value) - 1) / 2;
@@ -96,13 +90,9 @@ float EaseInOutSine(float start, float end, float value) {
 
 // The exponential kinds keep their published form with no snapping at the ends, so they start at
 // 2^-10 of the change and stop 2^-10 short of it.
-float EaseInExpo(float start, float end, float value) {
-    return start + (end - start) * std::exp2(10 * (value - 1));
-}
+float EaseInExpo(float start, float end, float value) { return start + (end - start) * std::exp2(10 * (value - 1)); }
 
-float EaseOutExpo(float start, float end, float value) {
-    return start + (end - start) * (1 - std::exp2(-10 * value));
-}
+float EaseOutExpo(float start, float end, float value) { return start + (end - start) * (1 - std::exp2(-10 * value)); }
 
 float EaseInOutExpo(float start, float end, float value) {
     const float c = end - start;
@@ -128,13 +118,9 @@ float EaseInOutCirc(float start, float end, float value) {
     return start + c * (std::sqrt(1 - w * w) + 1) / 2;
 }
 
-float EaseInBounce(float start, float end, float value) {
-    return start + (end - start) * (1 - BounceCurve(1 - value));
-}
+float EaseInBounce(float start, float end, float value) { return start + (end - start) * (1 - BounceCurve(1 - value)); }
 
-float EaseOutBounce(float start, float end, float value) {
-    return start + (end - start) * BounceCurve(value);
-}
+float EaseOutBounce(float start, float end, float value) { return start + (end - start) * BounceCurve(value); }
 
 float EaseInOutBounce(float start, float end, float value) {
     const float c = end - start;
@@ -165,8 +151,7 @@ float EaseInOutCustomBack(float start, float end, float value) {
     const float u = value * 2;
     if (u < 1) return start + c * u * u * (kBackInOutOvershootPlusOne * u - kBackInOutOvershoot) / 2;
     const float w = u - 2;
-    const float secondHalf =
-        start + c * (w * w * (kBackInOutOvershootPlusOne * w + kBackInOutOvershoot) + 2) / 2;
+    const float secondHalf = start + c * (w * w * (kBackInOutOvershootPlusOne * w + kBackInOutOvershoot) + 2) / 2;
     return (2 - value) * secondHalf;
 }
 

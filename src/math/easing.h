@@ -53,7 +53,7 @@ inline constexpr float NATURAL_LOG_OF_2 = 0.6931472f;
 
 // Each ease comes in a float and a Vector3 form; the Vector3 form eases x, y and z separately
 // with the same value.
-#define MF_DECLARE_EASE(name)                  \
+#define MF_DECLARE_EASE(name)                        \
     float name(float start, float end, float value); \
     Vector3 name(Vector3 start, Vector3 end, float value);
 

@@ -15,9 +15,7 @@ float ElasticPhase(float x) { return (x - kElasticShift) * kTwoPi / kElasticPeri
 constexpr float kElasticPhaseRate = kTwoPi / kElasticPeriod;
 
 // Slope of the bounce arcs: B'(x) scaled by the change.
-float BounceSlope(float change, float x) {
-    return 2 * kBounceScale * change * (x - BounceArcAt(x).centre);
-}
+float BounceSlope(float change, float x) { return 2 * kBounceScale * change * (x - BounceArcAt(x).centre); }
 }  // namespace
 
 float LinearD(float start, float end, float) { return end - start; }
@@ -67,9 +65,7 @@ float EaseInOutCubicD(float start, float end, float value) {
     return 1.5f * c * w * w;
 }
 
-float EaseInQuartD(float start, float end, float value) {
-    return 4 * (end - start) * value * value * value;
-}
+float EaseInQuartD(float start, float end, float value) { return 4 * (end - start) * value * value * value; }
 
 float EaseOutQuartD(float start, float end, float value) {
     const float w = value - 1;
@@ -102,25 +98,15 @@ float EaseInOutQuintD(float start, float end, float value) {
     return 2.5f * c * w * w * w * w;
 }
 
-float EaseInSineD(float start, float end, float value) {
-    return (end - start) * kHalfPi * std::sin(value * kHalfPi);
-}
+float EaseInSineD(float start, float end, float value) { return (end - start) * kHalfPi * std::sin(value * kHalfPi); }
 
-float EaseOutSineD(float start, float end, float value) {
-    return (end - start) * kHalfPi * std::cos(value * kHalfPi);
-}
+float EaseOutSineD(float start, float end, float value) { return (end - start) * kHalfPi * std::cos(value * kHalfPi); }
 
-float EaseInOutSineD(float start, float end, float value) {
-    return (end - start) * kHalfPi * std::sin(kPi * value);
-}
+float EaseInOutSineD(float start, float end, float value) { return (end - start) * kHalfPi * std::sin(kPi * value); }
 
-float EaseInExpoD(float start, float end, float value) {
-    return kTenLn2 * (end - start) * std::exp2(10 * (value - 1));
-}
+float EaseInExpoD(float start, float end, float value) { return kTenLn2 * (end - start) * std::exp2(10 * (value - 1)); }
 
-float EaseOutExpoD(float start, float end, float value) {
-    return kFiveLn2 * (end - start) * std::exp2(1 - 10 * value);
-}
+float EaseOutExpoD(float start, float end, float value) { return kFiveLn2 * (end - start) * std::exp2(1 - 10 * value); }
 
 float EaseInOutExpoD(float start, float end, float value) {
     const float c = end - start;
@@ -129,9 +115,7 @@ float EaseInOutExpoD(float start, float end, float value) {
     return kFiveLn2 * c / std::exp2(10 * (u - 1));
 }
 
-float EaseInCircD(float start, float end, float value) {
-    return (end - start) * value / std::sqrt(1 - value * value);
-}
+float EaseInCircD(float start, float end, float value) { return (end - start) * value / std::sqrt(1 - value * value); }
 
 float EaseOutCircD(float start, float end, float value) {
     const float w = value - 1;

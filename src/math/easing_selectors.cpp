@@ -9,21 +9,20 @@ namespace {
 // element type picks the float or the Vector3 overload of each name.
 template <typename Function>
 constexpr std::array<Function, 32> kEases = {
-    EaseInQuad,     EaseOutQuad,     EaseInOutQuad,    EaseInCubic,   EaseOutCubic,     EaseInOutCubic,
-    EaseInQuart,    EaseOutQuart,    EaseInOutQuart,   EaseInQuint,   EaseOutQuint,     EaseInOutQuint,
-    EaseInSine,     EaseOutSine,     EaseInOutSine,    EaseInExpo,    EaseOutExpo,      EaseInOutExpo,
-    EaseInCirc,     EaseOutCirc,     EaseInOutCirc,    Linear,        Spring,           EaseInBounce,
-    EaseOutBounce,  EaseInOutBounce, EaseInBack,       EaseOutBack,   EaseInOutBack,    EaseInElastic,
-    EaseOutElastic, EaseInOutElastic,
+    EaseInQuad,    EaseOutQuad,    EaseInOutQuad,  EaseInCubic,      EaseOutCubic,    EaseInOutCubic, EaseInQuart,
+    EaseOutQuart,  EaseInOutQuart, EaseInQuint,    EaseOutQuint,     EaseInOutQuint,  EaseInSine,     EaseOutSine,
+    EaseInOutSine, EaseInExpo,     EaseOutExpo,    EaseInOutExpo,    EaseInCirc,      EaseOutCirc,    EaseInOutCirc,
+    Linear,        Spring,         EaseInBounce,   EaseOutBounce,    EaseInOutBounce, EaseInBack,     EaseOutBack,
+    EaseInOutBack, EaseInElastic,  EaseOutElastic, EaseInOutElastic,
 };
 
 template <typename Function>
 constexpr std::array<Function, 32> kDerivatives = {
-    EaseInQuadD,     EaseOutQuadD,     EaseInOutQuadD,  EaseInCubicD,  EaseOutCubicD,     EaseInOutCubicD,
-    EaseInQuartD,    EaseOutQuartD,    EaseInOutQuartD, EaseInQuintD,  EaseOutQuintD,     EaseInOutQuintD,
-    EaseInSineD,     EaseOutSineD,     EaseInOutSineD,  EaseInExpoD,   EaseOutExpoD,      EaseInOutExpoD,
-    EaseInCircD,     EaseOutCircD,     EaseInOutCircD,  LinearD,       SpringD,           EaseInBounceD,
-    EaseOutBounceD,  EaseInOutBounceD, EaseInBackD,     EaseOutBackD,  EaseInOutBackD,    EaseInElasticD,
+    EaseInQuadD,     EaseOutQuadD,      EaseInOutQuadD,  EaseInCubicD, EaseOutCubicD,  EaseInOutCubicD,
+    EaseInQuartD,    EaseOutQuartD,     EaseInOutQuartD, EaseInQuintD, EaseOutQuintD,  EaseInOutQuintD,
+    EaseInSineD,     EaseOutSineD,      EaseInOutSineD,  EaseInExpoD,  EaseOutExpoD,   EaseInOutExpoD,
+    EaseInCircD,     EaseOutCircD,      EaseInOutCircD,  LinearD,      SpringD,        EaseInBounceD,
+    EaseOutBounceD,  EaseInOutBounceD,  EaseInBackD,     EaseOutBackD, EaseInOutBackD, EaseInElasticD,
     EaseOutElasticD, EaseInOutElasticD,
 };
 

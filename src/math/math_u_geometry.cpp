@@ -64,10 +64,13 @@ Bounds NegativeBounds() {
 Vector3 VectorFromAngle(float angle, AxisCombination axis) {
     const float c = std::cos(angle), s = std::sin(angle);
     switch (axis) {
-        case AxisCombination::XZ: return {c, 0, s};
-        case AxisCombination::YZ: return {0, s, c};
+        case AxisCombination::XZ:
+            return {c, 0, s};
+        case AxisCombination::YZ:
+            return {0, s, c};
         case AxisCombination::XY:
-        default: return {c, s, 0};
+        default:
+            return {c, s, 0};
     }
 }
 

@@ -30,9 +30,7 @@ float RemapClamped(float inputMin, float inputMax, float outputMin, float output
 
 float Lerp(float a, float b, float t) { return (1 - t) * a + t * b; }
 
-float LerpClamped(float a, float b, float t) {
-    return std::clamp(Lerp(a, b, t), std::min(a, b), std::max(a, b));
-}
+float LerpClamped(float a, float b, float t) { return std::clamp(Lerp(a, b, t), std::min(a, b), std::max(a, b)); }
 
 float InvLerp(float a, float b, float v) { return (v - a) / (b - a); }
 

@@ -19,10 +19,9 @@ Quaternion RotationSmoothDamp(Quaternion rot, Quaternion target, Quaternion& der
     if (deltaTime < kSmallestPositive) return rot;
     // q and -q are the same orientation; pick the one nearer rot so the smoothing takes the short way.
     if (!(Quaternion::Dot(rot, target) > 0)) target = Negated(target);
-    const Quaternion smoothed{SmoothDamp(rot.x, target.x, deriv.x, time, deltaTime),
-                              SmoothDamp(rot.y, target.y, deriv.y, time, deltaTime),
-                              SmoothDamp(rot.z, target.z, deriv.z, time, deltaTime),
-                              SmoothDamp(rot.w, target.w, deriv.w, time, deltaTime)};
+    const Quaternion smoothed{
+        SmoothDamp(rot.x, target.x, deriv.x, time, deltaTime), SmoothDamp(rot.y, target.y, deriv.y, time, deltaTime),
+        SmoothDamp(rot.z, target.z, deriv.z, time, deltaTime), SmoothDamp(rot.w, target.w, deriv.w, time, deltaTime)};
     const Quaternion result = smoothed.Normalized();
     // Keep the rate tangent to the unit sphere, or it would keep pushing the length off 1.
     const float along = Quaternion::Dot(deriv, result) / Quaternion::Dot(result, result);

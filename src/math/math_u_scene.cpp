@@ -23,8 +23,8 @@ std::optional<Vector3> SearchWholeExtents(Vector3 around, Vector3 extents, float
 }  // namespace
 
 std::optional<Vector3> GetNoOverlappingPositionInBounds(Vector3 chunkPosition, const Bounds& checkBounds,
-                                                        float checkRadius, LayerMask mask,
-                                                        const PhysicsWorld& physics, Random& random) {
+                                                        float checkRadius, LayerMask mask, const PhysicsWorld& physics,
+                                                        Random& random) {
     return SearchWholeExtents(chunkPosition, checkBounds.extents, checkRadius, mask, physics, random,
                               kMaxFreeSpotDraws);
 }

@@ -19,8 +19,8 @@ inline constexpr int kMaxFreeSpotDraws = 200;
 // used), at chunkPosition's height, where a sphere of checkRadius touches no collider of the mask.
 // Empty when kMaxFreeSpotDraws draws found none.
 std::optional<Vector3> GetNoOverlappingPositionInBounds(Vector3 chunkPosition, const Bounds& checkBounds,
-                                                        float checkRadius, LayerMask mask,
-                                                        const PhysicsWorld& physics, Random& random);
+                                                        float checkRadius, LayerMask mask, const PhysicsWorld& physics,
+                                                        Random& random);
 // The same, with the first draw kept extendsOffset away from the edges; later draws use the whole
 // extents. All draws together are still at most kMaxFreeSpotDraws.
 std::optional<Vector3> GetNoOverlappingPositionInBounds(Vector3 chunkPosition, const Bounds& checkBounds,

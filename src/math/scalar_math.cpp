@@ -30,8 +30,7 @@ float PingPong(float value, float length) {
     return length - std::fabs(value - length);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
     const SpringStep step = MakeSpringStep(smoothTime, deltaTime);
     const float originalTarget = target;
     const float maxChange = maxSpeed * std::max(0.0001f, smoothTime);

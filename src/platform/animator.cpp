@@ -87,7 +87,8 @@ bool Animator::IsWalking() const { return GetBool(walkingParameter); }
 
 void Animator::OnEveryFrame() {
     const float dt = Time().smoothedDeltaTime();
-    if (ConsumeTriggers()) hopTime_ = 0;
+    if (ConsumeTriggers())
+        hopTime_ = 0;
     else if (hopTime_ >= 0) {
         hopTime_ += dt;
         if (hopTime_ >= hopSeconds) hopTime_ = -1;

@@ -42,11 +42,11 @@ public:
 
     // Motion tuning.
     std::string walkingParameter = "Moving";
-    float bobHeight = 0.06f;     // local units at the top of a step
+    float bobHeight = 0.06f;  // local units at the top of a step
     float stepsPerSecond = 4;
     float hopHeight = 0.12f;
     float hopSeconds = 0.35f;
-    float hopSquash = 0.15f;     // the share the model flattens by at the start and end of a hop
+    float hopSquash = 0.15f;  // the share the model flattens by at the start and end of a hop
 
     void AddBool(std::string name, bool initial = false);
     void AddTrigger(std::string name);
@@ -83,8 +83,8 @@ private:
 
     std::vector<Parameter> parameters_;
     std::vector<AnimatorCall> calls_;
-    float bobPhase_ = 0;   // steps taken; the fraction is the step under way
-    float hopTime_ = -1;   // seconds into the current hop, or negative when none
+    float bobPhase_ = 0;  // steps taken; the fraction is the step under way
+    float hopTime_ = -1;  // seconds into the current hop, or negative when none
 };
 
 }  // namespace mf

@@ -10,9 +10,7 @@ namespace mf {
 
 namespace {
 
-float& AxisPart(Vector3& v, BulgeAxis axis) {
-    return axis == BulgeAxis::X ? v.x : (axis == BulgeAxis::Y ? v.y : v.z);
-}
+float& AxisPart(Vector3& v, BulgeAxis axis) { return axis == BulgeAxis::X ? v.x : (axis == BulgeAxis::Y ? v.y : v.z); }
 float AxisPart(const Vector3& v, BulgeAxis axis) {
     return axis == BulgeAxis::X ? v.x : (axis == BulgeAxis::Y ? v.y : v.z);
 }
@@ -50,8 +48,8 @@ void BulgeModifier::HandToRenderer() {
 }
 
 bool BulgeModifier::IsUpToDate() const {
-    return !source_ || (amount == appliedAmount_ && offset == appliedOffset_ && extent == appliedExtent_ &&
-                        axis == appliedAxis_);
+    return !source_ ||
+           (amount == appliedAmount_ && offset == appliedOffset_ && extent == appliedExtent_ && axis == appliedAxis_);
 }
 
 void BulgeModifier::Apply() {

@@ -19,7 +19,8 @@ float AwayFromZero(float depth) {
 Camera* FirstMainCamera(const SceneObject& object) {
     if (!object.ActiveInHierarchy()) return nullptr;
     for (const auto& component : object.Components())
-        if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->isMain && camera->IsActiveAndEnabled())
+        if (auto* camera = dynamic_cast<Camera*>(component.get());
+            camera && camera->isMain && camera->IsActiveAndEnabled())
             return camera;
     for (const SceneObject* child : object.Children())
         if (Camera* found = FirstMainCamera(*child)) return found;

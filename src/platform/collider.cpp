@@ -40,8 +40,7 @@ bool Collider::Overlaps(const Collider& other) const {
 
 OrientedBox BoxCollider::WorldBox() const {
     const SceneObject& o = Object();
-    return OrientedBox::From(o.TransformPoint(center), o.Rotation(),
-                             Vector3::Scale(size, o.LossyScale()) * 0.5f);
+    return OrientedBox::From(o.TransformPoint(center), o.Rotation(), Vector3::Scale(size, o.LossyScale()) * 0.5f);
 }
 
 Bounds BoxCollider::WorldBounds() const { return WorldBox().Enclosing(); }
@@ -61,9 +60,7 @@ float SphereCollider::WorldRadius() const {
     return std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-Bounds SphereCollider::WorldBounds() const {
-    return Bounds(WorldCenter(), Vector3::One() * (2 * WorldRadius()));
-}
+Bounds SphereCollider::WorldBounds() const { return Bounds(WorldCenter(), Vector3::One() * (2 * WorldRadius())); }
 
 bool SphereCollider::Raycast(const Ray& ray, float& distance, Vector3& normal) const {
     const Vector3 c = WorldCenter();

@@ -34,13 +34,9 @@ ColorGradient ColorGradient::Fade(Color color, float fromAlpha, float toAlpha) {
     return g;
 }
 
-bool ColorGradient::AddColorKey(float time, Color color) {
-    return InsertByTime(colors_, colorCount_, {time, color});
-}
+bool ColorGradient::AddColorKey(float time, Color color) { return InsertByTime(colors_, colorCount_, {time, color}); }
 
-bool ColorGradient::AddAlphaKey(float time, float alpha) {
-    return InsertByTime(alphas_, alphaCount_, {time, alpha});
-}
+bool ColorGradient::AddAlphaKey(float time, float alpha) { return InsertByTime(alphas_, alphaCount_, {time, alpha}); }
 
 void ColorGradient::ClearKeys() { colorCount_ = alphaCount_ = 0; }
 

@@ -28,8 +28,6 @@ GameWorld::~GameWorld() {
     PreferencesStore::SetCurrent(nullptr);
 }
 
-void GameWorld::SetHapticDevice(HapticDevice* device) {
-    scene_->Provide<HapticDevice>(device ? device : &silent_);
-}
+void GameWorld::SetHapticDevice(HapticDevice* device) { scene_->Provide<HapticDevice>(device ? device : &silent_); }
 
 }  // namespace mf

@@ -19,11 +19,11 @@ public:
     Handle(T* target, std::shared_ptr<LifeToken> life) : target_(target), life_(std::move(life)) {}
     // Any live object that exposes Life() can be turned into a handle.
     template <class U>
-        requires requires(U* u) { u->Life(); }
+    requires requires(U* u) { u->Life(); }
     Handle(U* target) : target_(target), life_(target ? target->Life() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : target_(other.Get()), life_(other.Token()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : target_(other.Get()), life_(other.Token()) {}
 
     T* Get() const { return life_ && life_->alive ? target_ : nullptr; }
     T* operator->() const { return Get(); }

@@ -19,8 +19,7 @@ float HermiteSegment(const Keyframe& from, const Keyframe& to, float time) {
     const float h10 = t3 - 2 * t2 + t;
     const float h01 = -2 * t3 + 3 * t2;
     const float h11 = t3 - t2;
-    return h00 * from.value + h10 * span * from.outTangent + h01 * to.value +
-           h11 * span * to.inTangent;
+    return h00 * from.value + h10 * span * from.outTangent + h01 * to.value + h11 * span * to.inTangent;
 }
 
 }  // namespace
@@ -29,13 +28,11 @@ KeyframeCurve::KeyframeCurve(std::initializer_list<Keyframe> keys) : keys_(keys)
     std::stable_sort(keys_.begin(), keys_.end(), EarlierThan);
 }
 
-KeyframeCurve KeyframeCurve::EaseInOut(float timeStart, float valueStart, float timeEnd,
-                                       float valueEnd) {
+KeyframeCurve KeyframeCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     return KeyframeCurve{{timeStart, valueStart, 0, 0}, {timeEnd, valueEnd, 0, 0}};
 }
 
-KeyframeCurve KeyframeCurve::Linear(float timeStart, float valueStart, float timeEnd,
-                                    float valueEnd) {
+KeyframeCurve KeyframeCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     const float span = timeEnd - timeStart;
     const float slope = span != 0 ? (valueEnd - valueStart) / span : 0;
     return KeyframeCurve{{timeStart, valueStart, slope, slope}, {timeEnd, valueEnd, slope, slope}};
@@ -46,8 +43,8 @@ float KeyframeCurve::Evaluate(float time) const {
     // Written so that a NaN time reads as before the curve rather than searching garbage.
     if (!(time > keys_.front().time)) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                       [](float t, const Keyframe& key) { return t < key.time; });
+    const auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
     return HermiteSegment(*(next - 1), *next, time);
 }
 

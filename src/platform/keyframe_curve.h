@@ -20,11 +20,9 @@ public:
     KeyframeCurve(std::initializer_list<Keyframe> keys);
 
     // Two keys with flat tangents: from (0, 0) to (1, 1) this is 3t² − 2t³.
-    static KeyframeCurve EaseInOut(float timeStart, float valueStart, float timeEnd,
-                                   float valueEnd);
+    static KeyframeCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
     // Two keys joined by a straight line.
-    static KeyframeCurve Linear(float timeStart, float valueStart, float timeEnd,
-                                float valueEnd);
+    static KeyframeCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
     // The curve's value at a time; before the first key it holds the first value, after the
     // last the last value. An empty curve reads 0. An infinite tangent on either side of a

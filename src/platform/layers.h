@@ -53,7 +53,10 @@ struct LayerMask {
     constexpr LayerMask operator|(LayerMask o) const { return LayerMask(value | o.value); }
     constexpr LayerMask operator&(LayerMask o) const { return LayerMask(value & o.value); }
     constexpr LayerMask operator~() const { return LayerMask(~value); }
-    LayerMask& operator|=(LayerMask o) { value |= o.value; return *this; }
+    LayerMask& operator|=(LayerMask o) {
+        value |= o.value;
+        return *this;
+    }
     constexpr bool operator==(const LayerMask&) const = default;
 };
 

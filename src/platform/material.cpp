@@ -6,7 +6,7 @@ namespace mf {
 
 namespace {
 constexpr std::array<std::string_view, Shader::kCount> kShaderNames = {"Toon",   "Outline", "Unlit",
-                                                                        "Sprite", "Text",    "Particle"};
+                                                                       "Sprite", "Text",    "Particle"};
 }
 
 ShaderId Shader::Find(std::string_view name) {
@@ -20,9 +20,7 @@ std::string_view Shader::Name(ShaderId id) {
     return kShaderNames[id.value];
 }
 
-bool Shader::IsTransparent(ShaderId id) {
-    return id == kSprite || id == kText || id == kParticle;
-}
+bool Shader::IsTransparent(ShaderId id) { return id == kSprite || id == kText || id == kParticle; }
 
 MaterialRef MakeToonMaterial(std::string name, Color color) {
     return std::make_shared<Material>(std::move(name), Shader::kToon, color);

@@ -62,7 +62,7 @@ private:
     NavPath path_;
     int nextCorner_ = 0;  // the corner the agent walks towards
     Vector3 destination_;
-    Vector3 requested_;   // the target as given, replanned from when the surface is rebuilt
+    Vector3 requested_;  // the target as given, replanned from when the surface is rebuilt
     int plannedOnBuild_ = -1;
     bool pending_ = false;
     bool stopped_ = false;

@@ -196,9 +196,9 @@ NavPathResult NavMesh::FindPath(Vector3 start, Vector3 end, std::span<Vector3> c
 
     const int capacity = std::min(static_cast<int>(corners.size()), kMaxStraightCorners);
     int cornerCount = 0;
-    const dtStatus straight = d.query->findStraightPath(startPos, target, d.pathPolygons.data(), polygonCount,
-                                                        d.straightPath.data(), nullptr, nullptr, &cornerCount,
-                                                        capacity);
+    const dtStatus straight =
+        d.query->findStraightPath(startPos, target, d.pathPolygons.data(), polygonCount, d.straightPath.data(), nullptr,
+                                  nullptr, &cornerCount, capacity);
     if (dtStatusFailed(straight) || cornerCount == 0) return {};
     if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) reachesEnd = false;
 

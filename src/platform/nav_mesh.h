@@ -97,15 +97,13 @@ public:
     NavPathResult FindPath(Vector3 start, Vector3 end, std::span<Vector3> corners,
                            Vector3 searchExtents = kDefaultSearchExtents);
     // As FindPath, into `path`. True only when the path reaches the end.
-    bool CalculatePath(Vector3 start, Vector3 end, NavPath& path,
-                       Vector3 searchExtents = kDefaultSearchExtents);
+    bool CalculatePath(Vector3 start, Vector3 end, NavPath& path, Vector3 searchExtents = kDefaultSearchExtents);
 
     // A random point of the surface, reachable from `centre` and at most `radius` from it
     // horizontally. False when the surface does not come within reach of `centre`.
     template <NavRandomSource R>
     bool FindRandomPointAround(Vector3 centre, float radius, R& random, Vector3& point) {
-        const UnitSource source{[](void* r) { return static_cast<float>(static_cast<R*>(r)->Value()); },
-                                &random};
+        const UnitSource source{[](void* r) { return static_cast<float>(static_cast<R*>(r)->Value()); }, &random};
         return FindRandomPointAround(centre, radius, source, point);
     }
 

@@ -121,7 +121,8 @@ rcConfig MakeConfig(const NavBuildSettings& s, const GroundTriangles& ground) {
     const float margin = 2 * s.cellSize;
     cfg.bmin[0] -= margin, cfg.bmin[2] -= margin;
     cfg.bmax[0] += margin, cfg.bmax[2] += margin, cfg.bmax[1] += s.agentHeight;
-    cfg.bmin[1] = AlignedFloor(cfg.bmin[1], std::isfinite(ground.lowestTop) ? ground.lowestTop : cfg.bmin[1], s.cellHeight);
+    cfg.bmin[1] =
+        AlignedFloor(cfg.bmin[1], std::isfinite(ground.lowestTop) ? ground.lowestTop : cfg.bmin[1], s.cellHeight);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
 }
@@ -134,8 +135,8 @@ std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> Voxelize(rcCont
     std::vector<unsigned char> areas(ground.TriangleCount(), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, ground.vertices.data(), ground.VertexCount(),
                             ground.indices.data(), ground.TriangleCount(), areas.data());
-    if (!rcRasterizeTriangles(&ctx, ground.vertices.data(), ground.VertexCount(), ground.indices.data(),
-                              areas.data(), ground.TriangleCount(), *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, ground.vertices.data(), ground.VertexCount(), ground.indices.data(), areas.data(),
+                              ground.TriangleCount(), *solid, cfg.walkableClimb))
         return nullptr;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -151,7 +152,8 @@ std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> Voxelize(rcCont
     return compact;
 }
 
-NavTileData PackTile(const rcConfig& cfg, const NavBuildSettings& s, rcPolyMesh& polys, const rcPolyMeshDetail& detail) {
+NavTileData PackTile(const rcConfig& cfg, const NavBuildSettings& s, rcPolyMesh& polys,
+                     const rcPolyMeshDetail& detail) {
     for (int i = 0; i < polys.npolys; ++i) polys.flags[i] = polys.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
@@ -199,8 +201,7 @@ NavTileData BuildNavTileData(std::span<const NavGroundPiece> pieces, std::span<c
     if (!compact) return {};
 
     std::unique_ptr<rcContourSet, ContourSetDeleter> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return {};
+    if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return {};
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
     if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) || polys->npolys == 0) return {};
     std::unique_ptr<rcPolyMeshDetail, PolyMeshDetailDeleter> detail(rcAllocPolyMeshDetail());

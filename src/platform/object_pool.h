@@ -55,8 +55,7 @@ public:
 
     // An instance of `recipe` at the world position and rotation, under `parent` when given.
     // Templates are told apart by address, so keep each one in one place.
-    SceneObject& Take(const Template& recipe, Vector3 position, Quaternion rotation,
-                      SceneObject* parent = nullptr);
+    SceneObject& Take(const Template& recipe, Vector3 position, Quaternion rotation, SceneObject* parent = nullptr);
     // Puts the instance back now, or after `delaySeconds` of game time. An object the pool did
     // not build is destroyed instead (after the delay).
     void Return(SceneObject& instance, float delaySeconds = 0);

@@ -151,8 +151,8 @@ void ParticleSystem::AdvanceParticles(float dt) {
         }
         p.position += p.velocity * dt;
         const float t = p.NormalizedAge();
-        p.color = colorOverLifetime.enabled ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(t))
-                                            : p.startColor;
+        p.color =
+            colorOverLifetime.enabled ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(t)) : p.startColor;
         p.size = sizeOverLifetime.enabled
                      ? p.startSize * (sizeOverLifetime.startMultiplier +
                                       (sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier) * t)
@@ -208,8 +208,8 @@ void ParticleSystem::PickStartInShape(Vector3& position, Vector3& direction) {
             const float reach = std::sqrt(random_.Value());
             const Vector2 out(std::cos(spin), std::sin(spin));
             position = Vector3(out.x, out.y, 0) * (reach * shape.radius);
-            const float lean = std::clamp(shape.angle, 0.0f, 90.0f) * kDegToRad *
-                               (shape.radius > 0 ? reach : random_.Value());
+            const float lean =
+                std::clamp(shape.angle, 0.0f, 90.0f) * kDegToRad * (shape.radius > 0 ? reach : random_.Value());
             direction = Vector3(out.x * std::sin(lean), out.y * std::sin(lean), std::cos(lean));
             break;
         }

@@ -103,8 +103,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     return hit;
 }
 
-int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance,
-                                  LayerMask mask) const {
+int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, LayerMask mask) const {
     int count = 0;
     for (Collider* c : colliders_) {
         if (count >= static_cast<int>(hits.size())) break;
@@ -140,7 +139,8 @@ bool PhysicsWorld::CheckSphere(Vector3 center, float radius, LayerMask mask) con
 // ---- trigger contacts ----
 
 int PhysicsWorld::ContactCount() const {
-    return static_cast<int>(std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.alive; }));
+    return static_cast<int>(
+        std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.alive; }));
 }
 
 void PhysicsWorld::CacheBounds() {
@@ -235,9 +235,15 @@ void PhysicsWorld::Tell(Collider& listener, Collider& other, Moment moment) {
         Component* c = object.Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
         switch (moment) {
-            case Moment::Entered: c->OnTriggerEntered(other); break;
-            case Moment::Stayed: c->OnTriggerStayed(other); break;
-            case Moment::Left: c->OnTriggerLeft(other); break;
+            case Moment::Entered:
+                c->OnTriggerEntered(other);
+                break;
+            case Moment::Stayed:
+                c->OnTriggerStayed(other);
+                break;
+            case Moment::Left:
+                c->OnTriggerLeft(other);
+                break;
         }
     }
 }

@@ -18,9 +18,7 @@ struct Plane {
 
     // Positive on the side the normal points to.
     constexpr float GetDistanceToPoint(Vector3 point) const { return Vector3::Dot(normal, point) - distance; }
-    constexpr Vector3 ClosestPointOnPlane(Vector3 point) const {
-        return point - normal * GetDistanceToPoint(point);
-    }
+    constexpr Vector3 ClosestPointOnPlane(Vector3 point) const { return point - normal * GetDistanceToPoint(point); }
 
     // Distance along the ray to the plane; false when the ray runs parallel to it or points away.
     bool Raycast(const Ray& ray, float& enter) const {

@@ -105,7 +105,9 @@ struct WaitSeconds {
 struct RoutineHandle {
     RoutineEntry* entry = nullptr;
     uint32_t generation = 0;
-    bool IsRunning() const { return entry && entry->active && entry->generation == generation && !entry->stopRequested; }
+    bool IsRunning() const {
+        return entry && entry->active && entry->generation == generation && !entry->stopRequested;
+    }
     explicit operator bool() const { return IsRunning(); }
 };
 

@@ -41,8 +41,7 @@ SceneObject& Scene::Instantiate(const Template& recipe, SceneObject* parent) {
     return root;
 }
 
-SceneObject& Scene::Instantiate(const Template& recipe, Vector3 position, Quaternion rotation,
-                                SceneObject* parent) {
+SceneObject& Scene::Instantiate(const Template& recipe, Vector3 position, Quaternion rotation, SceneObject* parent) {
     SceneObject& root = CreateObject(recipe.name, parent, false);
     if (recipe.build) recipe.build(root);
     root.SetPosition(position);

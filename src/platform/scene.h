@@ -127,7 +127,7 @@ private:
     // whose moment turns out to be the empty base one leaves the list for good.
     std::vector<Component*> everyFrame_;
     std::vector<Component*> afterFrame_;
-    std::vector<Component*> pending_;     // joined during a frame; merged before the next one runs
+    std::vector<Component*> pending_;  // joined during a frame; merged before the next one runs
     std::vector<Component*> unstarted_;
     std::vector<Component*> startBatch_;  // the buffer unstarted_ trades with in each pass
     // Some component of unstarted_ may be ready to start: one joined, or one became active and

@@ -124,7 +124,8 @@ void FillDisc(SpriteCanvas& c, float cx, float cy, float radius, Color color) {
 }
 
 void Ring(SpriteCanvas& c, float cx, float cy, float radius, float width, Color color) {
-    FillShape(c, color, [&](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - width * 0.5f; });
+    FillShape(c, color,
+              [&](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - width * 0.5f; });
 }
 
 Color Darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }

@@ -1,13 +1,13 @@
 #include "platform/sqlite_preferences_store.h"
 
-#include "platform/save_location.h"
-
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <limits>
 #include <string>
+
+#include "platform/save_location.h"
 
 namespace mf {
 
@@ -237,8 +237,9 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::LoadRows() {
     sqlite3_stmt* rows = nullptr;
     code = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM preferences;", -1, &rows, nullptr);
     if (code != SQLITE_OK) {
-        const OpenResult result = (code & 0xff) == SQLITE_ERROR ? OpenResult::Unusable("its table is not a save's: " + ErrorText(db_, code))
-                                                       : OpenResult::FromError(db_, code, "reading");
+        const OpenResult result = (code & 0xff) == SQLITE_ERROR
+                                      ? OpenResult::Unusable("its table is not a save's: " + ErrorText(db_, code))
+                                      : OpenResult::FromError(db_, code, "reading");
         sqlite3_finalize(rows);
         return result;
     }
@@ -255,7 +256,8 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::LoadRows() {
                                    static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
         std::visit([&](const auto& held) { loaded.Set(key, held); }, *value);
     }
-    if (result.outcome == OpenResult::Outcome::Opened && code != SQLITE_DONE) result = OpenResult::FromError(db_, code, "reading");
+    if (result.outcome == OpenResult::Outcome::Opened && code != SQLITE_DONE)
+        result = OpenResult::FromError(db_, code, "reading");
     sqlite3_finalize(rows);
     if (result.outcome != OpenResult::Outcome::Opened) return result;
     loaded.ForgetChanges();
@@ -276,8 +278,8 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::PrepareStatements() {
 bool SqlitePreferencesStore::MoveUnusableFileAside(const std::string& problem) {
     const MovedSave moved = MoveSaveAside(file_, "unusable");
     if (!moved.moved) {
-        RunInMemory("the save file " + file_.string() + " cannot be used (" + problem +
-                    ") nor moved aside (" + moved.error.message() + ")");
+        RunInMemory("the save file " + file_.string() + " cannot be used (" + problem + ") nor moved aside (" +
+                    moved.error.message() + ")");
         return false;
     }
     movedAside_ = moved.movedTo;

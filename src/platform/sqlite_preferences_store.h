@@ -7,11 +7,11 @@
 // Opening never fails: a file that cannot be used is moved aside (never deleted) and the game
 // starts fresh; a folder that cannot be written leaves the store in memory only. Both are told
 // on the diagnostics stream.
-#include "platform/table_preferences_store.h"
-
 #include <filesystem>
 #include <iostream>
 #include <optional>
+
+#include "platform/table_preferences_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

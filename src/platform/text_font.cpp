@@ -23,12 +23,12 @@ struct CodepointRange {
 };
 // Printable ASCII, Latin-1 letters and signs, and a few symbols the game's texts use.
 constexpr CodepointRange kBakedRanges[] = {
-    {0x20, 95},      // ' ' .. '~'
-    {0xA0, 96},      // Latin-1 supplement
-    {0x2022, 1},     // bullet
-    {0x2026, 1},     // ellipsis
-    {0x2190, 4},     // arrows
-    {0x2713, 1},     // check mark
+    {0x20, 95},   // ' ' .. '~'
+    {0xA0, 96},   // Latin-1 supplement
+    {0x2022, 1},  // bullet
+    {0x2026, 1},  // ellipsis
+    {0x2190, 4},  // arrows
+    {0x2713, 1},  // check mark
 };
 
 }  // namespace
@@ -88,8 +88,8 @@ bool Font::Bake(float pixelHeight) {
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, 0);
         stbtt_pack_context context;
         if (!stbtt_PackBegin(&context, pixels.data(), width, height, 0, 1, nullptr)) return false;
-        const bool fits = stbtt_PackFontRanges(&context, bytes_.data(), 0, ranges.data(),
-                                               static_cast<int>(ranges.size())) != 0;
+        const bool fits =
+            stbtt_PackFontRanges(&context, bytes_.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
         stbtt_PackEnd(&context);
         if (!fits) continue;
 
@@ -115,7 +115,8 @@ bool Font::Bake(float pixelHeight) {
                 g.uvMax = {pc.x1 / float(width), pc.y1 / float(height)};
                 glyphs_.push_back(g);
             }
-        std::sort(glyphs_.begin(), glyphs_.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+        std::sort(glyphs_.begin(), glyphs_.end(),
+                  [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
         fallbackIndex_ = 0;
         for (size_t i = 0; i < glyphs_.size(); ++i)
             if (glyphs_[i].codepoint == U'?') fallbackIndex_ = static_cast<int>(i);

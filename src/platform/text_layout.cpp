@@ -270,17 +270,28 @@ void AlignLines(const Font& font, const TextStyle& style, TextLayout& out) {
 
     float dy = 0;
     switch (style.verticalAlign) {
-        case TextVerticalAlign::Top: dy = -top; break;
-        case TextVerticalAlign::Middle: dy = -(top + bottom) * 0.5f; break;
-        case TextVerticalAlign::Bottom: dy = -bottom; break;
-        case TextVerticalAlign::Baseline: dy = 0; break;
+        case TextVerticalAlign::Top:
+            dy = -top;
+            break;
+        case TextVerticalAlign::Middle:
+            dy = -(top + bottom) * 0.5f;
+            break;
+        case TextVerticalAlign::Bottom:
+            dy = -bottom;
+            break;
+        case TextVerticalAlign::Baseline:
+            dy = 0;
+            break;
     }
     const auto lineShift = [&](int line) {
         const float width = out.lineWidths[line];
         switch (style.align) {
-            case TextAlign::Left: return 0.0f;
-            case TextAlign::Center: return -width * 0.5f;
-            case TextAlign::Right: return -width;
+            case TextAlign::Left:
+                return 0.0f;
+            case TextAlign::Center:
+                return -width * 0.5f;
+            case TextAlign::Right:
+                return -width;
         }
         return 0.0f;
     };
@@ -355,7 +366,8 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 void BuildGlyphMesh(const TextLayout& layout, Mesh& mesh) {
     mesh.Clear();
     mesh.Reserve(layout.glyphs.size() * 4, layout.glyphs.size() * 6);
-    for (const TextGlyphQuad& q : layout.glyphs) AppendQuad(mesh, q.min, q.max, q.uvMin, q.uvMax, q.color, layout.yDown);
+    for (const TextGlyphQuad& q : layout.glyphs)
+        AppendQuad(mesh, q.min, q.max, q.uvMin, q.uvMax, q.color, layout.yDown);
 }
 
 void BuildSpriteMesh(const TextLayout& layout, const SpriteAtlas& sprites, Mesh& mesh) {

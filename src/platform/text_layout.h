@@ -30,9 +30,9 @@ struct TextStyle {
     Color color = Color::White();
     TextAlign align = TextAlign::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
-    float lineSpacing = 1;     // × the font's line height
+    float lineSpacing = 1;       // × the font's line height
     float characterSpacing = 0;  // extra em fraction between characters
-    float maxWidth = 0;        // > 0 wraps at spaces to stay within it (a lone long word still overflows)
+    float maxWidth = 0;          // > 0 wraps at spaces to stay within it (a lone long word still overflows)
     bool yDown = false;
 };
 

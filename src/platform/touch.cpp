@@ -24,7 +24,8 @@ Pinch MeasurePinch(const Finger& a, const Finger& b) {
     pinch.distance = Vector2::Distance(a.position, b.position);
     pinch.lastDistance = Vector2::Distance(a.lastPosition, b.lastPosition);
     constexpr float kTooClose = 1e-3f;
-    pinch.scale = pinch.distance > kTooClose && pinch.lastDistance > kTooClose ? pinch.distance / pinch.lastDistance : 1.0f;
+    pinch.scale =
+        pinch.distance > kTooClose && pinch.lastDistance > kTooClose ? pinch.distance / pinch.lastDistance : 1.0f;
     pinch.centre = (a.position + b.position) * 0.5f;
     pinch.lastCentre = (a.lastPosition + b.lastPosition) * 0.5f;
     return pinch;

@@ -26,15 +26,15 @@ inline constexpr float kReferenceScreenHeight = 1920.0f;
 float ScaledUnitsPerPixel(const ScreenInfo& screen);
 
 struct Finger {
-    int index = 0;            // the source's number for the finger: 0 for the first, 1 for the second
-    Vector2 position;         // where it is now, in pixels
-    Vector2 lastPosition;     // where it was at the end of the previous touch stage
-    Vector2 startPosition;    // where it touched down
-    Vector2 scaledDelta;      // position - lastPosition, in scaled units
-    float age = 0;            // seconds since it touched down
-    bool wentDown = false;    // touched down in this frame
-    bool wentUp = false;      // lifted in this frame
-    bool tap = false;         // lifted in this frame, soon and close to where it touched down
+    int index = 0;               // the source's number for the finger: 0 for the first, 1 for the second
+    Vector2 position;            // where it is now, in pixels
+    Vector2 lastPosition;        // where it was at the end of the previous touch stage
+    Vector2 startPosition;       // where it touched down
+    Vector2 scaledDelta;         // position - lastPosition, in scaled units
+    float age = 0;               // seconds since it touched down
+    bool wentDown = false;       // touched down in this frame
+    bool wentUp = false;         // lifted in this frame
+    bool tap = false;            // lifted in this frame, soon and close to where it touched down
     bool startedOverUi = false;  // touched down over a HUD element that takes touches
     bool overUi = false;         // its current position is over such an element
 
@@ -44,16 +44,16 @@ struct Finger {
     // camera to look through.
     std::optional<Ray> CameraRay() const;
 
-    Scene* scene = nullptr;   // set by the touch input that owns the finger
+    Scene* scene = nullptr;  // set by the touch input that owns the finger
 };
 
 // Two fingers measured against the previous frame: their distance, its ratio to the last one, and
 // the point between them.
 struct Pinch {
-    float distance = 0;       // pixels, now
-    float lastDistance = 0;   // pixels, at the end of the previous touch stage
-    float scale = 1;          // distance / lastDistance; 1 when either is (nearly) zero
-    Vector2 centre;           // pixels, now
+    float distance = 0;      // pixels, now
+    float lastDistance = 0;  // pixels, at the end of the previous touch stage
+    float scale = 1;         // distance / lastDistance; 1 when either is (nearly) zero
+    Vector2 centre;          // pixels, now
     Vector2 lastCentre;
 };
 Pinch MeasurePinch(const Finger& a, const Finger& b);

@@ -18,7 +18,7 @@ public:
     // Changes to these take effect at the next Refresh (every frame, and before every hit test).
     Vector2 referenceResolution;
     float matchHeight;  // 0 follows the screen's width, 1 its height
-    int sortOrder = 0;         // canvases with a higher order are drawn over and touched before others
+    int sortOrder = 0;  // canvases with a higher order are drawn over and touched before others
 
     // Before the first placement the canvas has the reference size.
     Vector2 Size() const override { return appliedSize_; }

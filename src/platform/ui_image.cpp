@@ -40,10 +40,14 @@ UiArea UiImage::FilledArea(UiArea whole) const {
 
 float UiImage::RadialStartDegrees() const {
     switch (fillOrigin) {
-        case UiFillOrigin::Right: return 0;
-        case UiFillOrigin::Top: return 90;
-        case UiFillOrigin::Left: return 180;
-        case UiFillOrigin::Bottom: return 270;
+        case UiFillOrigin::Right:
+            return 0;
+        case UiFillOrigin::Top:
+            return 90;
+        case UiFillOrigin::Left:
+            return 180;
+        case UiFillOrigin::Bottom:
+            return 270;
     }
     return 270;
 }

@@ -33,9 +33,7 @@ Vector2 UiRect::AnchorReference(const ParentFrame& parent) const {
 
 Vector2 UiRect::Size() const { return SizeIn(ParentFrameNow()); }
 
-Vector2 UiRect::AnchoredPosition() const {
-    return XY(Object().LocalPosition()) - AnchorReference(ParentFrameNow());
-}
+Vector2 UiRect::AnchoredPosition() const { return XY(Object().LocalPosition()) - AnchorReference(ParentFrameNow()); }
 
 void UiRect::SetAnchoredPosition(Vector2 anchoredPosition) {
     const Vector2 local = anchoredPosition + AnchorReference(ParentFrameNow());
@@ -53,8 +51,7 @@ void UiRect::Relayout(Change change) {
     KeepChildrenAnchored(oldSize, oldPivot);
 }
 
-void UiRect::Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
-                   Vector2 sizeDelta) {
+void UiRect::Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta) {
     Relayout([&] {
         anchorMin_ = anchorMin;
         anchorMax_ = anchorMax;

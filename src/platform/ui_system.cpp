@@ -60,8 +60,8 @@ UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
 // Depth first in drawing order (a parent under its children, earlier siblings under later ones), so
 // the last element hit is the one on top. Each object's matrix is built from its parent's on the way
 // down rather than walking up from every element.
-void UiSystem::HitTest(const SceneObject& object, const Matrix4x4& parentToScreen, Vector2 point,
-                       bool insideEveryMask, UiGraphic*& top) const {
+void UiSystem::HitTest(const SceneObject& object, const Matrix4x4& parentToScreen, Vector2 point, bool insideEveryMask,
+                       UiGraphic*& top) const {
     if (!object.ActiveInHierarchy()) return;
     const Matrix4x4 toScreen =
         parentToScreen * Matrix4x4::TRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());

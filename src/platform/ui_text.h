@@ -21,8 +21,8 @@ public:
     float fontSize = 36;  // canvas units per em
     TextAlign align = TextAlign::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
-    bool wordWrap = true;  // wrap at the rectangle's width
-    std::shared_ptr<const Font> font;             // none: the default font
+    bool wordWrap = true;                          // wrap at the rectangle's width
+    std::shared_ptr<const Font> font;              // none: the default font
     std::shared_ptr<const SpriteAtlas> spriteSet;  // what "<sprite=N>" indexes into
 
     const std::string& Text() const { return text_; }

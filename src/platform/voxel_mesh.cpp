@@ -13,9 +13,8 @@ struct FaceFrame {
     Vector3 normal, u, v;
 };
 constexpr FaceFrame kFaces[6] = {
-    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
 };
 constexpr Vector2 kFaceUvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 
@@ -65,8 +64,8 @@ VoxelMeshBuilder& VoxelMeshBuilder::AddBox(const VoxelBox& box) {
     return *this;
 }
 
-VoxelMeshBuilder& VoxelMeshBuilder::AddBlockyCylinder(Vector3 baseCenter, float radius, float height,
-                                                      Color color, int steps) {
+VoxelMeshBuilder& VoxelMeshBuilder::AddBlockyCylinder(Vector3 baseCenter, float radius, float height, Color color,
+                                                      int steps) {
     const Vector3 center = baseCenter + Vector3(0, height * 0.5f, 0);
     if (steps <= 1) return AddBox(center, {radius * 2, height, radius * 2}, color);
     // Crossed rectangles whose corners sit on the circle: together they outline a stepped disc.
@@ -134,7 +133,10 @@ std::shared_ptr<Mesh> VoxelMeshBuilder::BuildShared(std::string name) const {
 // --- VoxelGrid -------------------------------------------------------------------------------------
 
 VoxelGrid::VoxelGrid(int sizeX, int sizeY, int sizeZ, float cellSize, Vector3 origin)
-    : sizeX_(std::max(0, sizeX)), sizeY_(std::max(0, sizeY)), sizeZ_(std::max(0, sizeZ)), cellSize_(cellSize),
+    : sizeX_(std::max(0, sizeX)),
+      sizeY_(std::max(0, sizeY)),
+      sizeZ_(std::max(0, sizeZ)),
+      cellSize_(cellSize),
       origin_(origin) {
     const size_t cells = static_cast<size_t>(sizeX_) * sizeY_ * sizeZ_;
     colors_.assign(cells, Color::White());
@@ -145,9 +147,7 @@ bool VoxelGrid::InRange(int x, int y, int z) const {
     return x >= 0 && y >= 0 && z >= 0 && x < sizeX_ && y < sizeY_ && z < sizeZ_;
 }
 
-size_t VoxelGrid::IndexOf(int x, int y, int z) const {
-    return (static_cast<size_t>(z) * sizeY_ + y) * sizeX_ + x;
-}
+size_t VoxelGrid::IndexOf(int x, int y, int z) const { return (static_cast<size_t>(z) * sizeY_ + y) * sizeX_ + x; }
 
 bool VoxelGrid::IsFilled(int x, int y, int z) const { return InRange(x, y, z) && filled_[IndexOf(x, y, z)]; }
 

@@ -32,14 +32,13 @@ public:
     }
     // A round column standing on `baseCenter`, drawn as stacked boxes of shrinking width (a stepped
     // disc seen from above). `steps` boxes per quarter outline; 1 gives a plain square column.
-    VoxelMeshBuilder& AddBlockyCylinder(Vector3 baseCenter, float radius, float height, Color color,
-                                        int steps = 3);
+    VoxelMeshBuilder& AddBlockyCylinder(Vector3 baseCenter, float radius, float height, Color color, int steps = 3);
     // A ball of boxes: `slices` horizontal slabs, each a blocky disc of the sphere's width there.
     VoxelMeshBuilder& AddBlockySphere(Vector3 center, float radius, Color color, int slices = 5);
     // A hollow square pipe along y made of `rings` stacked rings of four wall boxes each. Rings give
     // a deformer vertices to work with along the pipe's length.
-    VoxelMeshBuilder& AddBlockyTube(Vector3 baseCenter, float outerHalfWidth, float wallThickness,
-                                    float height, Color color, int rings = 8);
+    VoxelMeshBuilder& AddBlockyTube(Vector3 baseCenter, float outerHalfWidth, float wallThickness, float height,
+                                    Color color, int rings = 8);
 
     // Darkens side faces by `side` and bottom faces by `bottom` (0 = as given). Off by default.
     VoxelMeshBuilder& SetFaceShading(float side, float bottom);

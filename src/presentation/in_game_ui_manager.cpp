@@ -19,7 +19,8 @@ void InGameUiManager::OnCreated() { RegisterActive(Active, this); }
 void InGameUiManager::OnFirstFrame() {
     if (InventoryManager* inventory = InventoryManager::Active.Get())
         inventory->OnResourceChanged.Add(this, &InGameUiManager::UpdateResource);
-    if (MergeManager* roster = MergeManager::Active.Get()) roster->OnAnimalSpawned.Add(this, &InGameUiManager::UpdateAnimals);
+    if (MergeManager* roster = MergeManager::Active.Get())
+        roster->OnAnimalSpawned.Add(this, &InGameUiManager::UpdateAnimals);
     UpdateAnimals();
     UpdateResource(ResourceType::Coins);
     UpdateResource(ResourceType::Wood);

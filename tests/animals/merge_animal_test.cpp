@@ -131,8 +131,7 @@ TEST_P(SnapBackTest, TheAnimalReturnsWithItsSizeTurnAndWanderingAndBothStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, SnapBackTest,
-                         ::testing::Values(SnapBackCase{"OverNothing", 1, -1},
-                                           SnapBackCase{"OnAnotherLevel", 2, 3},
+                         ::testing::Values(SnapBackCase{"OverNothing", 1, -1}, SnapBackCase{"OnAnotherLevel", 2, 3},
                                            // Level 3 is the catalogue's last: a merge would have
                                            // nothing to become, so both animals stay.
                                            SnapBackCase{"OnTheLastLevel", 3, 3}),
@@ -197,10 +196,10 @@ TEST_P(EdgePanTest, NearAnEdgeTheDragScrollsTheView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, EdgePanTest,
-                         ::testing::Values(EdgeCase{"Left", {20, 480}, true},        // u = −0.46
-                                           EdgeCase{"Top", {270, 940}, true},        // v = +0.48
-                                           EdgeCase{"InsideLeft", {60, 480}, false}, // u = −0.39
-                                           EdgeCase{"InsideTop", {270, 910}, false}),// v = +0.45
+                         ::testing::Values(EdgeCase{"Left", {20, 480}, true},          // u = −0.46
+                                           EdgeCase{"Top", {270, 940}, true},          // v = +0.48
+                                           EdgeCase{"InsideLeft", {60, 480}, false},   // u = −0.39
+                                           EdgeCase{"InsideTop", {270, 910}, false}),  // v = +0.45
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Farming: first coins 2 to 3.25 s after setup, then every 2 s, held or not; each tick shows the
@@ -244,8 +243,10 @@ TEST_F(FarmingTest, EachAnimalFarmsFirstAfterTwoToThreeAndAQuarterSecondsThenEve
         firstTicks.push_back(first);
         EXPECT_GE(first, 2.0 - 1e-6);
         EXPECT_LE(first, 3.25 + 2 * kFrame);
-        for (size_t i = 1; i < frames.size(); ++i) EXPECT_NEAR((frames[i] - frames[i - 1]) * kFrame, 2.0, 1.01 * kFrame);
-        earned += roster().reward.GetAlphaNvalue(static_cast<float>(f.animal->MergeLevel() + 1)) * static_cast<double>(frames.size());
+        for (size_t i = 1; i < frames.size(); ++i)
+            EXPECT_NEAR((frames[i] - frames[i - 1]) * kFrame, 2.0, 1.01 * kFrame);
+        earned += roster().reward.GetAlphaNvalue(static_cast<float>(f.animal->MergeLevel() + 1)) *
+                  static_cast<double>(frames.size());
         ticks += frames.size();
     }
     EXPECT_EQ(credits.size(), ticks);

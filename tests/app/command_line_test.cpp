@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace mf::app {
 namespace {
@@ -8,8 +8,8 @@ namespace {
 ParseResult Parse(std::vector<std::string> args) { return ParseCommandLine(args); }
 
 TEST(CommandLine, ReadsEveryOption) {
-    const ParseResult r = Parse({"--save", "/tmp/x.db", "--new-game", "--seed", "42", "--headless",
-                                 "--seconds", "900", "--autoplay"});
+    const ParseResult r =
+        Parse({"--save", "/tmp/x.db", "--new-game", "--seed", "42", "--headless", "--seconds", "900", "--autoplay"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.savePath, "/tmp/x.db");
     EXPECT_TRUE(r.options.newGame);
@@ -54,8 +54,8 @@ TEST(CommandLine, HelpNamesEveryFlag) {
     EXPECT_TRUE(Parse({"--help", "--bogus-after-help-is-still-an-error"}).error.size() > 0);
     EXPECT_TRUE(Parse({"--help"}).options.showHelp);
     const std::string help = HelpText();
-    for (const char* flag : {"--save", "--new-game", "--seed", "--headless", "--seconds", "--autoplay",
-                             "--screenshot", "--frames", "--fullscreen", "--help", "--version"})
+    for (const char* flag : {"--save", "--new-game", "--seed", "--headless", "--seconds", "--autoplay", "--screenshot",
+                             "--frames", "--fullscreen", "--help", "--version"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

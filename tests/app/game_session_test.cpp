@@ -1,11 +1,12 @@
 // The program's game session: where the save goes, what a new game does with the old one, and the
 // summary a headless run prints.
+#include "app/game_session.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "app/game_session.h"
 #include "platform/game_world.h"
 
 namespace mf::app {

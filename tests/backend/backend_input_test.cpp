@@ -1,7 +1,6 @@
 // OS events pushed into SDL's queue come out as the scene's fingers, keys and screen size.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -13,9 +13,9 @@
 #include "backend_test_window.h"
 #include "platform/camera.h"
 #include "platform/particle_system.h"
-#include "platform/text_label.h"
 #include "platform/renderers.h"
 #include "platform/scene.h"
+#include "platform/text_label.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
 #include "platform/ui_mask.h"
@@ -62,8 +62,7 @@ protected:
                 static_cast<int>(c.b * 255 + 0.5f)};
     }
     static bool Near(Rgb a, Rgb b, int tolerance = 6) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-               std::abs(a.b - b.b) <= tolerance;
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
     }
     size_t PixelsUnlike(Rgb colour) const {
         size_t count = 0;
@@ -321,8 +320,8 @@ TEST_F(HudRenderTest, MasksClipTheirChildrenAndCutoutsDrawOnlyOutside) {
     // child that dims everything except the mask's window.
     UiImage& window = AddImage(*canvas_, {360, 0}, {360, 1920}, Color::Clear());
     window.Object().AddComponent<UiMask>().showGraphic = false;
-    UiImage& stripe = testing::AddHudImage(scene_, "inside", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                           {0.5f, 0.5f}, {0, 480}, {1080, 200}, Color::Hex(0x0000FF));
+    UiImage& stripe = testing::AddHudImage(scene_, "inside", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {0, 480}, {1080, 200}, Color::Hex(0x0000FF));
     UiImage& dimming = testing::AddHudImage(scene_, "dimming", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                             {0.5f, 0.5f}, {0, -480}, {1080, 200}, Color::Hex(0x000000));
     dimming.stencilOverride = StencilCompare::NotEqual;

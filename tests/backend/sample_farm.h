@@ -84,9 +84,9 @@ inline void AddProps(Scene& scene, SampleFarm& farm) {
     AddModel(scene, "cow", SampleCowMesh(), toon, {-2.1f, 0, -2.0f}, 200);
     AddModel(scene, "chick", SampleChickMesh(), toon, {2.2f, 0, -1.4f}, 160);
     AddModel(scene, "chick", SampleChickMesh(), toon, {1.5f, 0, 0.6f}, 30);
-    farm.outlinedAnimal = &AddModel(scene, "cow (candidate)", SampleCowMesh(),
-                                    MakeOutlineMaterial("candidate", Color::White(), Color::Hex(0xFFFFFF), 0.05f),
-                                    {0.2f, 0, -0.6f}, 150);
+    farm.outlinedAnimal =
+        &AddModel(scene, "cow (candidate)", SampleCowMesh(),
+                  MakeOutlineMaterial("candidate", Color::White(), Color::Hex(0xFFFFFF), 0.05f), {0.2f, 0, -0.6f}, 150);
 
     VoxelMeshBuilder crate;
     crate.AddCube({0, 0.4f, 0}, 0.8f, Color::Hex(0xC98A4B));
@@ -102,8 +102,7 @@ inline void AddProps(Scene& scene, SampleFarm& farm) {
 
     VoxelMeshBuilder pipe;
     pipe.AddBlockyTube({0, 0, 0}, 0.45f, 0.14f, 3.0f, Color::Hex(0x5DA9E9), 12);
-    SceneObject& pipeObject =
-        AddModel(scene, "pipe", pipe.BuildShared("pipe"), toon, {0.2f, 0, 4.2f});
+    SceneObject& pipeObject = AddModel(scene, "pipe", pipe.BuildShared("pipe"), toon, {0.2f, 0, 4.2f});
     BulgeModifier& bulge = pipeObject.AddComponent<BulgeModifier>();
     bulge.amount = {0.45f, 0, 0.45f};
     bulge.offset = {0, -0.3f, 0};
@@ -174,15 +173,15 @@ inline void AddWorldEffects(Scene& scene, SampleFarm& farm) {
     dust.sizeOverLifetime.endMultiplier = 0.2f;
 }
 
-inline UiRect& AddHudRect(Scene& scene, const char* name, SceneObject& parent, Vector2 anchorMin,
-                          Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size) {
+inline UiRect& AddHudRect(Scene& scene, const char* name, SceneObject& parent, Vector2 anchorMin, Vector2 anchorMax,
+                          Vector2 pivot, Vector2 position, Vector2 size) {
     UiRect& rect = scene.CreateObject(name, &parent).AddComponent<UiRect>();
     rect.Place(anchorMin, anchorMax, pivot, position, size);
     return rect;
 }
 
-inline UiImage& AddHudImage(Scene& scene, const char* name, SceneObject& parent, Vector2 anchorMin,
-                            Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size, Color color,
+inline UiImage& AddHudImage(Scene& scene, const char* name, SceneObject& parent, Vector2 anchorMin, Vector2 anchorMax,
+                            Vector2 pivot, Vector2 position, Vector2 size, Color color,
                             const std::shared_ptr<SpriteAtlas>& icons = nullptr, const char* sprite = nullptr) {
     UiRect& rect = AddHudRect(scene, name, parent, anchorMin, anchorMax, pivot, position, size);
     UiImage& image = rect.Object().AddComponent<UiImage>();
@@ -208,43 +207,42 @@ inline void AddHud(Scene& scene, SampleFarm& farm) {
     const Color panel = Color::Hex(0x2E3A59, 0.78f);
     const auto& icons = farm.icons;
 
-    UiImage& coins = AddHudImage(scene, "coins", root, {0, 1}, {0, 1}, {0, 1}, {40, -40}, {420, 110}, panel,
-                                 icons, "panel");
+    UiImage& coins =
+        AddHudImage(scene, "coins", root, {0, 1}, {0, 1}, {0, 1}, {40, -40}, {420, 110}, panel, icons, "panel");
     farm.coinText = &AddHudText(scene, coins.Object(), "<sprite=0> 1.23K", 64, icons);
-    UiImage& wood = AddHudImage(scene, "wood", root, {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {420, 110}, panel,
-                                icons, "panel");
+    UiImage& wood =
+        AddHudImage(scene, "wood", root, {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {420, 110}, panel, icons, "panel");
     AddHudText(scene, wood.Object(), "<sprite=1> 45.6M", 64, icons);
 
     // The spawn bar: a track, its fill from the left, and the countdown on top.
-    UiImage& track = AddHudImage(scene, "spawn track", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 230},
-                                 {620, 56}, Color::Hex(0x1C2440, 0.8f));
-    farm.spawnBar = &AddHudImage(scene, "spawn fill", track.Object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {},
-                                 {-12, -12}, Color::Hex(0x7BE36B));
+    UiImage& track = AddHudImage(scene, "spawn track", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 230}, {620, 56},
+                                 Color::Hex(0x1C2440, 0.8f));
+    farm.spawnBar = &AddHudImage(scene, "spawn fill", track.Object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-12, -12},
+                                 Color::Hex(0x7BE36B));
     farm.spawnBar->fillMethod = UiFillMethod::Horizontal;
     farm.spawnBar->SetFillAmount(0.62f);
     AddHudText(scene, track.Object(), "Next box 3s", 40, icons);
 
-    UiImage& button = AddHudImage(scene, "spawn button", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60},
-                                  {360, 140}, Color::Hex(0xFFB627), icons, "panel");
+    UiImage& button = AddHudImage(scene, "spawn button", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {360, 140},
+                                  Color::Hex(0xFFB627), icons, "panel");
     button.Object().AddComponent<UiButton>();
     AddHudText(scene, button.Object(), "SPAWN", 60, icons);
 
-    UiImage& timerBack = AddHudImage(scene, "timer back", root, {1, 0}, {1, 0}, {1, 0}, {-50, 60},
-                                     {140, 140}, Color::Hex(0x1C2440, 0.8f), icons, "dot");
-    farm.radialTimer = &AddHudImage(scene, "timer", timerBack.Object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {},
-                                    {-20, -20}, Color::Hex(0xFF5E5B), icons, "dot");
+    UiImage& timerBack = AddHudImage(scene, "timer back", root, {1, 0}, {1, 0}, {1, 0}, {-50, 60}, {140, 140},
+                                     Color::Hex(0x1C2440, 0.8f), icons, "dot");
+    farm.radialTimer = &AddHudImage(scene, "timer", timerBack.Object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-20, -20},
+                                    Color::Hex(0xFF5E5B), icons, "dot");
     farm.radialTimer->fillMethod = UiFillMethod::Radial;
     farm.radialTimer->fillOrigin = UiFillOrigin::Top;
     farm.radialTimer->SetFillAmount(0.35f);
 
     // A window cut by a mask: only the middle of the striped strip shows.
-    UiImage& window = AddHudImage(scene, "mask", root, {0, 0}, {0, 0}, {0, 0}, {50, 60}, {140, 140},
-                                  Color::Hex(0xFFFFFF, 0.25f));
+    UiImage& window =
+        AddHudImage(scene, "mask", root, {0, 0}, {0, 0}, {0, 0}, {50, 60}, {140, 140}, Color::Hex(0xFFFFFF, 0.25f));
     window.Object().AddComponent<UiMask>();
     for (int i = 0; i < 6; ++i)
         AddHudImage(scene, "stripe", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                    {-150.0f + 60.0f * static_cast<float>(i), 0}, {30, 400},
-                    Color::Hex(i % 2 ? 0xE63946 : 0x457B9D));
+                    {-150.0f + 60.0f * static_cast<float>(i), 0}, {30, 400}, Color::Hex(i % 2 ? 0xE63946 : 0x457B9D));
 }
 
 inline void AddCamera(Scene& scene, SampleFarm& farm) {

@@ -17,12 +17,10 @@ struct TextCase {
 
 // Amounts built from the number shown, as the HUD receives them.
 const std::vector<TextCase> kScreenTexts = {
-    {0, "0"},          {7, "7"},         {999.6, "1000"},    {1000, "1K"},
-    {1234, "1.23K"},   {1500, "1.50K"},  {1004, "1K"},       {1050, "1.05K"},
-    {2300, "2.29K"},   {12345, "12.3K"}, {123456, "123K"},   {2.5e6, "2.50M"},
-    {1e9, "1B"},       {1e12, "1T"},     {2e15, "2a"},       {1e18, "1b"},
-    {1e90, "1z"},      {1e93, "1aa"},    {1e168, "1az"},     {1e171, "1ba"},
-    {0.4, "0"},        {0.6, "1"},       {2.5, "3"},         {-7, "-7"},
+    {0, "0"},       {7, "7"},        {999.6, "1000"}, {1000, "1K"},     {1234, "1.23K"},  {1500, "1.50K"},
+    {1004, "1K"},   {1050, "1.05K"}, {2300, "2.29K"}, {12345, "12.3K"}, {123456, "123K"}, {2.5e6, "2.50M"},
+    {1e9, "1B"},    {1e12, "1T"},    {2e15, "2a"},    {1e18, "1b"},     {1e90, "1z"},     {1e93, "1aa"},
+    {1e168, "1az"}, {1e171, "1ba"},  {0.4, "0"},      {0.6, "1"},       {2.5, "3"},       {-7, "-7"},
 };
 
 TEST(BigAmountText, F2MatchesWhatThePlayerReads) {
@@ -63,10 +61,19 @@ TEST(BigAmountText, GeneralFormForDiagnostics) {
 }
 
 TEST(BigAmountText, SuffixesCountLikeSpreadsheetColumns) {
-    const std::vector<std::pair<int, std::string>> table = {
-        {1, "K"},   {2, "M"},   {3, "B"},   {4, "T"},    {5, "a"},
-        {30, "z"},  {31, "aa"}, {32, "ab"}, {56, "az"},  {57, "ba"},
-        {706, "zz"}, {707, "aaa"}, {2147483647, "fxshrxs"}};
+    const std::vector<std::pair<int, std::string>> table = {{1, "K"},
+                                                            {2, "M"},
+                                                            {3, "B"},
+                                                            {4, "T"},
+                                                            {5, "a"},
+                                                            {30, "z"},
+                                                            {31, "aa"},
+                                                            {32, "ab"},
+                                                            {56, "az"},
+                                                            {57, "ba"},
+                                                            {706, "zz"},
+                                                            {707, "aaa"},
+                                                            {2147483647, "fxshrxs"}};
     char out[kMaxSuffixLength];
     for (const auto& [magnitude, suffix] : table) {
         EXPECT_EQ(std::string(out, WriteMagnitudeSuffix(magnitude, out)), suffix) << magnitude;
@@ -101,10 +108,15 @@ TEST(BigAmountNormalForm, ConstructionNormalises) {
 }
 
 TEST(BigAmountNormalForm, ZeroAndNonFiniteValuesBecomeZero) {
-    const std::vector<BigAmount> zeros = {
-        BigAmount(0.0), BigAmount(0.0, 7), BigAmount(INFINITY), BigAmount(-INFINITY, 3),
-        BigAmount(NAN), BigAmount(5) / 0.0, BigAmount(5) / BigAmount::Zero(),
-        BigAmount::Zero() / 0.0, BigAmount::Zero() / BigAmount::Zero()};
+    const std::vector<BigAmount> zeros = {BigAmount(0.0),
+                                          BigAmount(0.0, 7),
+                                          BigAmount(INFINITY),
+                                          BigAmount(-INFINITY, 3),
+                                          BigAmount(NAN),
+                                          BigAmount(5) / 0.0,
+                                          BigAmount(5) / BigAmount::Zero(),
+                                          BigAmount::Zero() / 0.0,
+                                          BigAmount::Zero() / BigAmount::Zero()};
     for (const BigAmount& z : zeros) {
         EXPECT_EQ(z.coefficient, 0);
         EXPECT_EQ(z.magnitude, 0);
@@ -177,26 +189,17 @@ struct CompareCase {
 
 TEST(BigAmountCompare, ThreeWayAcrossMagnitudesAndSigns) {
     const std::vector<CompareCase> table = {
-        {BigAmount(0.3, 1), BigAmount(300), 0},
-        {BigAmount(300), BigAmount(0.3, 1), 0},
-        {BigAmount(1, 1), BigAmount(999), 1},
-        {BigAmount(999), BigAmount(1, 1), -1},
-        {BigAmount(5), BigAmount(5), 0},
-        {BigAmount(5), BigAmount::Zero(), 1},
-        {BigAmount::Zero(), BigAmount(5), -1},
-        {BigAmount(-5), BigAmount::Zero(), -1},
-        {BigAmount(-5), BigAmount(3), -1},
-        {BigAmount(3), BigAmount(-5, 9), 1},
-        {BigAmount(-2, 3), BigAmount(-1, 3), -1},
-        {BigAmount(1, 20), BigAmount(999, 2), 1},
-        {BigAmount(999, 2), BigAmount(1, 20), -1},
-        {BigAmount(-1, 20), BigAmount(-1), -1},
-        {BigAmount(-1), BigAmount(-1, 20), 1},
-        {BigAmount::Zero(), BigAmount(5, -20), -1},
+        {BigAmount(0.3, 1), BigAmount(300), 0},    {BigAmount(300), BigAmount(0.3, 1), 0},
+        {BigAmount(1, 1), BigAmount(999), 1},      {BigAmount(999), BigAmount(1, 1), -1},
+        {BigAmount(5), BigAmount(5), 0},           {BigAmount(5), BigAmount::Zero(), 1},
+        {BigAmount::Zero(), BigAmount(5), -1},     {BigAmount(-5), BigAmount::Zero(), -1},
+        {BigAmount(-5), BigAmount(3), -1},         {BigAmount(3), BigAmount(-5, 9), 1},
+        {BigAmount(-2, 3), BigAmount(-1, 3), -1},  {BigAmount(1, 20), BigAmount(999, 2), 1},
+        {BigAmount(999, 2), BigAmount(1, 20), -1}, {BigAmount(-1, 20), BigAmount(-1), -1},
+        {BigAmount(-1), BigAmount(-1, 20), 1},     {BigAmount::Zero(), BigAmount(5, -20), -1},
     };
     for (const CompareCase& c : table) {
-        EXPECT_EQ(c.a.CompareTo(c.b), c.expected)
-            << c.a.ToString() << " vs " << c.b.ToString();
+        EXPECT_EQ(c.a.CompareTo(c.b), c.expected) << c.a.ToString() << " vs " << c.b.ToString();
         EXPECT_EQ(c.a < c.b, c.expected < 0);
         EXPECT_EQ(c.a >= c.b, c.expected >= 0);
     }

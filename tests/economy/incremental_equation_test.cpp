@@ -21,8 +21,9 @@ struct LevelCase {
 TEST(IncrementalEquation, DefaultsAcrossTheRangeAndBeyond) {
     const IncrementalEquation equation;
     const std::vector<LevelCase> table = {
-        {1, 5},     {25.5f, 7.5}, {50, 10},      {51, 10.7}, {52, 11.449},
-        {0, 4},     {-50, -10},   {-100, -10},   {50.5f, 10 * std::pow(1.07, 0.5)},
+        {1, 5},     {25.5f, 7.5}, {50, 10},
+        {51, 10.7}, {52, 11.449}, {0, 4},
+        {-50, -10}, {-100, -10},  {50.5f, 10 * std::pow(1.07, 0.5)},
     };
     for (const LevelCase& c : table) {
         EXPECT_NEAR(equation.GetValue(c.level), c.expected, 1e-4) << "level " << c.level;
@@ -44,12 +45,9 @@ struct RuleCase {
 
 TEST(IncrementalEquation, GrowthRulesAboveTheRange) {
     const std::vector<RuleCase> table = {
-        {IncrementalType::PreviousPowerOfX, 2, 1, 100},
-        {IncrementalType::PreviousPowerOfX, 2, 1.5f, 5050},
-        {IncrementalType::PreviousPowerOfX, 2, 0.5f, 55},
-        {IncrementalType::PreviousPowerOfX, 2, 2, 10000},
-        {IncrementalType::PreviousPlusX, 3, 2, 16},
-        {IncrementalType::PreviousPlusX, 3, 0.5f, 11.5},
+        {IncrementalType::PreviousPowerOfX, 2, 1, 100},   {IncrementalType::PreviousPowerOfX, 2, 1.5f, 5050},
+        {IncrementalType::PreviousPowerOfX, 2, 0.5f, 55}, {IncrementalType::PreviousPowerOfX, 2, 2, 10000},
+        {IncrementalType::PreviousPlusX, 3, 2, 16},       {IncrementalType::PreviousPlusX, 3, 0.5f, 11.5},
         {IncrementalType::PreviousMultiplyByX, 2, 3, 80},
     };
     for (const RuleCase& c : table) {

@@ -1,7 +1,6 @@
 #include "economy/inventory_manager.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,9 +43,7 @@ protected:
     void SetUp() override { PreferencesStore::SetCurrent(&store); }
     void TearDown() override { PreferencesStore::SetCurrent(nullptr); }
 
-    std::unique_ptr<Farm> StartFarm() {
-        return std::make_unique<Farm>(std::vector<ResourceData*>{&coins, &wood});
-    }
+    std::unique_ptr<Farm> StartFarm() { return std::make_unique<Farm>(std::vector<ResourceData*>{&coins, &wood}); }
 
     MemoryPreferencesStore store;
     ResourceData coins{ResourceType::Coins, 5};

@@ -1,7 +1,5 @@
 // The saved-state encodings, read and written through the current preferences store.
 #include "economy/ppfs.h"
-#include "platform/memory_preferences_store.h"
-#include "platform/sqlite_preferences_store.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +7,9 @@
 #include <filesystem>
 #include <sstream>
 #include <vector>
+
+#include "platform/memory_preferences_store.h"
+#include "platform/sqlite_preferences_store.h"
 
 namespace mf {
 namespace {
@@ -18,7 +19,9 @@ namespace fs = std::filesystem;
 // A store that remembers which keys were written, in order.
 class RecordingStore final : public PreferencesStore {
 public:
-    void SetInt(std::string_view key, std::int32_t value) override { written.emplace_back(key), inner.SetInt(key, value); }
+    void SetInt(std::string_view key, std::int32_t value) override {
+        written.emplace_back(key), inner.SetInt(key, value);
+    }
     void SetFloat(std::string_view key, float value) override { written.emplace_back(key), inner.SetFloat(key, value); }
     void SetString(std::string_view key, std::string_view value) override {
         written.emplace_back(key), inner.SetString(key, value);
@@ -26,7 +29,9 @@ public:
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override {
         return inner.GetInt(key, defaultValue);
     }
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override { return inner.GetFloat(key, defaultValue); }
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override {
+        return inner.GetFloat(key, defaultValue);
+    }
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override {
         return inner.GetString(key, defaultValue);
     }
@@ -104,9 +109,9 @@ TEST_F(PPFSTest, AmountsUnderKeysLongerThanTheStackBufferStillRoundTrip) {
 TEST_F(PPFSTest, ADateIsSevenIntegersAndComesBackWithoutItsMilliseconds) {
     const DateTime written{2024, 3, 5, 12, 30, 45, 678};
     PPFS::SetDateTime("LAST_VISIT", written);
-    EXPECT_EQ(store.written, (std::vector<std::string>{"LAST_VISIT_day", "LAST_VISIT_month", "LAST_VISIT_year",
-                                                        "LAST_VISIT_hour", "LAST_VISIT_minute", "LAST_VISIT_second",
-                                                        "LAST_VISIT_millisecond"}));
+    EXPECT_EQ(store.written,
+              (std::vector<std::string>{"LAST_VISIT_day", "LAST_VISIT_month", "LAST_VISIT_year", "LAST_VISIT_hour",
+                                        "LAST_VISIT_minute", "LAST_VISIT_second", "LAST_VISIT_millisecond"}));
     EXPECT_EQ(store.GetInt("LAST_VISIT_millisecond"), 678);
     EXPECT_TRUE(PPFS::HasDateTimeKey("LAST_VISIT"));
     EXPECT_EQ(PPFS::GetDateTime("LAST_VISIT"), (DateTime{2024, 3, 5, 12, 30, 45, 0}));
@@ -148,8 +153,8 @@ TEST_F(PPFSTest, TextFlagsAreWrittenCapitalisedAndReadInAnyCase) {
         const char* text;
         bool expected;
     };
-    const Case cases[] = {{"True", true},   {"true", true},   {"TRUE", true},   {" True\n", true},
-                          {"False", false}, {"false", false}, {"", false},      {"1", false},
+    const Case cases[] = {{"True", true},   {"true", true},   {"TRUE", true}, {" True\n", true},
+                          {"False", false}, {"false", false}, {"", false},    {"1", false},
                           {"yes", false},   {"Truee", false}, {"tru", false}};
     for (const Case& c : cases) {
         store.SetString("flag", c.text);

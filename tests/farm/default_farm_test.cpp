@@ -31,8 +31,7 @@ namespace {
 using DefaultFarmTest = FarmTest;
 
 bool IsOffered(const UnlockableTile& piece) {
-    return piece.interactionCollider->IsEnabled() && piece.squareSprite->IsEnabled() &&
-           piece.textCanvas->ActiveSelf();
+    return piece.interactionCollider->IsEnabled() && piece.squareSprite->IsEnabled() && piece.textCanvas->ActiveSelf();
 }
 
 TEST_F(DefaultFarmTest, FirstFrameStartsANewFarmWithEveryManagerInPlace) {

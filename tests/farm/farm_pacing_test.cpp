@@ -101,8 +101,7 @@ TEST_F(FarmPacingTest, FiveMinutesOnTheStartingTileClimbLevelAfterLevelUntilTheL
     EXPECT_GT(coins, 1000);
 
     // Occupancy still matches what stands on the farm: the counts never drifted.
-    EXPECT_EQ(roster().currentAnimals,
-              static_cast<int>(All<MergeAnimal>().size() + All<AnimalBoxContainer>().size()));
+    EXPECT_EQ(roster().currentAnimals, static_cast<int>(All<MergeAnimal>().size() + All<AnimalBoxContainer>().size()));
     // What stops the climb is room, which land buys, and not a box the player cannot reach or an
     // animal that cannot come back to the ground.
     for (AnimalBoxContainer* box : All<AnimalBoxContainer>())

@@ -19,13 +19,13 @@
 #include "input/input_manager.h"
 #include "land/tile.h"
 #include "land/unlockable_tile.h"
+#include "platform/bulge_modifier.h"
 #include "platform/camera.h"
 #include "platform/game_world.h"
 #include "platform/memory_preferences_store.h"
-#include "platform/bulge_modifier.h"
 #include "platform/texture.h"
-#include "platform/ui_text.h"
 #include "platform/ui_rect.h"
+#include "platform/ui_text.h"
 #include "presentation/in_game_ui_manager.h"
 
 namespace mf {
@@ -75,7 +75,8 @@ protected:
         backend_->Render(world_->GetScene());
         const Vector2 size = backend_->DrawableSize();
         picture_ = ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
-        if (const char* folder = std::getenv("MF_FARM_SHOT_DIR")) WritePng(picture_, std::string(folder) + "/" + name + ".png", nullptr);
+        if (const char* folder = std::getenv("MF_FARM_SHOT_DIR"))
+            WritePng(picture_, std::string(folder) + "/" + name + ".png", nullptr);
         backend_->Present();
         return picture_;
     }
@@ -191,7 +192,8 @@ TEST_F(FarmRenderTest, AnimalIconsAreWrittenForALook) {
     image.width = atlas.Width();
     image.height = atlas.Height();
     image.rgba = atlas.Pixels();
-    if (const char* folder = std::getenv("MF_FARM_SHOT_DIR")) WritePng(image, std::string(folder) + "/farm_icons.png", nullptr);
+    if (const char* folder = std::getenv("MF_FARM_SHOT_DIR"))
+        WritePng(image, std::string(folder) + "/farm_icons.png", nullptr);
     size_t opaque = 0;
     for (size_t i = 3; i < image.rgba.size(); i += 4) opaque += image.rgba[i] > 0;
     EXPECT_GT(opaque, image.rgba.size() / 4 / 10);

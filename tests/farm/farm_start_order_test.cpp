@@ -23,8 +23,8 @@ namespace {
 // What the scene had done when a key was read.
 struct ReadMoment {
     std::string key;
-    bool landPriced = false;    // the tile manager's start-up had logged its price line
-    int rosterCapacity = -1;    // the roster's capacity at that moment (-1: no roster yet)
+    bool landPriced = false;  // the tile manager's start-up had logged its price line
+    int rosterCapacity = -1;  // the roster's capacity at that moment (-1: no roster yet)
 };
 
 class TimelineStore final : public PreferencesStore {
@@ -111,8 +111,7 @@ TEST_F(FarmStartOrderTest, BalancesLoadBeforeTheLandIsPricedAndTheRosterAfterThe
 
     // The HUD, last, shows what the others left.
     EXPECT_EQ(farm_->mergeManager->spawnedAnimals.size(), 3u);
-    EXPECT_EQ(farm_->hud.manager->animalCountText->Text(),
-              "3 / " + std::to_string(farm_tuning::kAnimalTileCapacity));
+    EXPECT_EQ(farm_->hud.manager->animalCountText->Text(), "3 / " + std::to_string(farm_tuning::kAnimalTileCapacity));
     EXPECT_EQ(farm_->inventory->GetResource(ResourceType::Coins)->CurrentResourceCount().ToDouble(), 250);
 }
 

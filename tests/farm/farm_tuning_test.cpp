@@ -1,11 +1,12 @@
 // The promises the farm's tuning makes to a new player, checked against the numbers: the first
 // land piece is paid from the starting wood, land and animals grow dearer step by step, and
 // merging always pays.
+#include "farm/farm_tuning.h"
+
 #include <gtest/gtest.h>
 
 #include "farm/farm_animal_models.h"
 #include "farm/farm_layout.h"
-#include "farm/farm_tuning.h"
 
 namespace mf {
 namespace {

@@ -89,30 +89,30 @@ TEST_P(InputTouchDownTest, GrabsOnlyAnInteractableOnTheHitCollidersOwnObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputTouchDownTest,
-    ::testing::Values(
-        UnderFinger{"InteractableOnTheHitCollider", [](InputFarm& f) { return &f.AddGrabbable(kOrigin); }, true, false},
-        UnderFinger{"ColliderWithoutInteractable",
-                    [](InputFarm& f) {
-                        f.AddPlainCollider(kOrigin);
-                        return static_cast<GrabProbe*>(nullptr);
-                    },
-                    false, false},
-        UnderFinger{"InteractableOnTheCollidersParent",
-                    [](InputFarm& f) {
-                        GrabProbe& parentProbe = f.AddProbeWithoutCollider(kOrigin);
-                        f.AddPlainCollider(kOrigin, &parentProbe.Object());
-                        return &parentProbe;
-                    },
-                    false, false},
-        UnderFinger{"InteractableOnTheCollidersChild",
-                    [](InputFarm& f) {
-                        SceneObject& hitObject = f.AddPlainCollider(kOrigin);
-                        return &f.AddProbeWithoutCollider(kOrigin, &hitObject);
-                    },
-                    false, false},
-        UnderFinger{"InteractableOutsideTheMask", [](InputFarm& f) { return &f.AddGrabbableOffMask(kOrigin); }, false,
-                    true},
-        UnderFinger{"Nothing", [](InputFarm&) { return static_cast<GrabProbe*>(nullptr); }, false, true}),
+    ::testing::Values(UnderFinger{"InteractableOnTheHitCollider", [](InputFarm& f) { return &f.AddGrabbable(kOrigin); },
+                                  true, false},
+                      UnderFinger{"ColliderWithoutInteractable",
+                                  [](InputFarm& f) {
+                                      f.AddPlainCollider(kOrigin);
+                                      return static_cast<GrabProbe*>(nullptr);
+                                  },
+                                  false, false},
+                      UnderFinger{"InteractableOnTheCollidersParent",
+                                  [](InputFarm& f) {
+                                      GrabProbe& parentProbe = f.AddProbeWithoutCollider(kOrigin);
+                                      f.AddPlainCollider(kOrigin, &parentProbe.Object());
+                                      return &parentProbe;
+                                  },
+                                  false, false},
+                      UnderFinger{"InteractableOnTheCollidersChild",
+                                  [](InputFarm& f) {
+                                      SceneObject& hitObject = f.AddPlainCollider(kOrigin);
+                                      return &f.AddProbeWithoutCollider(kOrigin, &hitObject);
+                                  },
+                                  false, false},
+                      UnderFinger{"InteractableOutsideTheMask",
+                                  [](InputFarm& f) { return &f.AddGrabbableOffMask(kOrigin); }, false, true},
+                      UnderFinger{"Nothing", [](InputFarm&) { return static_cast<GrabProbe*>(nullptr); }, false, true}),
     [](const ::testing::TestParamInfo<UnderFinger>& info) { return std::string(info.param.name); });
 
 TEST_F(InputGrabTest, TouchesOverTheHudNeitherGrabNorPan) {

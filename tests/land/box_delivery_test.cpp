@@ -56,7 +56,7 @@ TEST_F(BoxDeliveryTest, TheBoxFliesTheArcAndEndsExactlyOnItsSpot) {
     };
     const float seconds6 = 6 * kStep, seconds7 = 7 * kStep;
     const Sample samples[] = {
-        {6, MathU::EaseInOutQuad(0.0f, 1.0f, seconds6 / kFlight)},   // 0.18 s: the gentle start, p ≈ 0.02
+        {6, MathU::EaseInOutQuad(0.0f, 1.0f, seconds6 / kFlight)},  // 0.18 s: the gentle start, p ≈ 0.02
         {7, MathU::EaseOutBounce(0.0f, 1.0f, seconds7 / kFlight)},  // 0.21 s: the bounce, p ≈ 0.11
         {21, MathU::EaseOutBounce(0.0f, 1.0f, 21 * kStep / kFlight)},
         {40, MathU::EaseOutBounce(0.0f, 1.0f, 40 * kStep / kFlight)},
@@ -124,8 +124,8 @@ protected:
                 const auto key = std::make_pair(puff, puff->GetComponent<PooledInstance>()->Lease());
                 if (seen[key]) continue;
                 seen[key] = true;
-                puffs.push_back({i * step, puff->Position(), puff->LocalScale(), box->Object().Position(),
-                                 puff->Rotation()});
+                puffs.push_back(
+                    {i * step, puff->Position(), puff->LocalScale(), box->Object().Position(), puff->Rotation()});
             }
         }
         return puffs;

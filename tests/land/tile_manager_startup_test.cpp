@@ -20,7 +20,8 @@ bool IsOffered(const UnlockableTile& piece) {
     return piece.squareSprite->IsEnabled() && piece.textCanvas->ActiveSelf() && piece.interactionCollider->IsEnabled();
 }
 bool ShowsNothing(const UnlockableTile& piece) {
-    return !piece.squareSprite->IsEnabled() && !piece.textCanvas->ActiveSelf() && !piece.interactionCollider->IsEnabled();
+    return !piece.squareSprite->IsEnabled() && !piece.textCanvas->ActiveSelf() &&
+           !piece.interactionCollider->IsEnabled();
 }
 
 class TileManagerStartupTest : public LandFarmTest {};
@@ -85,14 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
     Walks, TileManagerCapacityTest,
     ::testing::Values(
         // An unlocked tile behind a locked one adds nothing; tree tiles do not stop the walk.
-        CapacityCase{"StopsAtTheFirstLockedTile",
-                     {kUnlockedAnimal, {TileType::Tree, true}, kLockedAnimal, kUnlockedAnimal}, 5},
+        CapacityCase{
+            "StopsAtTheFirstLockedTile", {kUnlockedAnimal, {TileType::Tree, true}, kLockedAnimal, kUnlockedAnimal}, 5},
         CapacityCase{"AddsEachTilesOwnCapacity", {{TileType::Animal, true, 3}, {TileType::Animal, true, 7}}, 10},
         CapacityCase{"TreesAndBuildingsAddNothing",
                      {{TileType::Tree, true}, kUnlockedAnimal, {TileType::Building, true}, {TileType::Animal, true, 2}},
                      7},
-        CapacityCase{"AllLocked", {kLockedAnimal, kLockedAnimal}, 0},
-        CapacityCase{"NoTiles", {}, 0}),
+        CapacityCase{"AllLocked", {kLockedAnimal, kLockedAnimal}, 0}, CapacityCase{"NoTiles", {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileManagerStartupTest, AnEmptyFarmLogsNothingOffersNothingAndPlacesNothing) {
@@ -176,7 +176,9 @@ TEST_F(TileManagerNavigationTest, UnlockNewTileOnlySetsTheFlag) {
 
 class LandPieceRestoreTest : public LandFarmTest {
 protected:
-    std::string Key(int piece, const char* suffix) { return save_keys::LandPieceKey(PieceGuid(piece).ToString(), suffix); }
+    std::string Key(int piece, const char* suffix) {
+        return save_keys::LandPieceKey(PieceGuid(piece).ToString(), suffix);
+    }
 };
 
 TEST_F(LandPieceRestoreTest, ABuiltPieceComesBackUnlockedCountedAndWalkable) {

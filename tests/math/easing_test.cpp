@@ -64,8 +64,8 @@ const std::vector<EaseCase>& AllEases() {
         MF_CASE(EaseInElastic, 0, 1, PerValue, false),
         MF_CASE(EaseOutElastic, 0, 1, PerValue, false),
         MF_CASE(EaseInOutElastic, 0, 1, PerDoubledTime, false),
-        EaseCase{"EaseInOutCustomBack", Ease::EaseInOutCustomBack, EaseInOutCustomBack, EaseInOutCustomBack,
-                 nullptr, nullptr, 0, 1, Rate::None, false},
+        EaseCase{"EaseInOutCustomBack", Ease::EaseInOutCustomBack, EaseInOutCustomBack, EaseInOutCustomBack, nullptr,
+                 nullptr, 0, 1, Rate::None, false},
     };
     return cases;
 }
@@ -202,13 +202,18 @@ TEST(Easing, Vector3FormEasesEachAxisWithTheSameValue) {
 // and last for the elastic kinds, whose pinned ends are a jump away from their curves.
 bool Excluded(Ease kind, float a, float b) {
     switch (kind) {
-        case Ease::EaseInCirc: return b >= 1;
-        case Ease::EaseOutCirc: return a <= 0;
-        case Ease::EaseInOutCirc: return a <= 0.5f && b >= 0.5f;
+        case Ease::EaseInCirc:
+            return b >= 1;
+        case Ease::EaseOutCirc:
+            return a <= 0;
+        case Ease::EaseInOutCirc:
+            return a <= 0.5f && b >= 0.5f;
         case Ease::EaseInElastic:
         case Ease::EaseOutElastic:
-        case Ease::EaseInOutElastic: return a <= 0 || b >= 1;
-        default: return false;
+        case Ease::EaseInOutElastic:
+            return a <= 0 || b >= 1;
+        default:
+            return false;
     }
 }
 

@@ -44,10 +44,11 @@ TEST_F(BlerpTest, TwoControlPointsWeighTheBernsteinWay) {
 TEST_F(BlerpTest, HeightFormsPlaceTheirControlPointsAtQuarters) {
     const Vector3 quarter = Vector3::LerpUnclamped(start, end, 0.25f);
     const Vector3 threeQuarters = Vector3::LerpUnclamped(start, end, 0.75f);
-    ExpectNear(MathU::Blerp(start, end, 5.0f, 0.3f),
-               MathU::Blerp(start, end, VectorExtensions::WithY(quarter, 5), VectorExtensions::WithY(threeQuarters, 5), 0.3f));
+    ExpectNear(MathU::Blerp(start, end, 5.0f, 0.3f), MathU::Blerp(start, end, VectorExtensions::WithY(quarter, 5),
+                                                                  VectorExtensions::WithY(threeQuarters, 5), 0.3f));
     const Vector3 lift(0, 2.5f, 0);
-    ExpectNear(MathU::Blerp(start, 2.5f, end, 0.3f), MathU::Blerp(start, end, quarter + lift, threeQuarters + lift, 0.3f));
+    ExpectNear(MathU::Blerp(start, 2.5f, end, 0.3f),
+               MathU::Blerp(start, end, quarter + lift, threeQuarters + lift, 0.3f));
     ExpectNear(MoreMaths::Blerp(start, end, 5.0f, 0.3f), MathU::Blerp(start, end, 5.0f, 0.3f));
 }
 

@@ -99,13 +99,12 @@ TEST(Clerp, TakesTheShortWayRound) {
         float start, end, value, expected;
     };
     const Case cases[] = {
-        {10, 50, 0.5f, 30},
-        {350, 10, 0.5f, 360},  // forwards through 360, not back through 180
-        {10, 350, 0.5f, 0},    // backwards through 0; not wrapped to 360
-        {10, 350, 1, -10},
-        {170, -170, 0.5f, 180},
+        {10, 50, 0.5f, 30}, {350, 10, 0.5f, 360},  // forwards through 360, not back through 180
+        {10, 350, 0.5f, 0},                        // backwards through 0; not wrapped to 360
+        {10, 350, 1, -10},  {170, -170, 0.5f, 180},
     };
-    for (const Case& c : cases) EXPECT_NEAR(Clerp(c.start, c.end, c.value), c.expected, 1e-4f) << c.start << " -> " << c.end;
+    for (const Case& c : cases)
+        EXPECT_NEAR(Clerp(c.start, c.end, c.value), c.expected, 1e-4f) << c.start << " -> " << c.end;
 }
 
 TEST(Approx, StrictRanges) {
@@ -123,7 +122,8 @@ TEST(Decibels, RoundTripAndSilence) {
     EXPECT_FLOAT_EQ(LinearToDecibel(1), 0);
     EXPECT_FLOAT_EQ(LinearToDecibel(10), 20);
     EXPECT_FLOAT_EQ(DecibelToLinear(-20), 0.1f);
-    for (float linear : {0.01f, 0.5f, 1.0f, 3.0f}) EXPECT_NEAR(DecibelToLinear(LinearToDecibel(linear)), linear, 1e-5f * linear);
+    for (float linear : {0.01f, 0.5f, 1.0f, 3.0f})
+        EXPECT_NEAR(DecibelToLinear(LinearToDecibel(linear)), linear, 1e-5f * linear);
 }
 
 TEST(Damp, FractionLeftAfterOneSecond) {

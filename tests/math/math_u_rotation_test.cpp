@@ -57,7 +57,8 @@ TEST(RotationSmoothDamp, GlidesToTheTargetTheShortWayAndStaysUnit) {
 }
 
 TEST(AngularVelocity, DerivativeRoundTrip) {
-    const Quaternion rotations[] = {Quaternion::Identity(), Quaternion::Euler(30, -60, 15), Quaternion::AngleAxis(170, Vector3(1, 1, 0))};
+    const Quaternion rotations[] = {Quaternion::Identity(), Quaternion::Euler(30, -60, 15),
+                                    Quaternion::AngleAxis(170, Vector3(1, 1, 0))};
     const Vector3 velocities[] = {Vector3(0, 1.5f, 0), Vector3(-2, 0.5f, 3), Vector3::Zero()};
     for (const Quaternion& q : rotations) {
         for (Vector3 w : velocities) {
@@ -87,7 +88,8 @@ TEST(LookRotationWithSameY, IgnoresTheHeightDifference) {
     EXPECT_NEAR(forward.z, 1, 1e-5f);
     // Straight above: nothing left to look along.
     EXPECT_EQ(LookRotationWithSameY(Vector3(1, 0, 1), Vector3(1, 5, 1)), Quaternion::Identity());
-    const Vector3 sideways = LookRotationWithSameY(Vector3::Zero(), Vector3(-3, -2, 0), Vector3::Up()) * Vector3::Forward();
+    const Vector3 sideways =
+        LookRotationWithSameY(Vector3::Zero(), Vector3(-3, -2, 0), Vector3::Up()) * Vector3::Forward();
     EXPECT_NEAR(sideways.x, -1, 1e-5f);
     EXPECT_NEAR(sideways.y, 0, 1e-5f);
 }

@@ -1,9 +1,10 @@
+#include "platform/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/animator.h"
 #include "platform/scene.h"
 
 namespace mf {
@@ -30,14 +31,12 @@ TEST_F(AnimatorTest, RecordsEveryCallInOrderWithItsFrame) {
     Frames(2);
     animator.SetTrigger("Farm");
     animator.ResetTrigger("Farm");
-    animator.SetBool("Walking", true);   // not declared
-    animator.SetTrigger("Moving");       // a bool, not a trigger
+    animator.SetBool("Walking", true);  // not declared
+    animator.SetTrigger("Moving");      // a bool, not a trigger
 
     const std::vector<AnimatorCall> expected = {
-        {Kind::SetBool, "Moving", true, true, 0},
-        {Kind::SetTrigger, "Farm", true, true, 2},
-        {Kind::ResetTrigger, "Farm", false, true, 2},
-        {Kind::SetBool, "Walking", true, false, 2},
+        {Kind::SetBool, "Moving", true, true, 0},     {Kind::SetTrigger, "Farm", true, true, 2},
+        {Kind::ResetTrigger, "Farm", false, true, 2}, {Kind::SetBool, "Walking", true, false, 2},
         {Kind::SetTrigger, "Moving", true, false, 2},
     };
     EXPECT_EQ(animator.Calls(), expected);

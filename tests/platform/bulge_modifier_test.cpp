@@ -1,8 +1,9 @@
+#include "platform/bulge_modifier.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/bulge_modifier.h"
 #include "platform/renderers.h"
 #include "platform/scene.h"
 #include "platform/voxel_mesh.h"

@@ -1,9 +1,10 @@
+#include "platform/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "physics_test_scene.h"
-#include "platform/camera.h"
 
 namespace mf {
 namespace {

@@ -1,9 +1,10 @@
+#include "platform/game_world.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "platform/game_world.h"
 #include "platform/memory_preferences_store.h"
 #include "platform/sqlite_preferences_store.h"
 #include "platform/touch.h"

@@ -1,6 +1,7 @@
+#include "platform/haptics.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/haptics.h"
 #include "platform/scene.h"
 
 namespace mf {
@@ -25,7 +26,7 @@ TEST(Haptics, TheSceneDeviceGetsEveryRequestAndSilenceStandsInForNone) {
     HapticsOf(scene).Play(static_cast<HapticKind>(42));  // passed through unchanged
     HapticsOf(scene).Play(HapticKind::MediumImpact);
     EXPECT_EQ(device.Played(), (std::vector<HapticKind>{HapticKind::MediumImpact, HapticKind::LightImpact,
-                                                         static_cast<HapticKind>(42), HapticKind::MediumImpact}));
+                                                        static_cast<HapticKind>(42), HapticKind::MediumImpact}));
     EXPECT_EQ(device.CountOf(HapticKind::MediumImpact), 2u);
     EXPECT_STREQ(HapticKindName(HapticKind::LightImpact), "LightImpact");
 }

@@ -35,14 +35,13 @@ TEST(QuaternionEuler, AppliesZThenXThenY) {
 }
 
 TEST(QuaternionEuler, EulerAnglesRoundTripAsARotation) {
-    const Vector3 angles[] = {{0, 0, 0},     {10, 20, 30},   {-45, 170, 5},  {80, -30, 200},
-                              {89.9f, 10, 0}, {90, 45, 0},    {270, 30, 60},  {-90, 0, 10},
-                              {120, 0, 0},   {0, 359, 181}};
+    const Vector3 angles[] = {{0, 0, 0},   {10, 20, 30},  {-45, 170, 5}, {80, -30, 200}, {89.9f, 10, 0},
+                              {90, 45, 0}, {270, 30, 60}, {-90, 0, 10},  {120, 0, 0},    {0, 359, 181}};
     for (Vector3 a : angles) {
         const Quaternion q = Quaternion::Euler(a);
         const Vector3 back = q.EulerAngles();
-        SCOPED_TRACE(testing::Message() << a.x << ", " << a.y << ", " << a.z << " -> " << back.x << ", " << back.y << ", "
-                                        << back.z);
+        SCOPED_TRACE(testing::Message() << a.x << ", " << a.y << ", " << a.z << " -> " << back.x << ", " << back.y
+                                        << ", " << back.z);
         for (float component : {back.x, back.y, back.z}) {
             EXPECT_GE(component, 0);
             EXPECT_LT(component, 360);
@@ -75,7 +74,8 @@ TEST(QuaternionLerp, NormalisedAndShortWay) {
 }
 
 TEST(QuaternionBuilders, LookFromToAngleAndRotateTowards) {
-    const Vector3 directions[] = {{1, 0, 0}, {0, 0, -1}, {1, 2, 3}, {0, -1, 0.001f}, {0, 1, 0.001f}, {0, -1, 0}, {0, 1, 0}, {-2, 0.5f, -1}};
+    const Vector3 directions[] = {{1, 0, 0},      {0, 0, -1}, {1, 2, 3}, {0, -1, 0.001f},
+                                  {0, 1, 0.001f}, {0, -1, 0}, {0, 1, 0}, {-2, 0.5f, -1}};
     for (Vector3 d : directions) {
         ExpectNear(Quaternion::LookRotation(d) * Vector3::Forward(), d.Normalized());
         ExpectNear(Quaternion::FromToRotation(Vector3::Up(), d) * Vector3::Up(), d.Normalized());

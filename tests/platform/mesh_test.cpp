@@ -1,12 +1,13 @@
+#include "platform/mesh.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "platform/matrix4x4.h"
-#include "platform/mesh.h"
 #include "platform/voxel_mesh.h"
 
 namespace mf {
@@ -138,7 +139,7 @@ TEST(VoxelGrid, OnlyFacesBetweenFilledAndEmptyCellsAreBuilt) {
 TEST(VoxelGrid, FacesPointIntoEmptySpaceAndBoundsMatchTheCells) {
     VoxelGrid grid(4, 4, 4, 0.25f, {-0.5f, 0, -0.5f});
     grid.Fill(0, 0, 0, 3, 3, 3, Color::White());
-    grid.ClearCell(3, 3, 3);      // a notch in one corner
+    grid.ClearCell(3, 3, 3);            // a notch in one corner
     grid.Set(9, 9, 9, Color::White());  // outside: ignored
     EXPECT_EQ(grid.FilledCount(), 63u);
     Mesh mesh;

@@ -55,10 +55,10 @@ TEST_F(NavAgentTest, WalksToTheDestinationAndHaltsAtTheStoppingDistance) {
         float stoppingDistance;
     };
     const Case cases[] = {
-        {{0.5f, 0, 0.5f}, 0},       // a step on its own tile
-        {{2.5f, 0, 0}, 0.3f},       // onto the next tile
-        {{2.3f, 0, 2.4f}, 0},       // round the bend of the L
-        {{2.0f, 0, 2.0f}, 1.0f},    // round the bend, halting well short
+        {{0.5f, 0, 0.5f}, 0},     // a step on its own tile
+        {{2.5f, 0, 0}, 0.3f},     // onto the next tile
+        {{2.3f, 0, 2.4f}, 0},     // round the bend of the L
+        {{2.0f, 0, 2.0f}, 1.0f},  // round the bend, halting well short
     };
     for (const Case& c : cases) {
         animal->SetPosition({0, 0, 0});

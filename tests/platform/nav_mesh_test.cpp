@@ -86,12 +86,12 @@ TEST_P(NavMeshLayoutTest, EveryUnlockedTileIsWalkableAndNoLockedTileIs) {
     const Layout& layout = GetParam();
     for (const GridTile& tile : layout.unlocked)
         for (Vector3 p : SamplesInside(layout, tile, Inset()))
-            EXPECT_TRUE(mesh.IsOnMesh(p)) << "unlocked tile " << tile.column << "," << tile.row << " at " << p.x
-                                          << "," << p.z;
+            EXPECT_TRUE(mesh.IsOnMesh(p))
+                << "unlocked tile " << tile.column << "," << tile.row << " at " << p.x << "," << p.z;
     for (const GridTile& tile : layout.locked)
         for (Vector3 p : SamplesInside(layout, tile, Inset()))
-            EXPECT_FALSE(mesh.IsOnMesh(p)) << "locked tile " << tile.column << "," << tile.row << " at " << p.x
-                                           << "," << p.z;
+            EXPECT_FALSE(mesh.IsOnMesh(p))
+                << "locked tile " << tile.column << "," << tile.row << " at " << p.x << "," << p.z;
 }
 
 TEST_P(NavMeshLayoutTest, NeighbouringTilesJoinAcrossTheirSharedEdge) {
@@ -100,8 +100,8 @@ TEST_P(NavMeshLayoutTest, NeighbouringTilesJoinAcrossTheirSharedEdge) {
         for (const GridTile& b : layout.unlocked) {
             if (std::abs(a.column - b.column) + std::abs(a.row - b.row) != 1) continue;
             const Vector3 seam = (CentreOf(layout, a) + CentreOf(layout, b)) * 0.5f;
-            EXPECT_TRUE(mesh.IsOnMesh(seam)) << "seam between " << a.column << "," << a.row << " and " << b.column
-                                             << "," << b.row;
+            EXPECT_TRUE(mesh.IsOnMesh(seam))
+                << "seam between " << a.column << "," << a.row << " and " << b.column << "," << b.row;
         }
 }
 
@@ -277,7 +277,8 @@ TEST_F(NavMeshRandomPointTest, PointsAreOnTheMeshReachableAndWithinTheRadius) {
                 Vector3 p;
                 ASSERT_TRUE(mesh.FindRandomPointAround(centre, radius, random, p));
                 EXPECT_LE(std::hypot(p.x - centre.x, p.z - centre.z), radius + 1e-4f);
-                EXPECT_TRUE(mesh.IsOnMesh(p)) << p.x << " " << p.y << " " << p.z << " c " << centre.x << " r " << radius;
+                EXPECT_TRUE(mesh.IsOnMesh(p))
+                    << p.x << " " << p.y << " " << p.z << " c " << centre.x << " r " << radius;
                 EXPECT_TRUE(mesh.CalculatePath(centre, p, path)) << "island tile reached from " << centre.x;
             }
 }

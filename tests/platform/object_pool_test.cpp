@@ -1,9 +1,9 @@
+#include "platform/object_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/object_pool.h"
 
 namespace mf {
 namespace {

@@ -1,8 +1,9 @@
+#include "platform/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/particle_system.h"
 #include "platform/scene.h"
 
 namespace mf {

@@ -182,8 +182,8 @@ TEST_F(RayCasts, NonAllocReportsEveryCrossedColliderUpToTheArraysRoom) {
 class Overlaps : public PhysicsScene {};
 
 TEST_F(Overlaps, SphereFindsTouchingCollidersOfTheMaskOnly) {
-    AddBox("box", {1.2f, 0, 0}, Vector3::One(), 3);     // near face at 0.7
-    AddSphere("ball", {0, 0, 1.4f}, 0.5f, 4);           // near surface at 0.9
+    AddBox("box", {1.2f, 0, 0}, Vector3::One(), 3);  // near face at 0.7
+    AddSphere("ball", {0, 0, 1.4f}, 0.5f, 4);        // near surface at 0.9
     AddBox("distant", {5, 0, 0}, Vector3::One(), 3);
     std::array<Collider*, 8> out{};
     EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 0.6f, LayerMask::Everything(), out), 0);

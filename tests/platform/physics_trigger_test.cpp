@@ -81,7 +81,7 @@ TEST_F(Triggers, EnteredStayedLeftOverFixedStepsReachBothSides) {
 
 TEST_F(Triggers, OneFixedStepPerOwedStepOfTime) {
     MoveBall(kInside);
-    scene.Frame(0.065f);  // three steps owed in one long frame
+    scene.Frame(0.065f);           // three steps owed in one long frame
     EXPECT_EQ(Take().size(), 6u);  // entered, stayed, stayed on both sides
     scene.Frame(0.01f);
     EXPECT_TRUE(Take().empty());
@@ -99,19 +99,28 @@ class ContactEndings : public Triggers, public ::testing::WithParamInterface<int
 
 const std::vector<Ending>& Endings() {
     static const std::vector<Ending> endings = {
-        {"ball moves out", [](Scene&, SphereCollider& b, BoxCollider&) { b.Object().SetPosition({5, 0, 0}); },
+        {"ball moves out",
+         [](Scene&, SphereCollider& b, BoxCollider&) {
+             b.Object().SetPosition({5, 0, 0});
+         },
          {"zone left ball", "ball left zone"}},
-        {"ball collider disabled", [](Scene&, SphereCollider& b, BoxCollider&) { b.SetEnabled(false); },
+        {"ball collider disabled",
+         [](Scene&, SphereCollider& b, BoxCollider&) { b.SetEnabled(false); },
          {"zone left ball", "ball left zone"}},
-        {"ball object deactivated", [](Scene&, SphereCollider& b, BoxCollider&) { b.Object().SetActive(false); },
+        {"ball object deactivated",
+         [](Scene&, SphereCollider& b, BoxCollider&) { b.Object().SetActive(false); },
          {"zone left ball"}},
-        {"ball destroyed", [](Scene& s, SphereCollider& b, BoxCollider&) { s.Destroy(&b.Object()); },
+        {"ball destroyed",
+         [](Scene& s, SphereCollider& b, BoxCollider&) { s.Destroy(&b.Object()); },
          {"zone left ball"}},
-        {"zone disabled", [](Scene&, SphereCollider&, BoxCollider& z) { z.SetEnabled(false); },
+        {"zone disabled",
+         [](Scene&, SphereCollider&, BoxCollider& z) { z.SetEnabled(false); },
          {"zone left ball", "ball left zone"}},
-        {"zone stops being a trigger", [](Scene&, SphereCollider&, BoxCollider& z) { z.isTrigger = false; },
+        {"zone stops being a trigger",
+         [](Scene&, SphereCollider&, BoxCollider& z) { z.isTrigger = false; },
          {"zone left ball", "ball left zone"}},
-        {"zone destroyed", [](Scene& s, SphereCollider&, BoxCollider& z) { s.Destroy(&z.Object()); },
+        {"zone destroyed",
+         [](Scene& s, SphereCollider&, BoxCollider& z) { s.Destroy(&z.Object()); },
          {"ball left zone"}},
     };
     return endings;
@@ -131,13 +140,12 @@ TEST_P(ContactEndings, EndingReportsLeftOnceAndNothingAfterwards) {
     EXPECT_EQ(world.ContactCount(), 0) << ending.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, ContactEndings, ::testing::Range(0, 7),
-                         [](const auto& info) {
-                             std::string name = Endings()[info.param].name;
-                             for (char& c : name)
-                                 if (c == ' ') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWay, ContactEndings, ::testing::Range(0, 7), [](const auto& info) {
+    std::string name = Endings()[info.param].name;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+});
 
 TEST_F(Triggers, DisabledColliderReportsLeftAtOnceAndEntersAgainWhenEnabled) {
     MoveBall(kInside);

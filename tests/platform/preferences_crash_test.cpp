@@ -1,8 +1,5 @@
 // A process killed at a random moment, mid-commit or not, leaves a save that opens with its last
 // commit whole: the child writes a round of keys, commits, and only then tells the parent.
-#include "platform/sqlite_preferences_store.h"
-#include "preferences_test_folder.h"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +10,9 @@
 #include <cstdint>
 #include <random>
 #include <sstream>
+
+#include "platform/sqlite_preferences_store.h"
+#include "preferences_test_folder.h"
 
 namespace mf {
 namespace {
@@ -57,7 +57,8 @@ struct Child {
 // Reads the child's reports until the deadline; returns the last round it said was committed.
 std::int32_t LastReportedBefore(int reports, std::chrono::steady_clock::time_point deadline, std::int32_t last) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return last;
         pollfd waiting{reports, POLLIN, 0};
         if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -71,7 +72,8 @@ std::int32_t LastReportedBefore(int reports, std::chrono::steady_clock::time_poi
 std::int32_t DrainReports(int reports, std::int32_t last) {
     std::int32_t rounds[256];
     ssize_t got;
-    while ((got = read(reports, rounds, sizeof rounds)) > 0) last = rounds[got / static_cast<ssize_t>(sizeof(std::int32_t)) - 1];
+    while ((got = read(reports, rounds, sizeof rounds)) > 0)
+        last = rounds[got / static_cast<ssize_t>(sizeof(std::int32_t)) - 1];
     return last;
 }
 
@@ -104,8 +106,8 @@ TEST(PreferencesCrash, AKilledWriterLeavesItsLastCommitWhole) {
         child.pid = -1;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: a commit failed";
         reported = DrainReports(child.reports, reported);
-        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(lifetime) + " ms, last reported round " +
-                     std::to_string(reported));
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(lifetime) +
+                     " ms, last reported round " + std::to_string(reported));
 
         std::ostringstream said;
         SqlitePreferencesStore reopened(save, said);

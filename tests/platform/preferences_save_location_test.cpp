@@ -1,11 +1,11 @@
-#include "platform/save_location.h"
-#include "preferences_test_folder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+
+#include "platform/save_location.h"
+#include "preferences_test_folder.h"
 
 namespace mf {
 namespace {
@@ -44,7 +44,10 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (saved_) setenv("TZ", saved_->c_str(), 1); else unsetenv("TZ");
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 

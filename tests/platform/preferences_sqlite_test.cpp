@@ -1,9 +1,5 @@
 // The disk store: what survives a restart, when it reaches the file, and what happens when the
 // file or its folder is not usable.
-#include "platform/save_location.h"
-#include "platform/sqlite_preferences_store.h"
-#include "preferences_test_folder.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -15,6 +11,10 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+
+#include "platform/save_location.h"
+#include "platform/sqlite_preferences_store.h"
+#include "preferences_test_folder.h"
 
 namespace mf {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(SqliteStoreTest, ValuesKeepTheirKindAcrossARestart) {
         EXPECT_TRUE(store->IsPersistent());
         store->SetInt("Coins_mag", 1);
         store->SetFloat("Coins_coeff", 1.2345678f);
-        store->SetFloat("whole", 3.0f);  // a float that looks like an integer stays a float
+        store->SetFloat("whole", 3.0f);    // a float that looks like an integer stays a float
         store->SetString("digits", "12");  // a string that looks like a number stays a string
         store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         store->SetFloat("negative zero", -0.0f);
@@ -218,7 +218,9 @@ void MakeSave(const fs::path& file, const std::function<void(PreferencesStore&)>
 const UnusableFile kUnusableFiles[] = {
     {"GarbageBytes", [](const fs::path& file) { WriteBytes(file, std::string(5000, '\x5a') + "not a database"); }},
     {"ForeignDatabase",
-     [](const fs::path& file) { RunSql(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
+     [](const fs::path& file) {
+         RunSql(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+     }},
     {"UnknownLayoutVersion",
      [](const fs::path& file) {
          MakeSave(file, [](PreferencesStore& store) { store.SetInt("a", 1); });

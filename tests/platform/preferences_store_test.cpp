@@ -1,8 +1,5 @@
 // What every preferences store promises, run against each backend.
-#include "platform/memory_preferences_store.h"
 #include "platform/preferences_store.h"
-#include "platform/sqlite_preferences_store.h"
-#include "preferences_test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +9,10 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+
+#include "platform/memory_preferences_store.h"
+#include "platform/sqlite_preferences_store.h"
+#include "preferences_test_folder.h"
 
 namespace mf {
 namespace {
@@ -52,8 +53,13 @@ TEST_P(PreferencesStoreTest, AbsentKeysReadAsTheDefaultGivenOrZero) {
 TEST_P(PreferencesStoreTest, EachKindReadsBackExactlyAsWritten) {
     const std::int32_t ints[] = {0, -1, 42, std::numeric_limits<std::int32_t>::min(),
                                  std::numeric_limits<std::int32_t>::max()};
-    const float floats[] = {0.0f, -0.0f, 1.2345678f, -3.5e-38f, std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()};
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            1.2345678f,
+                            -3.5e-38f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity()};
     const std::string strings[] = {"", "True", std::string("nul\0inside", 10), "f\xC3\xA9rme \xF0\x9F\x90\x84",
                                    std::string(1000, 'x')};
     for (std::size_t i = 0; i < std::size(ints); ++i) store->SetInt("int" + std::to_string(i), ints[i]);

@@ -1,3 +1,5 @@
+#include "platform/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 
 #include "platform/event.h"
 #include "platform/frame_time.h"
-#include "platform/scene.h"
 
 namespace mf {
 namespace {
@@ -43,9 +44,9 @@ TEST(Scene, MomentsRunInExecutionOrderThenCreationOrder) {
     o.AddComponent<Recorder>(j, "b");
     j.clear();
     scene.Frame(0.1f);
-    const std::vector<std::string> expected = {
-        "early:first", "a:first", "b:first", "late:first", "early:frame", "a:frame", "b:frame",
-        "late:frame",  "early:after", "a:after", "b:after", "late:after"};
+    const std::vector<std::string> expected = {"early:first", "a:first", "b:first", "late:first",
+                                               "early:frame", "a:frame", "b:frame", "late:frame",
+                                               "early:after", "a:after", "b:after", "late:after"};
     EXPECT_EQ(j, expected);
 }
 
@@ -142,22 +143,28 @@ TEST(Scene, AStepThatSwitchesALaterComponentTakesEffectInTheSameFrame) {
     const Case cases[] = {
         {"disabled", true, [](Recorder& r) { r.SetEnabled(false); }, {"r:disabled"}, {}},
         {"deactivated", true, [](Recorder& r) { r.Object().SetActive(false); }, {"r:disabled"}, {}},
-        {"destroyed", true, [](Recorder& r) { r.GetScene().Destroy(&r.Object()); },
-         {"r:disabled", "r:destroyed"}, {}},
-        {"disabled and enabled again", true,
+        {"destroyed", true, [](Recorder& r) { r.GetScene().Destroy(&r.Object()); }, {"r:disabled", "r:destroyed"}, {}},
+        {"disabled and enabled again",
+         true,
          [](Recorder& r) {
              r.SetEnabled(false);
              r.SetEnabled(true);
          },
-         {"r:disabled", "r:enabled", "r:frame", "r:after"}, runs},
-        {"parent deactivated and activated again", true,
+         {"r:disabled", "r:enabled", "r:frame", "r:after"},
+         runs},
+        {"parent deactivated and activated again",
+         true,
          [](Recorder& r) {
              r.Object().Parent()->SetActive(false);
              r.Object().Parent()->SetActive(true);
          },
-         {"r:disabled", "r:enabled", "r:frame", "r:after"}, runs},
+         {"r:disabled", "r:enabled", "r:frame", "r:after"},
+         runs},
         // The first-frame steps of this frame are over: it starts in the next one.
-        {"enabled before its first frame", false, [](Recorder& r) { r.SetEnabled(true); }, {"r:enabled"},
+        {"enabled before its first frame",
+         false,
+         [](Recorder& r) { r.SetEnabled(true); },
+         {"r:enabled"},
          {"r:first", "r:frame", "r:after"}},
     };
     for (const Case& c : cases) {

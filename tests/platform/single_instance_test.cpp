@@ -1,8 +1,8 @@
+#include "platform/single_instance.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "platform/single_instance.h"
 
 namespace mf {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/text_label.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include "platform/scene.h"
 #include "platform/sprite_atlas.h"
 #include "platform/text_font.h"
-#include "platform/text_label.h"
 
 namespace mf {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/text_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "platform/sprite_atlas.h"
 #include "platform/text_font.h"
-#include "platform/text_layout.h"
 
 namespace mf {
 namespace {
@@ -64,15 +65,15 @@ TEST_F(TextLayoutTest, MarkupBecomesGlyphsAndSprites) {
         size_t glyphs, sprites;
     } cases[] = {
         {"Hello", 5, 0},
-        {"a b", 2, 0},                       // blanks take space but draw nothing
-        {"+ <sprite=0> 12.50", 6, 1},        // the floating reward
-        {"Buy\n<sprite=0>1.23K", 8, 1},      // a shop price
+        {"a b", 2, 0},                   // blanks take space but draw nothing
+        {"+ <sprite=0> 12.50", 6, 1},    // the floating reward
+        {"Buy\n<sprite=0>1.23K", 8, 1},  // a shop price
         {"<sprite=0><sprite=1>", 0, 2},
         {"<color=#FF0000>hot</color>", 3, 0},
-        {"<b>x", 4, 0},                      // unknown tag: shown as written
-        {"<sprite=x>", 10, 0},               // malformed: shown as written
-        {"<sprite=0", 9, 0},                 // unclosed
-        {"caf\xC3\xA9", 4, 0},               // UTF-8
+        {"<b>x", 4, 0},         // unknown tag: shown as written
+        {"<sprite=x>", 10, 0},  // malformed: shown as written
+        {"<sprite=0", 9, 0},    // unclosed
+        {"caf\xC3\xA9", 4, 0},  // UTF-8
         {"", 0, 0},
     };
     for (const auto& c : cases) {
@@ -105,8 +106,10 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockAroundTheAnchor) {
         TextAlign h;
         TextVerticalAlign v;
     } cases[] = {
-        {TextAlign::Left, TextVerticalAlign::Top},     {TextAlign::Center, TextVerticalAlign::Middle},
-        {TextAlign::Right, TextVerticalAlign::Bottom}, {TextAlign::Center, TextVerticalAlign::Baseline},
+        {TextAlign::Left, TextVerticalAlign::Top},
+        {TextAlign::Center, TextVerticalAlign::Middle},
+        {TextAlign::Right, TextVerticalAlign::Bottom},
+        {TextAlign::Center, TextVerticalAlign::Baseline},
     };
     for (const auto& c : cases) {
         TextStyle style;
@@ -115,15 +118,29 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockAroundTheAnchor) {
         const TextLayout out = Lay("Farm\nmore farm", style);
         ASSERT_EQ(out.lineCount, 2);
         switch (c.h) {
-            case TextAlign::Left: EXPECT_NEAR(out.min.x, 0, 1e-5f); break;
-            case TextAlign::Center: EXPECT_NEAR(out.min.x + out.max.x, 0, 1e-4f); break;
-            case TextAlign::Right: EXPECT_NEAR(out.max.x, 0, 1e-5f); break;
+            case TextAlign::Left:
+                EXPECT_NEAR(out.min.x, 0, 1e-5f);
+                break;
+            case TextAlign::Center:
+                EXPECT_NEAR(out.min.x + out.max.x, 0, 1e-4f);
+                break;
+            case TextAlign::Right:
+                EXPECT_NEAR(out.max.x, 0, 1e-5f);
+                break;
         }
         switch (c.v) {
-            case TextVerticalAlign::Top: EXPECT_NEAR(out.max.y, 0, 1e-5f); break;
-            case TextVerticalAlign::Middle: EXPECT_NEAR(out.min.y + out.max.y, 0, 1e-4f); break;
-            case TextVerticalAlign::Bottom: EXPECT_NEAR(out.min.y, 0, 1e-5f); break;
-            case TextVerticalAlign::Baseline: EXPECT_NEAR(out.max.y, font->Ascent() / font->PixelHeight(), 1e-5f); break;
+            case TextVerticalAlign::Top:
+                EXPECT_NEAR(out.max.y, 0, 1e-5f);
+                break;
+            case TextVerticalAlign::Middle:
+                EXPECT_NEAR(out.min.y + out.max.y, 0, 1e-4f);
+                break;
+            case TextVerticalAlign::Bottom:
+                EXPECT_NEAR(out.min.y, 0, 1e-5f);
+                break;
+            case TextVerticalAlign::Baseline:
+                EXPECT_NEAR(out.max.y, font->Ascent() / font->PixelHeight(), 1e-5f);
+                break;
         }
         // Each line is aligned on its own: the short line's glyphs sit inside the long one's span.
         for (const TextGlyphQuad& q : out.glyphs) {

@@ -1,3 +1,5 @@
+#include "platform/touch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "platform/camera.h"
 #include "platform/scene.h"
-#include "platform/touch.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"

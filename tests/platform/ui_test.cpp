@@ -24,12 +24,12 @@ TEST(UiCanvas, ScaleFactorBlendsWidthAndHeightRatios) {
         float width, height, matchHeight, factor;
     };
     const Case cases[] = {
-        {1080, 1920, 0.5f, 1},    // the reference screen
-        {540, 960, 0.5f, 0.5f},   // same shape, half the pixels
-        {1080, 960, 1, 0.5f},     // follows the height only
-        {1080, 960, 0, 1},        // follows the width only
-        {2160, 960, 0.5f, 1},     // geometric blend of 2 and 0.5
-        {0, 960, 0.5f, 1},        // a window with no size yet
+        {1080, 1920, 0.5f, 1},   // the reference screen
+        {540, 960, 0.5f, 0.5f},  // same shape, half the pixels
+        {1080, 960, 1, 0.5f},    // follows the height only
+        {1080, 960, 0, 1},       // follows the width only
+        {2160, 960, 0.5f, 1},    // geometric blend of 2 and 0.5
+        {0, 960, 0.5f, 1},       // a window with no size yet
     };
     Scene scene;
     UiCanvas& canvas = scene.CreateObject("hud").AddComponent<UiCanvas>();

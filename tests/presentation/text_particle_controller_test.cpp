@@ -39,10 +39,8 @@ TEST_F(RewardTextTest, TextIsPlusTheCoinAndTheAmountInItsShortForm) {
         const char* shown;
     };
     const Case cases[] = {
-        {1234, "+ <sprite=0> 1.23K"},
-        {7, "+ <sprite=0> 7"},
-        {2.5e6, "+ <sprite=0> 2.50M"},
-        {BigAmount(0.3, 1), "+ <sprite=0> 300.00"},
+        {1234, "+ <sprite=0> 1.23K"},  {7, "+ <sprite=0> 7"},
+        {2.5e6, "+ <sprite=0> 2.50M"}, {BigAmount(0.3, 1), "+ <sprite=0> 300.00"},
         {1e18, "+ <sprite=0> 1b"},
     };
     for (const Case& c : cases) {

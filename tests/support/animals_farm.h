@@ -112,26 +112,27 @@ private:
     std::unique_ptr<Template> MakeAnimal(int level) {
         const std::string name = "Animal " + std::to_string(level);
         return std::make_unique<Template>(Template{name, [this, name](SceneObject& root) {
-            root.SetName(name);
-            root.SetLayer(layers_.animal);
-            root.SetLocalScale(Vector3::One() * kAnimalScale);
-            auto& collider = root.AddComponent<BoxCollider>();
-            collider.size = Vector3::One() * kColliderSize;
-            collider.center = {0, kColliderSize / 2, 0};
-            auto& agent = root.AddComponent<NavAgent>();
-            agent.speed = tuning_.walkSpeed;
-            agent.stoppingDistance = tuning_.stoppingDistance;
-            root.AddComponent<AnimalAI>();
-            auto& animal = root.AddComponent<MergeAnimal>();
-            animal.farmVfx = &farmText;
-            animal.mergeVfx = &mergeBurst;
-            animal.mergeVfxTrail = &mergeTrail;
-            SceneObject& model = root.GetScene().CreateObject(name + " model", &root);
-            model.AddComponent<MeshRenderer>(mesh_, MakeToonMaterial(name));
-            auto& animator = model.AddComponent<Animator>();
-            animator.AddBool("Moving");
-            animator.AddTrigger("Farm");
-        }});
+                                                       root.SetName(name);
+                                                       root.SetLayer(layers_.animal);
+                                                       root.SetLocalScale(Vector3::One() * kAnimalScale);
+                                                       auto& collider = root.AddComponent<BoxCollider>();
+                                                       collider.size = Vector3::One() * kColliderSize;
+                                                       collider.center = {0, kColliderSize / 2, 0};
+                                                       auto& agent = root.AddComponent<NavAgent>();
+                                                       agent.speed = tuning_.walkSpeed;
+                                                       agent.stoppingDistance = tuning_.stoppingDistance;
+                                                       root.AddComponent<AnimalAI>();
+                                                       auto& animal = root.AddComponent<MergeAnimal>();
+                                                       animal.farmVfx = &farmText;
+                                                       animal.mergeVfx = &mergeBurst;
+                                                       animal.mergeVfxTrail = &mergeTrail;
+                                                       SceneObject& model =
+                                                           root.GetScene().CreateObject(name + " model", &root);
+                                                       model.AddComponent<MeshRenderer>(mesh_, MakeToonMaterial(name));
+                                                       auto& animator = model.AddComponent<Animator>();
+                                                       animator.AddBool("Moving");
+                                                       animator.AddTrigger("Farm");
+                                                   }});
     }
 
     AnimalsLayers layers_;
@@ -223,8 +224,8 @@ public:
     }
     // The middle of an animal's body on screen.
     Vector2 ScreenPointOf(const MergeAnimal& animal) const {
-        const Vector3 body = animal.Object().Position() + Vector3{0, AnimalsCatalogue::kColliderSize / 2, 0} *
-                                                              animal.Object().LocalScale().y;
+        const Vector3 body = animal.Object().Position() +
+                             Vector3{0, AnimalsCatalogue::kColliderSize / 2, 0} * animal.Object().LocalScale().y;
         return ScreenPointOf(body);
     }
 

@@ -15,9 +15,7 @@ class GameFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    GameFixture() : world_(std::make_unique<GameWorld>(store_, 1234)) {
-        world_->SetHapticDevice(&haptics_);
-    }
+    GameFixture() : world_(std::make_unique<GameWorld>(store_, 1234)) { world_->SetHapticDevice(&haptics_); }
 
     Scene& scene() { return world_->GetScene(); }
     GameWorld& world() { return *world_; }

@@ -53,7 +53,9 @@ SceneObject& InputFarm::AddBox(const char* name, Vector3 at, int layer, SceneObj
 
 GrabProbe& InputFarm::AddGrabbable(Vector3 at) { return AddBox("grabbable", at, grabLayer).AddComponent<GrabProbe>(); }
 
-SceneObject& InputFarm::AddPlainCollider(Vector3 at, SceneObject* parent) { return AddBox("plain", at, grabLayer, parent); }
+SceneObject& InputFarm::AddPlainCollider(Vector3 at, SceneObject* parent) {
+    return AddBox("plain", at, grabLayer, parent);
+}
 
 GrabProbe& InputFarm::AddProbeWithoutCollider(Vector3 at, SceneObject* parent) {
     SceneObject& object = world.GetScene().CreateObject("probe only", parent);

@@ -33,8 +33,8 @@ void BuildInput(Scene& scene, LandFarm& farm) {
     const LandLayers& layers = LandLayers::Get();
     SceneObject& object = Inactive(scene, "Input");
     InputManager& input = object.AddComponent<InputManager>();
-    input.interactableMask = LayerMask::Of(layers.tile) | LayerMask::Of(layers.animal) |
-                             LayerMask::Of(layers.box) | LayerMask::Of(layers.tree);
+    input.interactableMask = LayerMask::Of(layers.tile) | LayerMask::Of(layers.animal) | LayerMask::Of(layers.box) |
+                             LayerMask::Of(layers.tree);
     input.treeMask = LayerMask::Of(layers.tree);
     input.animalMask = LayerMask::Of(layers.animal);
     input.boxMask = LayerMask::Of(layers.box);
