@@ -129,7 +129,7 @@ void MergeAnimal::FollowDragPlane(const Ray& ray) {
 
 // Breathes between 100 % and 112.5 % of its size, a full breath every 2 × dur seconds.
 void MergeAnimal::Pulse() {
-    pongT = PingPong(static_cast<float>(Time().time()), dur);
+    pongT = PingPong(static_cast<float>(Time().Time()), dur);
     Object().SetLocalScale(Vector3::Slerp(startSize, startSize * kPulseGrowth, pongT / dur));
 }
 
@@ -225,7 +225,7 @@ Routine MergeAnimal::LiftRoutine(Handle<MergeAnimal> partner, Vector3 top) {
     const Vector3 a0 = self.Position();
     const Vector3 b0 = partner->Object().Position();
     if (mergeVfxTrail) GetScene().Instantiate(*mergeVfxTrail, &self);
-    for (float t = 0; t < kLiftSeconds; t += Time().smoothedDeltaTime()) {
+    for (float t = 0; t < kLiftSeconds; t += Time().SmoothedDeltaTime()) {
         if (MergeAnimal* b = partner.Get()) b->Object().SetPosition(mergeFunc(b0, top, t / kLiftSeconds));
         self.SetPosition(mergeFunc(a0, top, t / kLiftSeconds));
         co_await NextFrame{};
@@ -250,7 +250,7 @@ void MergeAnimal::HandOver(MergeAnimal& partner) {
 Routine MergeAnimal::SquashRoutine(Vector3 top, Vector3 b0) {
     SceneObject& self = Object();
     const Vector3 axis = Vector3{1, 0, 1}.Normalized();
-    for (float t = 0; t < kSquashSeconds; t += Time().smoothedDeltaTime()) {
+    for (float t = 0; t < kSquashSeconds; t += Time().SmoothedDeltaTime()) {
         // The second half eases on from its midpoint (t ÷ 0.4 starts at 0.5), as the game always has.
         self.SetLocalScale(t <= kSquashSeconds / 2
                                ? mergeFunc(Vector3::One(), Vector3::One() * 2, t / (kSquashSeconds / 2))

@@ -84,7 +84,7 @@ Routine MergeManager::GrowInRoutine(Handle<SceneObject> animal, float wait) {
     float t = 0;
     while (t < kGrowInSeconds && animal) {
         animal->SetLocalScale(func(Vector3::Zero(), target, t / kGrowInSeconds));
-        t += Time().smoothedDeltaTime();
+        t += Time().SmoothedDeltaTime();
         co_await NextFrame{};
     }
     if (SceneObject* done = animal.Get()) done->SetLocalScale(target);

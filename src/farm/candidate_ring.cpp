@@ -29,7 +29,7 @@ void CandidateRing::FitToAnimal() {
 }
 
 void CandidateRing::OnEveryFrame() {
-    phase_ += Time().smoothedDeltaTime();
+    phase_ += Time().SmoothedDeltaTime();
     const float half = breathSeconds * 0.5f;
     const float swell = ease_(0, breath, PingPong(phase_, half) / half);
     const float width = fitted_ * (1 + swell);

@@ -236,7 +236,7 @@ FarmShowcase BuildShowcase(Scene& scene, SceneObject& rig, const std::vector<std
         SceneObject& shown = Child(scene, std::string(mesh.Name()), turntable, {}, false);
         AddLook(Child(scene, "Plate", shown), plate);
         SceneObject& model = Child(scene, "Model", shown);
-        const Vector3 size = mesh.GetBounds().size();
+        const Vector3 size = mesh.GetBounds().Size();
         model.SetLocalScale(Vector3::One() * (kShownSize / std::max({size.x, size.y, size.z})));
         model.SetLocalRotation(Quaternion::Euler(0, 200, 0));
         AddLook(model, animalMeshes[level]);

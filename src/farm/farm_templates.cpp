@@ -34,7 +34,7 @@ MaterialRef MakeAnimalMaterial() {
 // The touch box of an animal: its model's footprint, a little larger, standing on the ground.
 void AddTouchBox(SceneObject& root, const Mesh& mesh, float modelScale) {
     const Bounds bounds = mesh.GetBounds();
-    Vector3 size = bounds.size() * modelScale * tuning::kTouchBoxMargin;
+    Vector3 size = bounds.Size() * modelScale * tuning::kTouchBoxMargin;
     size = Vector3::Max(size, Vector3::One() * tuning::kSmallestTouchBox);
     BoxCollider& touch = root.AddComponent<BoxCollider>();
     touch.size = size;
@@ -83,7 +83,7 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
         animalMeshes.push_back(mesh);
         const std::string name(farm_models::AnimalName(level));
         const float modelScale = tuning::ModelScaleOfLevel(level);
-        const float headHeight = mesh->GetBounds().max().y * modelScale;
+        const float headHeight = mesh->GetBounds().Max().y * modelScale;
         rewardTexts[static_cast<size_t>(level)] =
             farm_effects::RewardText(textFacing, coinSet, headHeight + tuning::kRewardTextClearance);
         const Template* rewardText = &rewardTexts[static_cast<size_t>(level)];

@@ -25,7 +25,7 @@ IInteractable* FindInteractableOn(const SceneObject& object, Component** owner) 
 IInteractable* InputManager::CurrentInteractable() const { return currentOwner_ ? currentInteractable_ : nullptr; }
 
 void InputManager::UpdateCamPosition(Vector3 dir) {
-    const float step = Time().smoothedDeltaTime() * sensitivity * kEdgeScrollFactor;
+    const float step = Time().SmoothedDeltaTime() * sensitivity * kEdgeScrollFactor;
     camTarget.x -= dir.x * step;
     camTarget.z -= dir.z * step;
 }
@@ -112,7 +112,7 @@ void InputManager::HandleFingerUpdate(Finger& finger) {
 }
 
 void InputManager::PanCamera(const Finger& finger) {
-    const float step = Time().smoothedDeltaTime() * sensitivity;
+    const float step = Time().SmoothedDeltaTime() * sensitivity;
     camTarget.x -= finger.scaledDelta.x * step;
     camTarget.z -= finger.scaledDelta.y * step;
 }
@@ -120,7 +120,7 @@ void InputManager::PanCamera(const Finger& finger) {
 void InputManager::PinchStep() {
     const auto& fingers = touch_->Fingers();
     const float distance = Vector2::Distance(fingers[0]->position, fingers[1]->position);
-    const float zoomPerPixel = Time().smoothedDeltaTime() * zoomSpeed;
+    const float zoomPerPixel = Time().SmoothedDeltaTime() * zoomSpeed;
     // Spreading the fingers zooms in, which is a narrower field of view.
     if (distance > startPinchLength + kPinchDeadZone)
         targetZoom -= (distance - startPinchLength) * zoomPerPixel;
@@ -157,7 +157,7 @@ void InputManager::ClampZoom() { targetZoom = std::clamp(targetZoom, kClosestZoo
 
 void InputManager::GlideFieldOfView() {
     if (!cam) return;
-    cam->fieldOfView = SmoothDamp(cam->fieldOfView, targetZoom, fVel, smoothTime, Time().deltaTime());
+    cam->fieldOfView = SmoothDamp(cam->fieldOfView, targetZoom, fVel, smoothTime, Time().DeltaTime());
 }
 
 void InputManager::PlaceShredderGroup() {
@@ -165,20 +165,20 @@ void InputManager::PlaceShredderGroup() {
     const float zoomedIn = Clamp01(shrederRemap);
     const Vector3 target = shrederGroupStartLocalPos + (shrederGroupMaxLocalPos - shrederGroupStartLocalPos) * zoomedIn;
     ShredderGroup->SetLocalPosition(
-        SmoothDamp(ShredderGroup->LocalPosition(), target, shredVel, smoothTime, Time().deltaTime()));
+        SmoothDamp(ShredderGroup->LocalPosition(), target, shredVel, smoothTime, Time().DeltaTime()));
 }
 
 void InputManager::TiltShredderModel() {
     if (!shrederModel) return;
     const Quaternion target = Quaternion::Lerp(targetQua, startQua, Clamp01(shrederRemap));
     shrederModel->SetLocalRotation(
-        MathU::RotationSmoothDamp(shrederModel->LocalRotation(), target, shredRotVel, smoothTime, Time().deltaTime()));
+        MathU::RotationSmoothDamp(shrederModel->LocalRotation(), target, shredRotVel, smoothTime, Time().DeltaTime()));
 }
 
 void InputManager::GlideCamera() {
     if (!cameraTransform) return;
     cameraTransform->SetPosition(
-        SmoothDamp(cameraTransform->Position(), camTarget, smoothVel, smoothTime, Time().deltaTime()));
+        SmoothDamp(cameraTransform->Position(), camTarget, smoothVel, smoothTime, Time().DeltaTime()));
 }
 
 void InputManager::ClampCamTarget() {

@@ -46,7 +46,7 @@ Routine TileManager::SpawnBoxFromPipeRoutine(Handle<SceneObject> box, Vector3 ta
             if (flying) flying->SetPosition(targetPosition);
             co_return;
         }
-        t += Time().smoothedDeltaTime();
+        t += Time().SmoothedDeltaTime();
         const MathU::FloatEasingFunction progressEase = t < kEaseSwitchSeconds ? funcFloatExpo : funcFloat;
         const float progress = progressEase(0, 1, t / kFlightSeconds);
         flying->SetPosition(MathU::Blerp(startPosition, targetPosition, firstControl, secondControl, progress));

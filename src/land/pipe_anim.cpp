@@ -25,7 +25,7 @@ Routine PipeAnim::BuldgeRoutine() {
         const float half = dur * 0.5f;
         const float rise = MathU::Remap(0, half, 0, 1, PingPong(t, half));
         WriteSwell(func(0, 1, rise));
-        t += Time().smoothedDeltaTime();
+        t += Time().SmoothedDeltaTime();
         if (t > kLongestSwellSeconds) co_return;
         co_await NextFrame{};
     }

@@ -171,7 +171,7 @@ void TileManager::ReduceSpawnTimer() {
 Routine TileManager::CheckForAnimalRoutine() {
     for (;;) {
         if (animalTimer < animalCooldown) {
-            animalTimer += Time().smoothedDeltaTime();
+            animalTimer += Time().SmoothedDeltaTime();
             if (animalTimer > animalCooldown) animalTimer = animalCooldown;
             co_await NextFrame{};
         } else {

@@ -74,7 +74,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 void Animator::Record(AnimatorCall::Kind kind, std::string_view name, bool value, bool known) {
     // An animal fires a trigger every couple of seconds for the whole session: keep the recent past.
     if (calls_.size() >= kLogCapacity) calls_.erase(calls_.begin());
-    calls_.push_back({kind, std::string(name), value, known, Time().frameCount()});
+    calls_.push_back({kind, std::string(name), value, known, Time().FrameCount()});
 }
 
 size_t Animator::CountCalls(AnimatorCall::Kind kind, std::string_view name) const {
@@ -86,7 +86,7 @@ size_t Animator::CountCalls(AnimatorCall::Kind kind, std::string_view name) cons
 bool Animator::IsWalking() const { return GetBool(walkingParameter); }
 
 void Animator::OnEveryFrame() {
-    const float dt = Time().smoothedDeltaTime();
+    const float dt = Time().SmoothedDeltaTime();
     if (ConsumeTriggers())
         hopTime_ = 0;
     else if (hopTime_ >= 0) {

@@ -22,9 +22,9 @@ struct Bounds {
         return b;
     }
 
-    constexpr Vector3 size() const { return extents * 2.0f; }
-    constexpr Vector3 min() const { return center - extents; }
-    constexpr Vector3 max() const { return center + extents; }
+    constexpr Vector3 Size() const { return extents * 2.0f; }
+    constexpr Vector3 Min() const { return center - extents; }
+    constexpr Vector3 Max() const { return center + extents; }
     constexpr void SetSize(Vector3 size) { extents = size * 0.5f; }
     constexpr void SetMinMax(Vector3 min, Vector3 max) {
         extents = (max - min) * 0.5f;
@@ -33,32 +33,32 @@ struct Bounds {
 
     // Inclusive of the faces.
     constexpr bool Contains(Vector3 p) const {
-        const Vector3 lo = min(), hi = max();
+        const Vector3 lo = Min(), hi = Max();
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
     }
 
-    void Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+    void Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(Min(), point), Vector3::Max(Max(), point)); }
     void Encapsulate(const Bounds& other) {
-        Encapsulate(other.min());
-        Encapsulate(other.max());
+        Encapsulate(other.Min());
+        Encapsulate(other.Max());
     }
     void Expand(float amount) { extents += Vector3::One() * (amount * 0.5f); }
 
     // Touching faces count as intersecting.
     constexpr bool Intersects(const Bounds& other) const {
-        const Vector3 a0 = min(), a1 = max(), b0 = other.min(), b1 = other.max();
+        const Vector3 a0 = Min(), a1 = Max(), b0 = other.Min(), b1 = other.Max();
         return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
     }
 
     Vector3 ClosestPoint(Vector3 p) const {
-        const Vector3 lo = min(), hi = max();
+        const Vector3 lo = Min(), hi = Max();
         return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
     }
     float SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).SqrMagnitude(); }
 
     // Slab test. `distance` is where the ray enters the box, 0 when its origin is already inside.
     bool IntersectRay(const Ray& ray, float& distance) const {
-        const Vector3 lo = min(), hi = max();
+        const Vector3 lo = Min(), hi = Max();
         float enter = 0;
         float exit = std::numeric_limits<float>::infinity();
         const float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};

@@ -7,12 +7,12 @@ class FrameTime {
 public:
     static constexpr float kFixedStep = 0.02f;
 
-    float deltaTime() const { return deltaTime_; }
+    float DeltaTime() const { return deltaTime_; }
     // Average of the recent frame times; equal to dt when dt is constant.
-    float smoothedDeltaTime() const { return smoothed_; }
-    double time() const { return time_; }
-    float fixedDeltaTime() const { return kFixedStep; }
-    long frameCount() const { return frameCount_; }
+    float SmoothedDeltaTime() const { return smoothed_; }
+    double Time() const { return time_; }
+    float FixedDeltaTime() const { return kFixedStep; }
+    long FrameCount() const { return frameCount_; }
 
     void Advance(float dt) {
         deltaTime_ = dt;

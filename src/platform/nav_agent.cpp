@@ -118,7 +118,7 @@ void NavAgent::ReplanIfTheSurfaceChanged() {
 
 void NavAgent::OnEveryFrame() {
     ReplanIfTheSurfaceChanged();
-    const float dt = Time().deltaTime();
+    const float dt = Time().DeltaTime();
     if (!HasPath() || stopped_ || dt <= 0) {
         Halt();
         return;

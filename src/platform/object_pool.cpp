@@ -61,7 +61,7 @@ void ObjectPool::Return(SceneObject& instance, float delaySeconds) {
     }
     if (marker->inPool_) return;
     if (delaySeconds > 0) {
-        delayed_.push_back({Handle<SceneObject>(&instance), marker->lease_, scene_->Time().time() + delaySeconds});
+        delayed_.push_back({Handle<SceneObject>(&instance), marker->lease_, scene_->Time().Time() + delaySeconds});
         return;
     }
     Park(instance, *marker);

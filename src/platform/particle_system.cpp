@@ -41,7 +41,7 @@ void ParticleSystem::OnEnabled() {
     }
 }
 
-void ParticleSystem::OnEveryFrame() { Simulate(Time().smoothedDeltaTime()); }
+void ParticleSystem::OnEveryFrame() { Simulate(Time().SmoothedDeltaTime()); }
 
 void ParticleSystem::EnsureCapacity() {
     const int wanted = std::clamp(main.maxParticles, 0, kMaxCapacity);

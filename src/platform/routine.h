@@ -126,8 +126,8 @@ public:
     void ResumeDue();
     size_t ActiveCount() const { return activeCount_; }
 
-    double now() const { return now_; }
-    long frame() const { return frame_; }
+    double Now() const { return now_; }
+    long Frame() const { return frame_; }
 
 private:
     void Finish(RoutineEntry& entry);

@@ -53,7 +53,7 @@ SceneObject& Scene::Instantiate(const Template& recipe, Vector3 position, Quater
 void Scene::Destroy(SceneObject* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;
     if (delaySeconds > 0) {
-        delayed_.push_back({Handle<SceneObject>(object), time_.time() + delaySeconds});
+        delayed_.push_back({Handle<SceneObject>(object), time_.Time() + delaySeconds});
         return;
     }
     object->MarkDestroyed();
@@ -130,7 +130,7 @@ void Scene::RunFirstFrameSteps() {
 
 void Scene::Frame(float dt) {
     time_.Advance(dt);
-    routines_.SetClock(time_.time(), time_.frameCount());
+    routines_.SetClock(time_.Time(), time_.FrameCount());
 
     fixedAccumulator_ += dt;
     for (int steps = 0; fixedAccumulator_ >= FrameTime::kFixedStep; ++steps) {
@@ -157,7 +157,7 @@ void Scene::Frame(float dt) {
     DestroyDue();
     FreeDestroyed();
     keyboard_.EndFrame();
-    for (FrameSystem* s : systems_) s->FrameEnded(time_.time());
+    for (FrameSystem* s : systems_) s->FrameEnded(time_.Time());
 }
 
 namespace {
@@ -191,7 +191,7 @@ void Scene::RunAfterFrameSteps(size_t count) {
 
 void Scene::DestroyDue() {
     if (delayed_.empty()) return;
-    const double now = time_.time();
+    const double now = time_.Time();
     for (size_t i = 0; i < delayed_.size();) {
         if (!delayed_[i].target) {
             delayed_[i] = delayed_.back();

@@ -72,7 +72,7 @@ void TouchInput::DispatchInput() {
     const size_t applied = ApplyQueuedTouches();
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
     if (touching_.empty()) return;
-    MeasureFingers(ScaledUnitsPerPixel(scene_.Screen()), scene_.Time().deltaTime());
+    MeasureFingers(ScaledUnitsPerPixel(scene_.Screen()), scene_.Time().DeltaTime());
     RaiseDowns();
     RaiseUpdates();
     RaiseUps();

@@ -55,7 +55,7 @@ void HandDisplay::StartScaling(Vector3 from, Vector3 to) {
 Routine HandDisplay::ScaleRoutine(Vector3 from, Vector3 to) {
     float t = 0;
     while (t < 1) {
-        t += Time().deltaTime() * scaleSpeed;
+        t += Time().DeltaTime() * scaleSpeed;
         SetHandScale(from + (to - from) * std::min(t, 1.0f));
         co_await NextFrame{};
     }

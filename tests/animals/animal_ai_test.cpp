@@ -33,7 +33,7 @@ protected:
         AIState last = ai.curState;
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             RunFrames(1);
-            const double now = scene().Time().time();
+            const double now = scene().Time().Time();
             if (ai.curState == AIState::Walk && last == AIState::Idle)
                 walks.push_back({animal.Object().Position(), ai.agent->Destination(), now});
             if (ai.curState == AIState::Idle && last == AIState::Walk && !walks.empty()) walks.back().arrivedAt = now;
@@ -101,7 +101,7 @@ TEST_F(IslandsTest, UnreachableDestinationsAreReplacedUntilOneCanBeReached) {
         const bool onHomeIsland = std::abs(d.x) < 0.75f && std::abs(d.z) < 0.75f;
         if (ai.curState == AIState::Idle && !onHomeIsland) ++replacedPicks;
         if (ai.curState == AIState::Walk && last == AIState::Idle)
-            walks.push_back({animal.Object().Position(), d, scene().Time().time()});
+            walks.push_back({animal.Object().Position(), d, scene().Time().Time()});
         last = ai.curState;
         const Vector3 p = animal.Object().Position();
         ASSERT_TRUE(std::abs(p.x) < 0.75f && std::abs(p.z) < 0.75f);

@@ -185,7 +185,7 @@ TEST_P(EdgePanTest, NearAnEdgeTheDragScrollsTheView) {
     const float u = c.pixels.x / screen.width - 0.5f, v = c.pixels.y / screen.height - 0.5f;
     if (c.pans) {
         // Each update nudges the target against (−u, 0, −v) by dt × sensitivity × 10.
-        const float step = scene().Time().smoothedDeltaTime() * 10 * updates;
+        const float step = scene().Time().SmoothedDeltaTime() * 10 * updates;
         EXPECT_NEAR(moved.x, u * step, 1e-3f);
         EXPECT_NEAR(moved.z, v * step, 1e-3f);
     } else {
@@ -209,7 +209,7 @@ protected:
     void SetUp() override {
         MergeAnimalTest::SetUp();
         farm().inventory->OnResourceChanged.Add(this, [this](ResourceType type) {
-            if (type == ResourceType::Coins) credits.push_back(scene().Time().time());
+            if (type == ResourceType::Coins) credits.push_back(scene().Time().Time());
         });
     }
     BigAmount Coins() { return farm().inventory->GetResource(ResourceType::Coins)->CurrentResourceCount(); }
@@ -225,7 +225,7 @@ TEST_F(FarmingTest, EachAnimalFarmsFirstAfterTwoToThreeAndAQuarterSecondsThenEve
     };
     std::vector<Farmer> farmers;
     for (int i = 0; i < 8; ++i) {
-        const long frame = scene().Time().frameCount();
+        const long frame = scene().Time().FrameCount();
         farmers.push_back({&farm().Spawn(i % 3, {-3.5f + i * 0.9f, 0, 0}, i < 4 ? 0 : 1), frame});
         RunFrames(7);
     }

@@ -161,7 +161,7 @@ TEST_F(DefaultFarmTest, EveryLevelHasATemplateAnIconAndALookOfItsOwn) {
         ASSERT_NE(animator, nullptr);
         EXPECT_GT(model.LocalScale().x, previousScale) << "each level stands larger than the last";
         previousScale = model.LocalScale().x;
-        EXPECT_GE(touch->size.y, look->mesh->GetBounds().size().y * model.LocalScale().y);
+        EXPECT_GE(touch->size.y, look->mesh->GetBounds().Size().y * model.LocalScale().y);
 
         // The colour most of the model is painted in, by vertex count.
         std::map<uint32_t, int> counts;

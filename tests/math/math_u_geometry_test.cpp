@@ -67,15 +67,15 @@ TEST(Planes, ProjectPointOnPlaneLandsOnThePlane) {
 
 TEST(NegativeBounds, ContainsNothingAndBecomesTheFirstPoint) {
     Bounds bounds = NegativeBounds();
-    EXPECT_EQ(bounds.min().x, std::numeric_limits<float>::infinity());
-    EXPECT_EQ(bounds.max().y, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(bounds.Min().x, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(bounds.Max().y, -std::numeric_limits<float>::infinity());
     EXPECT_FALSE(bounds.Contains(Vector3::Zero()));
     bounds.Encapsulate(Vector3(1, 2, 3));
     EXPECT_EQ(bounds.center, Vector3(1, 2, 3));
     EXPECT_EQ(bounds.extents, Vector3::Zero());
     bounds.Encapsulate(Vector3(3, 2, -1));
-    EXPECT_EQ(bounds.min(), Vector3(1, 2, -1));
-    EXPECT_EQ(bounds.max(), Vector3(3, 2, 3));
+    EXPECT_EQ(bounds.Min(), Vector3(1, 2, -1));
+    EXPECT_EQ(bounds.Max(), Vector3(3, 2, 3));
 }
 
 TEST(VectorFromAngle, EachAxisPair) {

@@ -212,9 +212,9 @@ TEST(Vectors, BasicsThatCallersLeanOn) {
 TEST(Bounds, CentreExtentsMinMax) {
     const Bounds b(Vector3(1, 2, 3), Vector3(4, 6, 8));  // centre and full size
     EXPECT_EQ(b.extents, Vector3(2, 3, 4));
-    EXPECT_EQ(b.min(), Vector3(-1, -1, -1));
-    EXPECT_EQ(b.max(), Vector3(3, 5, 7));
-    EXPECT_EQ(b.size(), Vector3(4, 6, 8));
+    EXPECT_EQ(b.Min(), Vector3(-1, -1, -1));
+    EXPECT_EQ(b.Max(), Vector3(3, 5, 7));
+    EXPECT_EQ(b.Size(), Vector3(4, 6, 8));
     EXPECT_EQ(Bounds::FromMinMax(Vector3(-1, -1, -1), Vector3(3, 5, 7)), b);
     EXPECT_TRUE(b.Contains(Vector3(3, 5, 7)));  // faces count
     EXPECT_TRUE(b.Contains(Vector3(0, 0, 0)));
@@ -224,12 +224,12 @@ TEST(Bounds, CentreExtentsMinMax) {
 TEST(Bounds, EncapsulateAndExpand) {
     Bounds b(Vector3::Zero(), Vector3(2, 2, 2));
     b.Encapsulate(Vector3(4, 0, 0));
-    EXPECT_EQ(b.min(), Vector3(-1, -1, -1));
-    EXPECT_EQ(b.max(), Vector3(4, 1, 1));
+    EXPECT_EQ(b.Min(), Vector3(-1, -1, -1));
+    EXPECT_EQ(b.Max(), Vector3(4, 1, 1));
     b.Encapsulate(Bounds(Vector3(0, 10, 0), Vector3(1, 1, 1)));
-    EXPECT_EQ(b.max(), Vector3(4, 10.5f, 1));
+    EXPECT_EQ(b.Max(), Vector3(4, 10.5f, 1));
     b.Expand(2);
-    EXPECT_EQ(b.max(), Vector3(5, 11.5f, 2));
+    EXPECT_EQ(b.Max(), Vector3(5, 11.5f, 2));
     EXPECT_NEAR(b.SqrDistance(Vector3(8, 0, 0)), 9, 1e-5f);
     EXPECT_EQ(b.ClosestPoint(Vector3(0, 0, 0)), Vector3(0, 0, 0));
 }

@@ -41,8 +41,8 @@ TEST(VoxelMesh, OneBoxHasSixFlatFacesAroundItsCentre) {
         EXPECT_FLOAT_EQ(biggest, 1.0f);
         EXPECT_FLOAT_EQ(normal.SqrMagnitude(), 1.0f);
     }
-    EXPECT_EQ(mesh.GetBounds().min(), Vector3(0, 1.5f, 2.75f));
-    EXPECT_EQ(mesh.GetBounds().max(), Vector3(2, 2.5f, 3.25f));
+    EXPECT_EQ(mesh.GetBounds().Min(), Vector3(0, 1.5f, 2.75f));
+    EXPECT_EQ(mesh.GetBounds().Max(), Vector3(2, 2.5f, 3.25f));
     for (const Color& c : mesh.Colors()) EXPECT_EQ(c, Color::Hex(0xFF8800));
 }
 
@@ -78,19 +78,19 @@ TEST(VoxelMesh, ShapeHelpersStayWithinTheirOutline) {
     VoxelMeshBuilder cylinder;
     cylinder.AddBlockyCylinder({0, 0, 0}, 1.0f, 2.0f, Color::White(), 4);
     const Bounds c = cylinder.Build().GetBounds();
-    EXPECT_NEAR(c.min().y, 0, 1e-5f);
-    EXPECT_NEAR(c.max().y, 2, 1e-5f);
-    EXPECT_LE(c.max().x, 1.0f + 1e-5f);
-    EXPECT_GT(c.max().x, 0.9f);  // the widest step nearly reaches the radius
+    EXPECT_NEAR(c.Min().y, 0, 1e-5f);
+    EXPECT_NEAR(c.Max().y, 2, 1e-5f);
+    EXPECT_LE(c.Max().x, 1.0f + 1e-5f);
+    EXPECT_GT(c.Max().x, 0.9f);  // the widest step nearly reaches the radius
 
     VoxelMeshBuilder sphere;
     sphere.AddBlockySphere({0, 5, 0}, 1.0f, Color::White(), 6);
     const Mesh ball = sphere.Build();
     // Slabs take the sphere's width at their middle, so corners poke out a little, never far.
     for (const Vector3& p : ball.Positions()) EXPECT_LE(Vector3::Distance(p, {0, 5, 0}), 1.15f);
-    EXPECT_NEAR(ball.GetBounds().min().y, 4, 1e-5f);
-    EXPECT_NEAR(ball.GetBounds().max().y, 6, 1e-5f);
-    EXPECT_GT(ball.GetBounds().size().x, 1.8f);
+    EXPECT_NEAR(ball.GetBounds().Min().y, 4, 1e-5f);
+    EXPECT_NEAR(ball.GetBounds().Max().y, 6, 1e-5f);
+    EXPECT_GT(ball.GetBounds().Size().x, 1.8f);
 
     // The tube is hollow: no vertex lies on its axis, and its rings spread vertices along its height.
     VoxelMeshBuilder tube;
@@ -153,8 +153,8 @@ TEST(VoxelGrid, FacesPointIntoEmptySpaceAndBoundsMatchTheCells) {
                   z = static_cast<int>(std::floor(probe.z / 0.25f));
         EXPECT_FALSE(grid.IsFilled(x, y, z)) << "face " << i / 4 << " points into a filled cell";
     }
-    EXPECT_EQ(mesh.GetBounds().min(), Vector3(-0.5f, 0, -0.5f));
-    EXPECT_EQ(mesh.GetBounds().max(), Vector3(0.5f, 1, 0.5f));
+    EXPECT_EQ(mesh.GetBounds().Min(), Vector3(-0.5f, 0, -0.5f));
+    EXPECT_EQ(mesh.GetBounds().Max(), Vector3(0.5f, 1, 0.5f));
     // 6 sides of 16 faces, minus the 3 notched corner faces, plus the notch's 3 inner faces.
     EXPECT_EQ(mesh.VertexCount() / 4, 96u);
 }
@@ -173,7 +173,7 @@ TEST(Mesh, EveryChangeMovesTheVersionAndCopiesAreNewMeshes) {
     EXPECT_EQ(mesh.Version(), v1) << "span edits wait for MarkChanged";
     mesh.MarkChanged();
     EXPECT_GT(mesh.Version(), v1);
-    EXPECT_EQ(mesh.GetBounds().max(), Vector3(2, 2, 0));
+    EXPECT_EQ(mesh.GetBounds().Max(), Vector3(2, 2, 0));
 
     const Mesh copy(mesh);
     EXPECT_NE(copy.Id(), mesh.Id());
@@ -216,7 +216,7 @@ TEST(Mesh, AppendCarriesPositionsAndNormalsThroughTheTransform) {
     combined.Append(*cube, Matrix4x4::TRS({3, 0, 0}, Quaternion::Euler(0, 90, 0), {2, 2, 2}));
     ASSERT_TRUE(combined.IsWellFormed());
     EXPECT_EQ(combined.VertexCount(), 48u);
-    EXPECT_NEAR(combined.GetBounds().max().x, 4, 1e-5f);
+    EXPECT_NEAR(combined.GetBounds().Max().x, 4, 1e-5f);
     for (const Vector3& n : combined.Normals()) EXPECT_NEAR(n.Magnitude(), 1, 1e-5f);
     // The second cube's indices point at its own vertices.
     for (size_t i = 36; i < 72; ++i) EXPECT_GE(combined.Indices()[i], 24u);

@@ -22,7 +22,7 @@ public:
     Routine Waiting(double seconds) {
         steps.push_back("before");
         co_await WaitSeconds(seconds);
-        steps.push_back("after@" + std::to_string(static_cast<int>(Time().time() * 10 + 0.5)));
+        steps.push_back("after@" + std::to_string(static_cast<int>(Time().Time() * 10 + 0.5)));
     }
     Routine Child() {
         steps.push_back("child-in");

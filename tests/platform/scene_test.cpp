@@ -271,14 +271,14 @@ TEST(Scene, SiblingIndexMovesAChildAndKeepsTheOthersInOrder) {
 TEST(FrameTime, SmoothedTimeAveragesTheRecentFramesAndEqualsAConstantStep) {
     FrameTime time;
     for (int i = 0; i < 20; ++i) time.Advance(0.02f);
-    EXPECT_FLOAT_EQ(time.smoothedDeltaTime(), 0.02f);
+    EXPECT_FLOAT_EQ(time.SmoothedDeltaTime(), 0.02f);
     time.Advance(0.1f);  // one hitch moves the average by an eighth of itself, not all the way
-    EXPECT_NEAR(time.smoothedDeltaTime(), 0.02f + (0.1f - 0.02f) / 8, 1e-6f);
-    EXPECT_FLOAT_EQ(time.deltaTime(), 0.1f);
+    EXPECT_NEAR(time.SmoothedDeltaTime(), 0.02f + (0.1f - 0.02f) / 8, 1e-6f);
+    EXPECT_FLOAT_EQ(time.DeltaTime(), 0.1f);
     for (int i = 0; i < 8; ++i) time.Advance(0.05f);
-    EXPECT_FLOAT_EQ(time.smoothedDeltaTime(), 0.05f) << "the hitch has left the window";
-    EXPECT_NEAR(time.time(), 20 * 0.02 + 0.1 + 8 * 0.05, 1e-5);
-    EXPECT_EQ(time.frameCount(), 29);
+    EXPECT_FLOAT_EQ(time.SmoothedDeltaTime(), 0.05f) << "the hitch has left the window";
+    EXPECT_NEAR(time.Time(), 20 * 0.02 + 0.1 + 8 * 0.05, 1e-5);
+    EXPECT_EQ(time.FrameCount(), 29);
 }
 
 TEST(Scene, ServicesAreFoundByType) {

@@ -103,9 +103,9 @@ TEST_F(TextLabelTest, CentredTextStaysCentredOnTheObject) {
     label->ForceMeshUpdate();
     const Bounds glyphs = label->GetMesh()->GetBounds();
     const Bounds icon = label->SpriteSubMesh()->GetMesh()->GetBounds();
-    const float left = std::fmin(glyphs.min().x, icon.min().x), right = std::fmax(glyphs.max().x, icon.max().x);
+    const float left = std::fmin(glyphs.Min().x, icon.Min().x), right = std::fmax(glyphs.Max().x, icon.Max().x);
     EXPECT_NEAR(left + right, 0, 0.1f);
-    EXPECT_LT(icon.max().x, glyphs.max().x) << "the icon sits before the amount";
+    EXPECT_LT(icon.Max().x, glyphs.Max().x) << "the icon sits before the amount";
 }
 
 }  // namespace

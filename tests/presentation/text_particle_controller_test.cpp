@@ -81,7 +81,7 @@ TEST_F(RewardTextTest, RisesFadingWithItsIconAndGoesBackToThePoolAfterItsDelay) 
 
     float lastTextY = -1e9f, lastIconY = -1e9f, lastAlpha = 2;
     int framesSeen = 0;
-    while (scene().Time().time() < RewardTextTemplate::kLifetime - 0.1) {
+    while (scene().Time().Time() < RewardTextTemplate::kLifetime - 0.1) {
         ASSERT_EQ(MainSystem(shown).ParticleCount(), 1);
         ASSERT_EQ(icon.ParticleCount(), 1) << "a single icon particle";
         const Particle& word = MainSystem(shown).Particles()[0];

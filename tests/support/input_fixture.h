@@ -13,7 +13,7 @@ protected:
     void Start() { RunFrames(1); }
 
     InputManager& input() { return *farm.input; }
-    float SmoothedDt() { return scene().Time().smoothedDeltaTime(); }
+    float SmoothedDt() { return scene().Time().SmoothedDeltaTime(); }
     // Scaled units per pixel of the test screen.
     float UnitsPerPixel() { return ScaledUnitsPerPixel(scene().Screen()); }
     Vector3 CameraPosition() const { return farm.cameraObject->Position(); }
