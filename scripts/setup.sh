@@ -8,7 +8,7 @@ shift || true
 
 packages=(build-essential cmake pkg-config libsqlite3-dev librecast-dev libstb-dev libsdl2-dev
           libgles-dev libegl-dev libgl1-mesa-dri libgtest-dev libbenchmark-dev fonts-dejavu-core
-          xvfb xauth python3)
+          xvfb xauth python3 clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,6 +22,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 echo "setup: configuring $build"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${MF_BUILD_TYPE:-Release}" "$@" >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${MF_BUILD_TYPE:-Release}" -DMF_WERROR="${MF_WERROR:-OFF}" "$@" >/dev/null
 echo "setup: building"
 cmake --build "$build" -j"$(nproc)"

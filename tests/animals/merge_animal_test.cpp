@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Drops, SnapBackTest,
                                            // Level 3 is the catalogue's last: a merge would have
                                            // nothing to become, so both animals stay.
                                            SnapBackCase{"OnTheLastLevel", 3, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MergeAnimalTest, ASnapBackPutsDownAnyTreeHoldAsATreeResetDoes) {
     MergeAnimal& animal = SpawnGrown(1, {-2, 0, 0}, 0);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, EdgePanTest,
                                            EdgeCase{"Top", {270, 940}, true},          // v = +0.48
                                            EdgeCase{"InsideLeft", {60, 480}, false},   // u = −0.39
                                            EdgeCase{"InsideTop", {270, 910}, false}),  // v = +0.45
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Farming: first coins 2 to 3.25 s after setup, then every 2 s, held or not; each tick shows the
 // amount as floating text taken from the pool.

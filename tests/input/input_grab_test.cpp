@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnderFinger{"InteractableOutsideTheMask",
                                   [](InputFarm& f) { return &f.AddGrabbableOffMask(kOrigin); }, false, true},
                       UnderFinger{"Nothing", [](InputFarm&) { return static_cast<GrabProbe*>(nullptr); }, false, true}),
-    [](const ::testing::TestParamInfo<UnderFinger>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<UnderFinger>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InputGrabTest, TouchesOverTheHudNeitherGrabNorPan) {
     // A grabbable right behind the HUD panel.

@@ -90,8 +90,8 @@ TEST_F(BoxDeliveryTest, TheBoxTouchesDownAtTheEndsOfTheBouncesAndHopsInBetween) 
     int touchdowns = 0;
     bool wasDown = false;
     float highestHopAfterFirstTouch = 0;
-    for (int step = 2; step <= 58; ++step) {
-        RunToStep(step);
+    for (int frameStep = 2; frameStep <= 58; ++frameStep) {
+        RunToStep(frameStep);
         const float height = box->Object().Position().y - target.y;
         const bool down = height < 0.02f;
         if (down && !wasDown) ++touchdowns;

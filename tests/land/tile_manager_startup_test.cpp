@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{TileType::Tree, true}, kUnlockedAnimal, {TileType::Building, true}, {TileType::Animal, true, 2}},
                      7},
         CapacityCase{"AllLocked", {kLockedAnimal, kLockedAnimal}, 0}, CapacityCase{"NoTiles", {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TileManagerStartupTest, AnEmptyFarmLogsNothingOffersNothingAndPlacesNothing) {
     Build({.tiles = {}});

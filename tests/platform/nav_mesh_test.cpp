@@ -141,7 +141,7 @@ TEST_P(NavMeshLayoutTest, PathsStayOnTheTiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Farms, NavMeshLayoutTest, ::testing::ValuesIn(Layouts()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 Layout TwoTileRow() { return {"TwoTileRow", 2, 0, {{0, 0}, {1, 0}}, {}}; }
 

@@ -140,8 +140,8 @@ TEST_P(ContactEndings, EndingReportsLeftOnceAndNothingAfterwards) {
     EXPECT_EQ(world.ContactCount(), 0) << ending.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, ContactEndings, ::testing::Range(0, 7), [](const auto& info) {
-    std::string name = Endings()[info.param].name;
+INSTANTIATE_TEST_SUITE_P(EveryWay, ContactEndings, ::testing::Range(0, 7), [](const auto& testInfo) {
+    std::string name = Endings()[testInfo.param].name;
     for (char& c : name)
         if (c == ' ') c = '_';
     return name;

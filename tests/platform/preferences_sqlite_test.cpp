@@ -291,7 +291,7 @@ TEST_P(UnusableSaveTest, IsKeptAsideUntouchedAndTheGameStartsFresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableSaveTest, ::testing::ValuesIn(kUnusableFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SqliteStoreTest, AnEmptyFileIsAFreshSave) {
     WriteBytes(savePath, "");

@@ -114,7 +114,7 @@ TEST_P(PreferencesStoreTest, CommittingKeepsEveryValueReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreferencesStoreTest, ::testing::ValuesIn(kBackends),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CurrentPreferencesStore, FallsBackToOneStoreInMemoryUntilAnotherIsSet) {
     PreferencesStore& fallback = PreferencesStore::Current();
