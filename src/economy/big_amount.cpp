@@ -6,6 +6,23 @@
 #include <cstring>
 
 namespace mf {
+
+void big_amount_detail::NormaliseOutOfRange(double& c, std::int32_t& m) {
+    if (c == 0 || !std::isfinite(c)) {
+        c = 0;
+        m = 0;
+        return;
+    }
+    while (std::fabs(c) < 0.01) {
+        c *= 1000;
+        m = WrappedAdd(m, -1);
+    }
+    while (std::fabs(c) >= 1000) {
+        c /= 1000;  // a real division: 2300 becomes 2.2999999999999998 × 1000^1
+        m = WrappedAdd(m, 1);
+    }
+}
+
 namespace {
 
 constexpr int kMaxExactPrecision = 15;
@@ -36,9 +53,23 @@ constexpr double kExactIntegerLimit = 9007199254740992.0;
 constexpr int kMaxPrecision = 99;
 constexpr std::size_t kScratchSize = 1 + 309 + 1 + kMaxPrecision + 8;
 
+// "00" … "99", so integers are written two digits per division.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051525354"
+    "55565758596061626364656667686970717273747576777879808182838485868788899091929394959697989900";
+
+std::size_t DigitCount(std::uint64_t value) {
+    std::size_t count = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++count;
+    }
+    return count;
+}
+
 class TextWriter {
 public:
-    explicit TextWriter(char* out) : out_(out) {}
+    TextWriter(char* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
 
     void Put(char c) { out_[length_++] = c; }
     void Put(std::string_view s) {
@@ -51,31 +82,29 @@ public:
     }
     // Digits of an unsigned integer; returns how many were written.
     std::size_t PutDigits(std::uint64_t value) {
-        char digits[20];
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        for (std::size_t i = count; i > 0; --i) Put(digits[i - 1]);
+        const std::size_t count = DigitCount(value);
+        PutZeroPadded(value, count);
         return count;
     }
     void PutZeroPadded(std::uint64_t value, std::size_t width) {
-        char digits[20];
-        for (std::size_t i = width; i > 0; --i) {
-            digits[i - 1] = static_cast<char>('0' + value % 10);
-            value /= 10;
+        char* end = out_ + length_ + width;
+        length_ += width;
+        for (; width >= 2; width -= 2) {
+            end -= 2;
+            std::memcpy(end, kDigitPairs + 2 * (value % 100), 2);
+            value /= 100;
         }
-        Put(std::string_view(digits, width));
+        if (width == 1) *--end = static_cast<char>('0' + value % 10);
     }
     void PutPrinted(const char* pattern, int precision, double value) {
-        const int written = std::snprintf(out_ + length_, kScratchSize - length_, pattern, precision, value);
+        const int written = std::snprintf(out_ + length_, capacity_ - length_, pattern, precision, value);
         if (written > 0) length_ += static_cast<std::size_t>(written);
     }
     std::size_t Length() const { return length_; }
 
 private:
     char* out_;
+    std::size_t capacity_;
     std::size_t length_ = 0;
 };
 
@@ -101,11 +130,10 @@ void PutFixed(TextWriter& w, double value, int precision) {
     if (precision <= kMaxExactPrecision && a * kPowersOfTen[precision] < kExactIntegerLimit) {
         const double scale = kPowersOfTen[precision];
         const double high = a * scale;
-        const double low = std::fma(a, scale, -high);
-        const double whole = std::floor(high);
-        const double rest = high - whole;
-        auto rounded = static_cast<std::uint64_t>(whole);
-        if (rest > 0.5 || (rest == 0.5 && low >= 0)) ++rounded;
+        // high is below 2^53 and not negative, so the integer cast is its floor.
+        auto rounded = static_cast<std::uint64_t>(high);
+        const double rest = high - static_cast<double>(rounded);
+        if (rest > 0.5 || (rest == 0.5 && std::fma(a, scale, -high) >= 0)) ++rounded;
         const std::uint64_t unit = kIntegerPowersOfTen[precision];
         w.PutDigits(rounded / unit);
         if (precision > 0) {
@@ -123,20 +151,12 @@ void PutGeneral(TextWriter& w, double value) {
     w.PutPrinted("%.*G", 15, value);
 }
 
-std::size_t DigitCount(std::uint64_t value) {
-    std::size_t count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
-    return count;
-}
-
 // At most three figures, the fraction truncated: 1.5K, 12.3K, 123K, 2.29K.
 void PutThreeFigures(TextWriter& w, const BigAmount& amount) {
     const double c = amount.coefficient;
     if (!PutNonFinite(w, c)) {
-        const double whole = std::trunc(c);
+        // Below 2^63 the integer cast truncates exactly, without a call into the maths library.
+        const double whole = std::fabs(c) < 9.2e18 ? static_cast<double>(static_cast<std::int64_t>(c)) : std::trunc(c);
         // The sign goes by the coefficient, not its whole part, so −0.5M keeps its minus.
         if (c < 0) w.Put('-');
         const double wholeDigits = std::fabs(whole);
@@ -150,9 +170,10 @@ void PutThreeFigures(TextWriter& w, const BigAmount& amount) {
         }
         if (written < 3) {
             const std::size_t k = 3 - written;
-            const double fraction = std::fabs(std::trunc((c - whole) * kPowersOfTen[k]));
-            if (fraction > 0) {
-                const auto digits = static_cast<std::uint64_t>(fraction);
+            // (c − whole) × 10^k is below 1000 in size, so the cast truncates it exactly.
+            const auto scaled = static_cast<std::int64_t>((c - whole) * kPowersOfTen[k]);
+            if (scaled != 0) {
+                const auto digits = static_cast<std::uint64_t>(scaled < 0 ? -scaled : scaled);
                 w.Put('.');
                 w.PutRepeated('0', k - DigitCount(digits));
                 w.PutDigits(digits);
@@ -170,6 +191,7 @@ struct TextFormat {
 
 // "F2" → fixed with two decimals; "F" alone means the platform's default of two.
 TextFormat ParseFormat(std::string_view format) {
+    if (format.size() == 2 && format[0] == 'F' && format[1] == '2') return {true, 2};  // what the game passes
     if (format.empty() || (format[0] != 'F' && format[0] != 'f')) return {};
     if (format.size() == 1) return {true, 2};
     int precision = 0;
@@ -180,8 +202,8 @@ TextFormat ParseFormat(std::string_view format) {
     return {true, precision};
 }
 
-std::size_t Compose(const BigAmount& amount, const TextFormat& format, char* scratch) {
-    TextWriter w(scratch);
+std::size_t Compose(const BigAmount& amount, const TextFormat& format, char* out, std::size_t capacity) {
+    TextWriter w(out, capacity);
     if (amount.magnitude == 0) {
         if (format.fixed) {
             PutFixed(w, amount.coefficient, 0);
@@ -201,6 +223,20 @@ std::size_t Compose(const BigAmount& amount, const TextFormat& format, char* scr
     return w.Length();
 }
 
+// Every amount the game shows writes fewer than this many characters; only fixed-point text of
+// huge values or of many decimals needs the long scratch buffer.
+constexpr std::size_t kShortTextSize = AmountText::kCapacity + 1;
+
+bool FitsShortText(const BigAmount& amount, const TextFormat& format) {
+    const double c = amount.coefficient;
+    if (amount.magnitude == 0) return !format.fixed || std::fabs(c) < kExactIntegerLimit;
+    if (amount.magnitude == 1 && c < 1) {
+        return !format.fixed || (format.precision <= kMaxExactPrecision &&
+                                 std::fabs(c * 1000) * kPowersOfTen[format.precision] < kExactIntegerLimit);
+    }
+    return std::fabs(c) < 1e19;
+}
+
 std::size_t CopyOut(const char* scratch, std::size_t length, char* buffer, std::size_t capacity) {
     if (capacity > 0) {
         const std::size_t copied = std::min(length, capacity - 1);
@@ -210,16 +246,25 @@ std::size_t CopyOut(const char* scratch, std::size_t length, char* buffer, std::
     return length;
 }
 
+// Straight into the caller's buffer when the text surely fits there, else through scratch and cut.
+std::size_t WriteInto(const BigAmount& amount, const TextFormat& format, char* buffer, std::size_t capacity) {
+    if (capacity >= kShortTextSize && FitsShortText(amount, format)) {
+        const std::size_t length = Compose(amount, format, buffer, capacity);
+        buffer[length] = '\0';
+        return length;
+    }
+    char scratch[kScratchSize];
+    return CopyOut(scratch, Compose(amount, format, scratch, sizeof scratch), buffer, capacity);
+}
+
 std::string ToOwnedString(const BigAmount& amount, const TextFormat& format) {
     char scratch[kScratchSize];
-    return std::string(scratch, Compose(amount, format, scratch));
+    return std::string(scratch, Compose(amount, format, scratch, sizeof scratch));
 }
 
 AmountText ToAmountText(const BigAmount& amount, const TextFormat& format) {
-    char scratch[kScratchSize];
-    const std::size_t length = Compose(amount, format, scratch);
     AmountText text;
-    CopyOut(scratch, length, text.data, sizeof text.data);
+    const std::size_t length = WriteInto(amount, format, text.data, sizeof text.data);
     text.length = static_cast<std::uint8_t>(std::min(length, AmountText::kCapacity));
     return text;
 }
@@ -227,13 +272,11 @@ AmountText ToAmountText(const BigAmount& amount, const TextFormat& format) {
 }  // namespace
 
 std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity, std::string_view format) const {
-    char scratch[kScratchSize];
-    return CopyOut(scratch, Compose(*this, ParseFormat(format), scratch), buffer, capacity);
+    return WriteInto(*this, ParseFormat(format), buffer, capacity);
 }
 
 std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity) const {
-    char scratch[kScratchSize];
-    return CopyOut(scratch, Compose(*this, TextFormat{}, scratch), buffer, capacity);
+    return WriteInto(*this, TextFormat{}, buffer, capacity);
 }
 
 AmountText BigAmount::Text(std::string_view format) const { return ToAmountText(*this, ParseFormat(format)); }

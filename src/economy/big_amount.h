@@ -69,22 +69,17 @@ inline std::int32_t WrappedAdd(std::int32_t m, std::int64_t delta) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) + static_cast<std::uint32_t>(delta));
 }
 
+// The rare half of Normalise: zero, non-finite, and coefficients that must be scaled into range.
+void NormaliseOutOfRange(double& c, std::int32_t& m);
+
 // Into [0.01, 1000), leaving a coefficient already there alone: 0.3 × 1000^1 stays as it is.
-// NaN counts as non-finite, so a 0 ÷ 0 gives zero like every other division by zero.
+// NaN counts as non-finite, so a 0 ÷ 0 gives zero like every other division by zero. Almost every
+// result is already in range, so that is the one test on the way out of each operation.
 inline void Normalise(double& c, std::int32_t& m) {
-    if (c == 0 || !std::isfinite(c)) {
-        c = 0;
-        m = 0;
-        return;
-    }
-    while (std::fabs(c) < 0.01) {
-        c *= 1000;
-        m = WrappedAdd(m, -1);
-    }
-    while (std::fabs(c) >= 1000) {
-        c /= 1000;  // a real division: 2300 becomes 2.2999999999999998 × 1000^1
-        m = WrappedAdd(m, 1);
-    }
+    const double a = std::fabs(c);
+    if (a >= 0.01 && a < 1000) [[likely]]
+        return;  // NaN fails both tests and goes the long way
+    NormaliseOutOfRange(c, m);
 }
 
 // The result keeps the larger operand's magnitude: 1.2K − 900 stays 0.3 × 1000^1.
@@ -127,6 +122,11 @@ inline double BigAmount::ToDouble() const {
 
 inline int BigAmount::CompareTo(const BigAmount& other) const {
     using namespace big_amount_detail;
+    // Equal magnitudes compare by coefficient alone; the steps below reduce to the same answer.
+    if (magnitude == other.magnitude) {
+        if (coefficient < other.coefficient) return -1;
+        return coefficient == other.coefficient ? 0 : 1;
+    }
     if (other.coefficient <= 0 && coefficient > 0) return 1;
     if (other.coefficient >= 0 && coefficient < 0) return -1;
     double left = coefficient;
