@@ -124,8 +124,9 @@ void SceneRenderer::DrawOpaque() {
 
 void SceneRenderer::DrawMeshPart(const MeshRenderer& renderer, const Material& material) {
     const Matrix4x4 model = renderer.Object().LocalToWorld();
-    drawer_.DrawSurface(*renderer.mesh, model, material);
-    if (material.shader == Shader::kOutline) drawer_.DrawHull(*renderer.mesh, model, material);
+    const Mesh& mesh = renderer.MeshToDraw();
+    drawer_.DrawSurface(mesh, model, material);
+    if (material.shader == Shader::kOutline) drawer_.DrawHull(mesh, model, material);
 }
 
 void SceneRenderer::DrawBlended(const View& view) {

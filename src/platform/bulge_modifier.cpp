@@ -44,7 +44,14 @@ void BulgeModifier::OnCreated() {
 
 void BulgeModifier::HandToRenderer() {
     if (!deformed_) return;
-    if (auto* renderer = Object().GetComponent<MeshRenderer>()) renderer->mesh = deformed_;
+    if (auto* renderer = Object().GetComponent<MeshRenderer>()) {
+        renderer->mesh = deformed_;
+        renderer->SetDeformer(this);
+    }
+}
+
+void BulgeModifier::OnDestroyed() {
+    if (auto* renderer = Object().GetComponent<MeshRenderer>()) renderer->SetDeformer(nullptr);
 }
 
 bool BulgeModifier::IsUpToDate() const {
@@ -60,8 +67,6 @@ void BulgeModifier::Apply() {
     appliedExtent_ = extent;
     appliedAxis_ = axis;
 }
-
-void BulgeModifier::OnAfterFrame() { Apply(); }
 
 void BulgeModifier::Deform() {
     const std::vector<Vector3>& from = source_->Positions();

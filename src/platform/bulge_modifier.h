@@ -9,18 +9,20 @@
 // default y axis; the amount along the axis itself is unused). Amount 0 leaves the mesh as it is;
 // amount 1 doubles the width at the centre.
 //
-// The mesh is rewritten after the frame's updates (so values set by routines show in the same
-// frame), and only when the amount, offset or extent changed since the last write.
+// The mesh is rewritten when it is about to be drawn (so values set by routines show in the same
+// frame), and only when the amount, offset or extent changed since the last write; a run that draws
+// nothing never deforms it.
 #include <memory>
 
 #include "platform/component.h"
 #include "platform/mesh.h"
+#include "platform/renderers.h"
 
 namespace mf {
 
 enum class BulgeAxis : uint8_t { X, Y, Z };
 
-class BulgeModifier : public Component {
+class BulgeModifier : public Component, public MeshDeformer {
 public:
     Vector3 amount;
     Vector3 offset;
@@ -37,10 +39,11 @@ public:
     // Rewrites the deformed mesh now if anything changed.
     void Apply();
     bool IsUpToDate() const;
+    void BringUpToDate() override { Apply(); }
 
 protected:
     void OnCreated() override;
-    void OnAfterFrame() override;
+    void OnDestroyed() override;
 
 private:
     void HandToRenderer();

@@ -21,6 +21,15 @@ namespace mf {
 
 class SpriteAtlas;
 
+// Rewrites a renderer's mesh from a shape of its own (a swell, a lattice). The renderer asks it to bring
+// the mesh up to date only when the mesh is about to be drawn, so a run that draws nothing never pays
+// for deforming, and a frame that changed nothing pays for one comparison.
+class MeshDeformer {
+public:
+    virtual ~MeshDeformer() = default;
+    virtual void BringUpToDate() = 0;
+};
+
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
@@ -44,7 +53,16 @@ public:
 
     bool ShouldDraw() const;
 
+    // At most one deformer writes this renderer's mesh; it registers and unregisters itself.
+    void SetDeformer(MeshDeformer* deformer) { deformer_ = deformer; }
+    // What the renderer draws: the mesh, brought up to date by its deformer first.
+    const Mesh& MeshToDraw() const {
+        if (deformer_) deformer_->BringUpToDate();
+        return *mesh;
+    }
+
 private:
+    MeshDeformer* deformer_ = nullptr;
     std::vector<MaterialRef> materials_;
     bool ownsFirstMaterial_ = false;
 };

@@ -28,6 +28,11 @@ protected:
     float RadiusBefore(size_t i) const { return Radial(pipeMesh->Positions()[i]); }
     float RadiusAfter(size_t i) const { return Radial(bulge->Deformed()->Positions()[i]); }
     static float Radial(Vector3 p) { return std::sqrt(p.x * p.x + p.z * p.z); }
+    // A frame the window draws: the renderer asks for the mesh it is about to draw.
+    void DrawnFrame() {
+        scene.Frame(0.02f);
+        renderer->MeshToDraw();
+    }
 
     Scene scene;
     std::shared_ptr<Mesh> pipeMesh;
@@ -47,7 +52,7 @@ TEST_F(BulgeTest, SwellsVerticesNearTheCentreAndLeavesFarOnesAlone) {
     const std::vector<Vector3> original = pipeMesh->Positions();
     bulge->amount = {0.5f, 0, 0.5f};
     bulge->offset = {0, -0.5f, 0};  // centre at y = -0.5
-    scene.Frame(0.02f);
+    DrawnFrame();
 
     int swollen = 0;
     for (size_t i = 0; i < original.size(); ++i) {
@@ -96,21 +101,32 @@ TEST_F(BulgeTest, PerAxisAmountsAndTheOffsetMoveTheSwell) {
 
 TEST_F(BulgeTest, RewritesOnlyWhenSomethingChanged) {
     bulge->amount = {0.3f, 0, 0.3f};
-    scene.Frame(0.02f);
+    DrawnFrame();
     const uint64_t version = bulge->Deformed()->Version();
-    scene.Frame(0.02f);
+    DrawnFrame();
     EXPECT_EQ(bulge->Deformed()->Version(), version);
     EXPECT_TRUE(bulge->IsUpToDate());
 
     bulge->offset.y = -0.25f;
     EXPECT_FALSE(bulge->IsUpToDate());
-    scene.Frame(0.02f);
+    DrawnFrame();
     EXPECT_GT(bulge->Deformed()->Version(), version);
 
     // Back to rest: the mesh matches the source again.
     bulge->amount = {};
-    scene.Frame(0.02f);
+    DrawnFrame();
     EXPECT_EQ(bulge->Deformed()->Positions(), pipeMesh->Positions());
+}
+
+TEST_F(BulgeTest, AFrameNobodyDrawsLeavesTheMeshAlone) {
+    bulge->amount = {0.4f, 0, 0.4f};
+    const uint64_t version = bulge->Deformed()->Version();
+    for (int i = 0; i < 10; ++i) scene.Frame(0.02f);
+    EXPECT_EQ(bulge->Deformed()->Version(), version) << "a headless run pays nothing for the swell";
+    EXPECT_FALSE(bulge->IsUpToDate());
+    EXPECT_EQ(&renderer->MeshToDraw(), bulge->Deformed().get());
+    EXPECT_GT(bulge->Deformed()->Version(), version) << "drawing brings it up to date";
+    EXPECT_TRUE(bulge->IsUpToDate());
 }
 
 TEST_F(BulgeTest, NormalsFollowTheSwollenFaces) {
