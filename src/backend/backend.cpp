@@ -88,14 +88,22 @@ bool Backend::CreateWindowAndContext(const BackendOptions& options, std::string&
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int width = std::max(1, options.width), height = std::max(1, options.height);
+    int width = std::max(1, options.width), height = std::max(1, options.height);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    // Without a window manager nobody grows the window to the screen, so a fullscreen window is
+    // made screen-sized from the start; its drawable then matches what is shown and read back.
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        width = desktop.w;
+        height = desktop.h;
+        x = y = 0;
+    }
 
     // Multisampling smooths the blocks' edges; drivers that cannot do it get a plain buffer.
     for (const ContextRequest& request : kContextRequests) {
         for (const int samples : {4, 0}) {
             SetContextAttributes(request, samples);
-            window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, flags);
+            window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
             if (!window_) continue;
             context_ = SDL_GL_CreateContext(window_);
             if (context_) break;
