@@ -186,7 +186,6 @@ bool Backend::PumpEvents(Scene& scene) {
         if (event.type == SDL_APP_DIDENTERFOREGROUND) SetPaused(scene, false);
         input_->Handle(event, scene);
     }
-    input_->EndOfEvents(scene);
     return keepRunning;
 }
 

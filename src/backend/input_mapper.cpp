@@ -10,7 +10,6 @@ namespace mf {
 namespace {
 
 constexpr int kMouseFinger = 0;
-constexpr int kPinchFingers[2] = {0, 1};
 
 }  // namespace
 
@@ -42,7 +41,7 @@ void InputMapper::Handle(const SDL_Event& event, Scene& scene) {
             HandleMouseMotion(event.motion, *touch);
             break;
         case SDL_MOUSEWHEEL:
-            HandleWheel(event.wheel);
+            HandleWheel(event.wheel, *touch);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -80,8 +79,7 @@ void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, TouchInp
     lastMouse_ = at;
     if (button.type == SDL_MOUSEBUTTONDOWN) {
         if (mouseDown_) return;
-        if (pinch_.active || pinch_.starting) EndPinch(touch);  // a click ends a wheel zoom
-        if (IndexInUse(kMouseFinger)) return;                   // a touch screen already holds finger 0
+        if (IndexInUse(kMouseFinger)) return;  // a touch screen already holds finger 0
         mouseDown_ = true;
         touch.Press(kMouseFinger, at);
     } else if (mouseDown_) {
@@ -96,27 +94,11 @@ void InputMapper::HandleMouseMotion(const SDL_MouseMotionEvent& motion, TouchInp
     if (mouseDown_) touch.MoveTo(kMouseFinger, lastMouse_);
 }
 
-void InputMapper::HandleWheel(const SDL_MouseWheelEvent& wheel) {
-    if (wheel.which == SDL_TOUCH_MOUSEID || mouseDown_) return;
-    if (IndexInUse(kPinchFingers[0]) && !pinch_.active && !pinch_.starting) return;
-    if (IndexInUse(kPinchFingers[1]) && !pinch_.active && !pinch_.starting) return;
+void InputMapper::HandleWheel(const SDL_MouseWheelEvent& wheel, TouchInput& touch) {
+    if (wheel.which == SDL_TOUCH_MOUSEID) return;
     float notches = wheel.preciseY;
     if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-    if (notches == 0) return;
-    if (!pinch_.active && !pinch_.starting) {
-        int mouseX = 0, mouseY = 0;
-        SDL_GetMouseState(&mouseX, &mouseY);
-        pinch_ = WheelPinch{};
-        pinch_.distance = StartDistance();
-        pinch_.centre = MouseToPixels(static_cast<float>(mouseX), static_cast<float>(mouseY));
-        // Both fingers start on the screen even when the cursor is near its edge.
-        const float half = pinch_.distance * 0.5f;
-        if (drawableSize_.x > pinch_.distance)
-            pinch_.centre.x = std::clamp(pinch_.centre.x, half, drawableSize_.x - half);
-        pinch_.starting = true;
-    }
-    pinch_.pendingSpread += notches * kSpreadPerNotch;
-    pinch_.stillFrames = 0;
+    if (notches != 0) touch.Wheel(notches);
 }
 
 void InputMapper::HandleTouch(const SDL_TouchFingerEvent& finger, TouchInput& touch) {
@@ -129,7 +111,6 @@ void InputMapper::HandleTouch(const SDL_TouchFingerEvent& finger, TouchInput& to
             touch.MoveTo(index, at);
             return;
         }
-        if (pinch_.active || pinch_.starting) EndPinch(touch);
         index = FreeTouchIndex();
         if (index < 0) return;  // more contacts than fingers: ignored until one lifts
         touches_[static_cast<size_t>(index)] = {true, finger.fingerId};
@@ -147,7 +128,6 @@ void InputMapper::HandleTouch(const SDL_TouchFingerEvent& finger, TouchInput& to
 
 bool InputMapper::IndexInUse(int index) const {
     if (index == kMouseFinger && mouseDown_) return true;
-    if ((pinch_.active || pinch_.starting) && (index == kPinchFingers[0] || index == kPinchFingers[1])) return true;
     return index >= 0 && index < static_cast<int>(touches_.size()) && touches_[static_cast<size_t>(index)].used;
 }
 
@@ -160,61 +140,7 @@ int InputMapper::FreeTouchIndex() const {
 void InputMapper::LiftEverything(TouchInput& touch) {
     touch.ReleaseAll();
     mouseDown_ = false;
-    pinch_ = WheelPinch{};
     touches_.fill({});
-}
-
-void InputMapper::EndPinch(TouchInput& touch) {
-    if (pinch_.active) {
-        touch.Release(kPinchFingers[0]);
-        touch.Release(kPinchFingers[1]);
-    }
-    pinch_ = WheelPinch{};
-}
-
-float InputMapper::StartDistance() const {
-    return std::max(2 * kClosestDistance, std::min(drawableSize_.x, drawableSize_.y) / 3);
-}
-
-float InputMapper::WidestDistance() const {
-    return std::max(StartDistance() + 4 * kSpreadPerNotch, 1.5f * std::max(drawableSize_.x, drawableSize_.y));
-}
-
-void InputMapper::StepPinch(TouchInput& touch) {
-    if (std::fabs(pinch_.pendingSpread) < kSmallestStep) {
-        if (++pinch_.stillFrames > kFramesBeforeLift) EndPinch(touch);
-        return;
-    }
-    const float step = std::clamp(pinch_.pendingSpread, -kLargestStep, kLargestStep);
-    // Fingers about to meet, or spread far past the screen, end this gesture; the next notch
-    // starts a fresh one.
-    const float next = pinch_.distance + step;
-    if (next < kClosestDistance || next > WidestDistance()) {
-        EndPinch(touch);
-        return;
-    }
-    pinch_.pendingSpread -= step;
-    pinch_.distance = next;
-    pinch_.stillFrames = 0;
-    const Vector2 half{next * 0.5f, 0};
-    touch.MoveTo(kPinchFingers[0], pinch_.centre - half);
-    touch.MoveTo(kPinchFingers[1], pinch_.centre + half);
-}
-
-void InputMapper::EndOfEvents(Scene& scene) {
-    TouchInput* touch = scene.Service<TouchInput>();
-    if (!touch) return;
-    if (pinch_.starting) {
-        // Both fingers touch down in the same frame, so neither grabs anything and the game
-        // measures the pinch from their distance; they start moving in the next frame.
-        const Vector2 half{pinch_.distance * 0.5f, 0};
-        touch->Press(kPinchFingers[0], pinch_.centre - half);
-        touch->Press(kPinchFingers[1], pinch_.centre + half);
-        pinch_.starting = false;
-        pinch_.active = true;
-        return;
-    }
-    if (pinch_.active) StepPinch(*touch);
 }
 
 }  // namespace mf

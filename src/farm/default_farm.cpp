@@ -6,7 +6,9 @@
 #include "economy/inventory_manager.h"
 #include "farm/farm_animal_models.h"
 #include "farm/farm_layers.h"
+#include "farm/farm_models.h"
 #include "farm/farm_tuning.h"
+#include "farm/land_camera_bounds.h"
 #include "farm/showcase_card.h"
 #include "farm/spawn_timer_starter.h"
 #include "input/input_manager.h"
@@ -76,9 +78,9 @@ void AddMergeManager(Scene& scene, Farm& farm) {
 void AddInput(Scene& scene, Farm& farm) {
     const FarmLayers& layers = FarmLayers::Get();
     InputManager& input = AddManager<InputManager>(scene, "Input Manager");
-    // The camera may roam a rectangle centred here.
-    input.Object().SetPosition(farm.cameraRig.start + tuning::kCameraBoundsCentreOffset);
-    input.camBounds = tuning::kCameraBounds;
+    // The rectangle the camera roams follows the unlocked land (see LandCameraBounds); until its
+    // first frame the camera stays where it starts.
+    input.Object().SetPosition(farm.cameraRig.start);
     input.interactableMask = layers.Interactable();
     input.treeMask = LayerMask::Of(layers.tree);
     input.animalMask = LayerMask::Of(layers.animal);
@@ -90,6 +92,8 @@ void AddInput(Scene& scene, Farm& farm) {
     input.sensitivity = tuning::kPanSensitivity;
     input.smoothTime = tuning::kPanSmoothSeconds;
     input.zoomSpeed = tuning::kZoomSpeed;
+    input.wheelZoomStep = tuning::kWheelZoomStep;
+    input.targetZoom = tuning::kStartFieldOfView;
     input.treePullSensitivity = tuning::kTreePullSensitivity;
     input.cam = Handle<Camera>(farm.cameraRig.camera);
     input.cameraTransform = Handle<SceneObject>(farm.cameraRig.rig);
@@ -98,6 +102,11 @@ void AddInput(Scene& scene, Farm& farm) {
     input.shrederGroupStartLocalPos = tuning::kShredderMountZoomedOut;
     input.shrederGroupMaxLocalPos = tuning::kShredderMountZoomedIn;
     input.shredModelTargetRot = tuning::kShredderTiltZoomedOut;
+    LandCameraBounds& bounds = input.Object().AddComponent<LandCameraBounds>();
+    bounds.input = Handle<InputManager>(&input);
+    bounds.tiles = farm.land.tiles;
+    bounds.tileSize = farm_models::kTileSize;
+    bounds.viewOffset = farm.cameraRig.start - tuning::kCameraFocus;
     Activate(input);
     farm.input = &input;
 }

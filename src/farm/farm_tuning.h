@@ -122,20 +122,29 @@ inline constexpr float kRewardTextClearance = 0.1f;
 
 // ---- Camera and input ----------------------------------------------------------------------------
 
-// The camera looks down at 52 degrees from 8.6 units away: the starting tiles fill the middle of a
-// portrait screen, the pipe stands in view at the upper right and the land on offer is at hand.
+// The camera looks down at 52 degrees from 6.9 units away at a 72-degree field of view: the
+// starting tiles fill the middle of a portrait screen, the pipe stands in view at the upper right
+// and the land on offer is at hand. 72 lies inside the pinch's 60 to 90, so from the first frame
+// the player can zoom both ways: in to 60 (the view shrinks to 0.79 of its height) and out to 90
+// (1.38 of it).
 inline constexpr float kCameraPitchDegrees = 52;
-inline constexpr float kCameraDistance = 8.6f;
+inline constexpr float kCameraDistance = 6.9f;
 inline constexpr Vector3 kCameraFocus{0.5f, 0.0f, 1.3f};
-inline constexpr float kStartFieldOfView = 60;  // the closest zoom; a pinch widens it towards 90
+inline constexpr float kStartFieldOfView = 72;
 
-// A full swipe across the screen moves the view by about its own width.
-inline constexpr float kPanSensitivity = 0.3f;
+// A pan moves the view by the finger's scaled movement times the frame time times this. At 60
+// frames a second and the starting zoom the ground under the finger keeps pace with it: sideways
+// it travels 0.87 of the finger's way, up and down (the ground is seen at a slant) 1.1 of it. A
+// slower frame rate or a wider zoom makes the ground outrun the finger, a closer zoom lag it;
+// 0.27 keeps both axes within a tenth or so of the finger where a player pans most.
+inline constexpr float kPanSensitivity = 0.27f;
 inline constexpr float kPanSmoothSeconds = 0.15f;
+// The highest the pinch allows: a full spread of two fingers across a phone screen still zooms by
+// well under a degree, so the pinch needs every bit of speed it may have.
 inline constexpr float kZoomSpeed = 0.05f;
-// The camera may wander this far from where it starts: across the whole farm and a little past it.
-inline constexpr Vector3 kCameraBounds{6.0f, 0.0f, 8.0f};
-inline constexpr Vector3 kCameraBoundsCentreOffset{0.0f, 0.0f, 1.5f};
+// A wheel notch (or the sum of a trackpad's scroll) zooms by 4 degrees: seven and a half notches
+// cross the whole range, as a desktop map view does in a handful of clicks.
+inline constexpr float kWheelZoomStep = 4.0f;
 inline constexpr float kTreePullSensitivity = 1.0f;
 
 // The shredder's mount in the camera's frame (x right, y up, z ahead): just above the bottom edge

@@ -40,6 +40,7 @@ void InputManager::OnFirstFrame() {
         touch_->OnFingerDown.Add(this, &InputManager::HandleFingerDown);
         touch_->OnFingerUpdate.Add(this, &InputManager::HandleFingerUpdate);
         touch_->OnFingerUp.Add(this, &InputManager::HandleFingerUp);
+        touch_->OnWheel.Add(this, &InputManager::HandleWheel);
     }
     if (shrederModel) startQua = shrederModel->LocalRotation();
     targetQua = Quaternion::Euler(shredModelTargetRot);
@@ -52,6 +53,7 @@ void InputManager::OnDestroyed() {
         touch_->OnFingerDown.Remove(this, &InputManager::HandleFingerDown);
         touch_->OnFingerUpdate.Remove(this, &InputManager::HandleFingerUpdate);
         touch_->OnFingerUp.Remove(this, &InputManager::HandleFingerUp);
+        touch_->OnWheel.Remove(this, &InputManager::HandleWheel);
     }
     touch_ = nullptr;
 }
@@ -132,6 +134,12 @@ void InputManager::PinchStep() {
 void InputManager::HandleFingerUp(Finger& /*finger*/) {
     // No over-HUD test here: a held object must always be let go.
     Release();
+}
+
+void InputManager::HandleWheel(float notches) {
+    if (CurrentInteractable()) return;  // a held animal or tree keeps the view it was picked up in
+    // Clamped at once, so spinning past a limit does not bank zoom the other way must undo first.
+    targetZoom = std::clamp(targetZoom - notches * wheelZoomStep, kClosestZoom, kWidestZoom);
 }
 
 void InputManager::Release() {

@@ -67,6 +67,10 @@ public:
     float smoothTime = 0.15f;
     // Degrees of field of view per pixel of pinch per second (0.01 to 0.05).
     float zoomSpeed = 0.05f;
+    // Degrees of field of view one notch of a desktop's wheel zooms by. A touch pinch moves the
+    // view by a fraction of a degree per step; a wheel has no fingers to spread, so it takes
+    // steps big enough to see.
+    float wheelZoomStep = 4;
     Handle<Camera> cam;
 
     // Published holding state, written by the trees and animals.
@@ -102,6 +106,8 @@ public:
     void HandleFingerDown(Finger& finger);
     void HandleFingerUpdate(Finger& finger);
     void HandleFingerUp(Finger& finger);
+    // Positive notches zoom in, as spreading the fingers does.
+    void HandleWheel(float notches);
 
 protected:
     void OnCreated() override;

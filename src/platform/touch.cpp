@@ -48,6 +48,8 @@ void TouchInput::MoveTo(int index, Vector2 pixels) { queue_.push_back({RawKind::
 void TouchInput::Release(int index) { queue_.push_back({RawKind::Release, index, {}, false}); }
 void TouchInput::Release(int index, Vector2 pixels) { queue_.push_back({RawKind::Release, index, pixels, true}); }
 
+void TouchInput::Wheel(float notches) { pendingWheel_ += notches; }
+
 void TouchInput::ReleaseAll() {
     for (const Finger* f : touching_) Release(f->index);
     // Presses still waiting in the queue are lifted right after they land.
@@ -71,12 +73,21 @@ void TouchInput::DispatchInput() {
     BeginStage();
     const size_t applied = ApplyQueuedTouches();
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
-    if (touching_.empty()) return;
-    MeasureFingers(ScaledUnitsPerPixel(scene_.Screen()), scene_.Time().DeltaTime());
-    RaiseDowns();
-    RaiseUpdates();
-    RaiseUps();
-    FreeLiftedFingers();
+    if (!touching_.empty()) {
+        MeasureFingers(ScaledUnitsPerPixel(scene_.Screen()), scene_.Time().DeltaTime());
+        RaiseDowns();
+        RaiseUpdates();
+        RaiseUps();
+        FreeLiftedFingers();
+    }
+    RaiseWheel();
+}
+
+void TouchInput::RaiseWheel() {
+    if (pendingWheel_ == 0) return;
+    const float notches = pendingWheel_;
+    pendingWheel_ = 0;
+    OnWheel.Raise(notches);
 }
 
 void TouchInput::BeginStage() {

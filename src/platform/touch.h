@@ -83,10 +83,15 @@ public:
     void Release(int index, Vector2 pixels);
     // Lifts every finger that is down or about to be (the window lost focus).
     void ReleaseAll();
+    // A desktop's zoom control (a mouse wheel, a trackpad's scroll or pinch), in notches: positive
+    // zooms in. What arrives before a touch stage is summed and raised once in it, after the
+    // fingers, so a fast spin costs one handler call a frame.
+    void Wheel(float notches);
 
     Event<Finger&> OnFingerDown;
     Event<Finger&> OnFingerUpdate;
     Event<Finger&> OnFingerUp;
+    Event<float> OnWheel;
 
     // The fingers touching the screen, in the order they touched down. During the touch stage this
     // includes the fingers that lift in it; they leave the list after their finger-up.
@@ -116,6 +121,7 @@ private:
     void RaiseUpdates();
     void RaiseUps();
     void FreeLiftedFingers();
+    void RaiseWheel();
     bool OverUi(Vector2 pixels) const;
 
     Scene& scene_;
@@ -123,6 +129,7 @@ private:
     std::array<bool, kMaxFingers> slotUsed_{};
     std::vector<Finger*> touching_;
     std::vector<RawTouch> queue_;
+    float pendingWheel_ = 0;
 };
 
 }  // namespace mf

@@ -88,12 +88,6 @@ protected:
         e.key.repeat = repeat ? 1 : 0;
         Push(e);
     }
-    // The distance between fingers 0 and 1, or -1 when either is not down.
-    float PinchDistance() const {
-        const Finger* a = touch_->FindFinger(0);
-        const Finger* b = touch_->FindFinger(1);
-        return a && b ? MeasurePinch(*a, *b).distance : -1;
-    }
     std::string Kinds() const {
         std::string kinds;
         for (const FingerEvent& e : events_) {
@@ -162,48 +156,24 @@ TEST_F(InputTest, TouchContactsTakeTheLowestFreeIndex) {
     EXPECT_EQ(touch_->FingerCount(), 2u);
 }
 
-TEST_F(InputTest, WheelPinchesFingersZeroAndOneApartAndTogetherThenLifts) {
-    PushWheel(2);  // two notches up: spread
-    Step();
-    ASSERT_EQ(touch_->FingerCount(), 2u) << "both fingers touch down in the same frame";
-    EXPECT_EQ(Kinds().substr(0, 6), "d0 d1 ");
-    const float start = PinchDistance();
-    float last = start;
-    int growingSteps = 0;
-    for (int i = 0; i < 8; ++i) {
-        Step();
-        const float now = PinchDistance();
-        ASSERT_GT(now, 0) << "still pinching";
-        if (now > last) {
-            ++growingSteps;
-            EXPECT_GE(now - last, InputMapper::kSmallestStep) << "every step is big enough for the game to see";
-        }
-        last = now;
-    }
-    EXPECT_GE(growingSteps, 2);
-    EXPECT_NEAR(last - start, 2 * InputMapper::kSpreadPerNotch, 1.0f);
-
-    PushWheel(-1);  // one notch down: closer again
-    for (int i = 0; i < 4; ++i) Step();
-    const float closed = PinchDistance();
-    EXPECT_NEAR(last - closed, InputMapper::kSpreadPerNotch, 1.0f);
-
-    for (int i = 0; i < InputMapper::kFramesBeforeLift + 3; ++i) Step();
-    EXPECT_EQ(touch_->FingerCount(), 0u) << "a still wheel lifts the pinch";
-    EXPECT_FALSE(backend_->Input().IsPinching());
-}
-
-TEST_F(InputTest, ClickDuringAWheelPinchEndsThePinchAndPressesFingerZero) {
+TEST_F(InputTest, WheelArrivesAsZoomNotchesSummedPerFrameAndLeavesTheFingersAlone) {
+    std::vector<float> wheel;
+    touch_->OnWheel.Add(this, [&wheel](float notches) { wheel.push_back(notches); });
     PushWheel(1);
+    PushWheel(0.25f);  // a trackpad sends fractions of a notch
     Step();
-    ASSERT_EQ(touch_->FingerCount(), 2u);
-    events_.clear();
-    PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20);
+    PushWheel(-2);
     Step();
+    Step();  // a still wheel raises nothing
+    SDL_Event flipped{};
+    flipped.type = SDL_MOUSEWHEEL;
+    flipped.wheel.preciseY = 1;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    Push(flipped);
     Step();
-    EXPECT_FALSE(backend_->Input().IsPinching());
-    ASSERT_EQ(touch_->FingerCount(), 1u);
-    EXPECT_EQ(touch_->FindFinger(0)->position, Pixels(20, 20));
+    EXPECT_EQ(wheel, (std::vector<float>{1.25f, -2, -1}));
+    EXPECT_EQ(touch_->FingerCount(), 0u);
+    EXPECT_TRUE(events_.empty());
 }
 
 TEST_F(InputTest, KeyAReachesTheSceneOncePerPress) {

@@ -240,6 +240,33 @@ TEST_F(InputPinchTest, ZoomTargetsAreClampedBeforeTheGlide) {
     }
 }
 
+// A desktop wheel has no fingers to spread: each notch moves the view by the chosen step, within
+// the same limits as the pinch, and a fraction of a notch (a trackpad) by that fraction.
+TEST_F(InputPinchTest, AWheelNotchZoomsByTheStepWithinTheLimits) {
+    input().wheelZoomStep = 4;
+    struct Case {
+        float from, notches, to;
+    };
+    for (const Case c : {Case{75, 1, 71}, Case{75, -2, 83}, Case{75, 0.5f, 73}, Case{62, 3, 60}, Case{88, -1, 90}}) {
+        SCOPED_TRACE(testing::Message() << c.notches << " notches from " << c.from);
+        input().targetZoom = c.from;
+        RunSeconds(2);
+        touch().Wheel(c.notches);
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(input().targetZoom, c.to);
+        RunSeconds(2);
+        EXPECT_NEAR(farm.camera->fieldOfView, c.to, 1e-3);
+    }
+    input().targetZoom = 60;
+    touch().Wheel(5);
+    touch().Wheel(-1);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(input().targetZoom, 60) << "notches of one frame are summed before the step";
+    touch().Wheel(-1);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(input().targetZoom, 64) << "zooming past a limit banks nothing to undo";
+}
+
 // The shredder group follows the zoom: its closest position and the model's own rotation at 60,
 // its widest position and the model's tilt at 90.
 TEST_F(InputCameraTest, ShredderGroupSlidesAndTiltsWithTheZoom) {
