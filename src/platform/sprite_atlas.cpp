@@ -58,9 +58,14 @@ int SpriteAtlas::Add(std::string name, int width, int height, const SpritePainte
     if (width <= 0 || height <= 0) return -1;
     int x = 0, y = 0;
     if (!Reserve(width, height, x, y)) return -1;
-    SpriteCanvas canvas(*texture_, x, y, width, height);
-    if (paint) paint(canvas);
-    texture_->MarkChanged();
+    // The pixels are painted when something first reads the atlas (the renderer's upload), so the
+    // icons of a farm nobody looks at are never painted.
+    if (paint) {
+        texture_->PaintLater([paint, x, y, width, height](Texture& texture) {
+            SpriteCanvas canvas(texture, x, y, width, height);
+            paint(canvas);
+        });
+    }
 
     Sprite sprite;
     sprite.id = static_cast<int>(sprites_.size());

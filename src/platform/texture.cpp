@@ -13,4 +13,17 @@ Texture::Texture(int width, int height, TextureFormat format)
     pixels_.assign(static_cast<size_t>(width_) * height_ * BytesPerPixel(), 0);
 }
 
+void Texture::PaintLater(Painter painter) {
+    pending_.push_back(std::move(painter));
+    MarkChanged();
+}
+
+void Texture::RunPendingPainters() {
+    // Taken out first: the painters write through EditPixels, which must not paint them again.
+    std::vector<Painter> painters = std::move(pending_);
+    pending_.clear();
+    for (Painter& paint : painters) paint(*this);
+    MarkChanged();
+}
+
 }  // namespace mf

@@ -2,8 +2,12 @@
 // A CPU-side image the renderer uploads as a texture: the font's glyph atlas (one channel, coverage)
 // and the sprite atlas (four channels). The renderer keys its GPU copy on `Id()` and uploads again
 // whenever `Version()` has moved since it last looked.
+//
+// Painting can wait: a painter handed to PaintLater runs the first time anyone reads or edits the
+// pixels, so a run that never draws (headless, tests of the rules) never paints.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace mf {
@@ -26,16 +30,34 @@ public:
     TextureFormat Format() const { return format_; }
     int BytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
     // Rows run top to bottom: v = 0 is the first row.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
-    std::vector<uint8_t>& EditPixels() { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const {
+        PaintPending();
+        return pixels_;
+    }
+    std::vector<uint8_t>& EditPixels() {
+        PaintPending();
+        return pixels_;
+    }
     void MarkChanged() { ++version_; }
 
-    uint8_t* PixelAt(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel()]; }
+    using Painter = std::function<void(Texture&)>;
+    void PaintLater(Painter painter);
+    bool HasPendingPaint() const { return !pending_.empty(); }
+
+    uint8_t* PixelAt(int x, int y) { return &EditPixels()[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel()]; }
     const uint8_t* PixelAt(int x, int y) const {
-        return &pixels_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel()];
+        return &Pixels()[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel()];
     }
 
 private:
+    // Reading the pixels of a texture with painting still owed paints it first; that is a change
+    // of representation, not of what the texture is, so it happens behind const.
+    void PaintPending() const {
+        if (!pending_.empty()) const_cast<Texture*>(this)->RunPendingPainters();
+    }
+    void RunPendingPainters();
+
+    std::vector<Painter> pending_;
     uint64_t id_;
     uint64_t version_ = 1;
     int width_, height_;
