@@ -41,12 +41,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kWarmUpSeconds = 150;
 
-test::AnimalsFarmPlan FourBigTiles() {
-    test::AnimalsFarmPlan plan;
-    plan.tileCentres = {{-4, 0, -4}, {4, 0, -4}, {-4, 0, 4}, {4, 0, 4}};
-    plan.tileHalfSize = 4;
-    plan.capacityPerTile = 60;
-    return plan;
+test::TestFarmOptions FourBigTiles() {
+    return test::AnimalTiles({{-4, 0, -4}, {4, 0, -4}, {-4, 0, 4}, {4, 0, 4}}, 4, 60);
 }
 
 // The farm, its animals all of one level, laid out in a grid and settled: grown in, farming,
@@ -54,13 +50,15 @@ test::AnimalsFarmPlan FourBigTiles() {
 class BusyFarm {
 public:
     explicit BusyFarm(int animals, bool floatingTexts = true, std::optional<Vector2> rewardRange = {})
-        : world_(store_, 11), catalogue_(4), farm_(world_, catalogue_, FourBigTiles()) {
+        : world_(store_, 11),
+          catalogue_(4),
+          farm_(test::BuildTestFarm(world_.GetScene(), catalogue_.Recipes(), FourBigTiles())) {
         if (rewardRange) farm_.roster->reward.valueRange = *rewardRange;
         world_.Frame(kDt);
         for (int i = 0; i < animals; ++i) {
             const float x = -7.2f + 0.72f * static_cast<float>(i % 20);
             const float z = -7.2f + 1.44f * static_cast<float>(i / 20);
-            MergeAnimal& animal = farm_.Spawn(0, {x, 0, z}, static_cast<size_t>((x > 0) + 2 * (z > 0)));
+            MergeAnimal& animal = farm_.PlaceAnimal(0, {x, 0, z}, static_cast<size_t>((x > 0) + 2 * (z > 0)));
             if (!floatingTexts) animal.farmVfx = nullptr;
         }
         // Long enough for every list that grows with play to reach its working size: the pool's
@@ -91,13 +89,13 @@ public:
     }
     void Frame() { world_.Frame(kDt); }
 
-    test::AnimalsFarm& Farm() { return farm_; }
+    test::TestFarm& Farm() { return farm_; }
 
 private:
     MemoryPreferencesStore store_;
     GameWorld world_;
     test::AnimalsCatalogue catalogue_;
-    test::AnimalsFarm farm_;
+    test::TestFarm farm_;
     Vector2 finger_;
     bool flip_ = false;
 };

@@ -8,6 +8,7 @@
 #include "farm/farm_layers.h"
 #include "farm/farm_models.h"
 #include "farm/farm_tuning.h"
+#include "farm/farm_wiring.h"
 #include "farm/land_camera_bounds.h"
 #include "farm/showcase_card.h"
 #include "farm/spawn_timer_starter.h"
@@ -26,94 +27,74 @@ namespace {
 
 namespace tuning = farm_tuning;
 
-// A manager on an object of its own, created inactive so its fields are set before it is created.
-template <class T>
-T& AddManager(Scene& scene, const char* name) {
-    SceneObject& object = scene.CreateObject(name, nullptr, false);
-    return object.AddComponent<T>();
+farm_wiring::FarmParts PartsOf(Farm& farm) {
+    farm_wiring::FarmParts parts;
+    parts.resources = {&farm.coins, &farm.wood};
+    parts.tiles = farm.land.tiles;
+    parts.smoke = &farm.templates.smoke;
+    parts.box = &farm.templates.box;
+    parts.highlight = &farm.templates.highlight;
+    for (size_t level = 0; level < farm.templates.animals.size(); ++level) {
+        parts.animals.push_back(&farm.templates.animals[level]);
+        parts.animalIcons.push_back({farm.icons.animalSet, static_cast<int>(level)});
+    }
+    parts.camera = farm.cameraRig.camera;
+    parts.cameraTransform = farm.cameraRig.rig;
+    parts.shredderGroup = farm.cameraRig.shredderGroup;
+    parts.shredderModel = farm.cameraRig.shredderModel;
+    parts.masks = farm_wiring::FarmMasks();
+    return parts;
 }
 
-void Activate(Component& component) { component.Object().SetActive(true); }
+void TuneManagers(const farm_wiring::Managers& managers, const Farm& farm) {
+    managers.vibration->rumbleInterval = tuning::kRumbleInterval;
 
-void AddHaptics(Scene& scene, Farm& farm) {
-    VibrationManager& vibration = AddManager<VibrationManager>(scene, "Vibration Manager");
-    vibration.rumbleInterval = tuning::kRumbleInterval;
-    Activate(vibration);
-    farm.vibration = &vibration;
-}
-
-void AddInventory(Scene& scene, Farm& farm) {
-    InventoryManager& inventory = AddManager<InventoryManager>(scene, "Inventory Manager");
-    inventory.availableResources = {&farm.coins, &farm.wood};
-    Activate(inventory);
-    farm.inventory = &inventory;
-}
-
-void AddTileManager(Scene& scene, Farm& farm) {
-    TileManager& tiles = AddManager<TileManager>(scene, "Tile Manager");
+    TileManager& tiles = *managers.tileManager;
     tiles.tileCost = tuning::TileCostEquation();
-    tiles.tiles = farm.land.tiles;
-    tiles.smokePart = &farm.templates.smoke;
     tiles.animalCooldown = tuning::kAnimalCooldown;
     tiles.animalTimer = tuning::kAnimalTimerStart;
     tiles.reduceInSeconds = tuning::kReduceInSeconds;
-    Activate(tiles);
-    farm.tileManager = &tiles;
-}
 
-void AddMergeManager(Scene& scene, Farm& farm) {
-    MergeManager& roster = AddManager<MergeManager>(scene, "Merge Manager");
-    roster.cost = tuning::CostEquation();
-    roster.reward = tuning::RewardEquation();
-    roster.boxTemplate = &farm.templates.box;
-    roster.highLightVFX = &farm.templates.highlight;
-    for (size_t level = 0; level < farm.templates.animals.size(); ++level) {
-        roster.animalDatabase.push_back(&farm.templates.animals[level]);
-        roster.animalIconDatabase.push_back({farm.icons.animalSet, static_cast<int>(level)});
-    }
-    Activate(roster);
-    farm.mergeManager = &roster;
-}
+    managers.mergeManager->cost = tuning::CostEquation();
+    managers.mergeManager->reward = tuning::RewardEquation();
 
-void AddInput(Scene& scene, Farm& farm) {
-    const FarmLayers& layers = FarmLayers::Get();
-    InputManager& input = AddManager<InputManager>(scene, "Input Manager");
+    InputManager& input = *managers.input;
     // The rectangle the camera roams follows the unlocked land (see LandCameraBounds); until its
     // first frame the camera stays where it starts.
     input.Object().SetPosition(farm.cameraRig.start);
-    input.interactableMask = layers.Interactable();
-    input.treeMask = LayerMask::Of(layers.tree);
-    input.animalMask = LayerMask::Of(layers.animal);
-    input.planeMask = LayerMask::Of(layers.treePlane);
-    input.animalPlaneMask = LayerMask::Of(layers.animalPlane);
-    input.shrederMask = LayerMask::Of(layers.shredder);
-    input.groundMask = LayerMask::Of(layers.ground);
-    input.boxMask = LayerMask::Of(layers.box);
     input.sensitivity = tuning::kPanSensitivity;
     input.smoothTime = tuning::kPanSmoothSeconds;
     input.zoomSpeed = tuning::kZoomSpeed;
     input.wheelZoomStep = tuning::kWheelZoomStep;
     input.targetZoom = tuning::kStartFieldOfView;
     input.treePullSensitivity = tuning::kTreePullSensitivity;
-    input.cam = Handle<Camera>(farm.cameraRig.camera);
-    input.cameraTransform = Handle<SceneObject>(farm.cameraRig.rig);
-    input.ShredderGroup = Handle<SceneObject>(farm.cameraRig.shredderGroup);
-    input.shrederModel = Handle<SceneObject>(farm.cameraRig.shredderModel);
     input.shrederGroupStartLocalPos = tuning::kShredderMountZoomedOut;
     input.shrederGroupMaxLocalPos = tuning::kShredderMountZoomedIn;
     input.shredModelTargetRot = tuning::kShredderTiltZoomedOut;
+}
+
+void AddLandCameraBounds(InputManager& input, const Farm& farm) {
     LandCameraBounds& bounds = input.Object().AddComponent<LandCameraBounds>();
     bounds.input = Handle<InputManager>(&input);
     bounds.tiles = farm.land.tiles;
     bounds.tileSize = farm_models::kTileSize;
     bounds.viewOffset = farm.cameraRig.start - tuning::kCameraFocus;
-    Activate(input);
-    farm.input = &input;
+}
+
+void AddManagers(Scene& scene, Farm& farm) {
+    const farm_wiring::Managers managers = farm_wiring::AddManagers(scene, PartsOf(farm));
+    TuneManagers(managers, farm);
+    AddLandCameraBounds(*managers.input, farm);
+    farm_wiring::StartManagers(managers);
+    farm.vibration = managers.vibration;
+    farm.inventory = managers.inventory;
+    farm.tileManager = managers.tileManager;
+    farm.mergeManager = managers.mergeManager;
+    farm.input = managers.input;
 }
 
 void AddSpawnTimer(Scene& scene, Farm& farm) {
-    SpawnTimerStarter& starter = AddManager<SpawnTimerStarter>(scene, "Spawn Timer");
-    Activate(starter);
+    SpawnTimerStarter& starter = scene.CreateObject("Spawn Timer").AddComponent<SpawnTimerStarter>();
     farm.spawnTimer = &starter;
 }
 
@@ -159,11 +140,7 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
         farm_layout::BuildShowcase(scene, *farm->cameraRig.rig, farm->templates.animalMeshes, farm->icons.coinSet);
 
     // The managers, in the order they must start (see the header).
-    AddHaptics(scene, *farm);
-    AddInventory(scene, *farm);
-    AddTileManager(scene, *farm);
-    AddMergeManager(scene, *farm);
-    AddInput(scene, *farm);
+    AddManagers(scene, *farm);
     AddSpawnTimer(scene, *farm);
     farm->hud = BuildFarmHud(scene, farm->icons, *farm->showcase.root);
     WireHud(*farm);

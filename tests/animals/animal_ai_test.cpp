@@ -24,7 +24,7 @@ struct Walk {
 class WanderingTest : public AnimalsFixture {
 protected:
     WanderingTest() : AnimalsFixture(WalkingAnimals()) {}
-    explicit WanderingTest(AnimalsFarmPlan plan) : AnimalsFixture(WalkingAnimals(), std::move(plan)) {}
+    explicit WanderingTest(TestFarmOptions options) : AnimalsFixture(WalkingAnimals(), std::move(options)) {}
 
     // Runs `seconds` and records every walk of `animal` as it starts and ends.
     std::vector<Walk> Watch(MergeAnimal& animal, float seconds) {
@@ -80,11 +80,8 @@ TEST_F(WanderingTest, AnIdleAnimalIdlesWalksToASpotCloseByArrivesAndIdlesAgain) 
 // it is replaced, and the animal only ever walks on its own island.
 class IslandsTest : public WanderingTest {
 protected:
-    static AnimalsFarmPlan Islands() {
-        AnimalsFarmPlan plan;
-        plan.tileCentres = {{0, 0, 0}, {1.9f, 0, 0}, {-1.9f, 0, 0}, {0, 0, 1.9f}, {0, 0, -1.9f}};
-        plan.tileHalfSize = 0.7f;
-        return plan;
+    static TestFarmOptions Islands() {
+        return AnimalTiles({{0, 0, 0}, {1.9f, 0, 0}, {-1.9f, 0, 0}, {0, 0, 1.9f}, {0, 0, -1.9f}}, 0.7f);
     }
     IslandsTest() : WanderingTest(Islands()) {}
 };

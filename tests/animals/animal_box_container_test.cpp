@@ -15,7 +15,7 @@ protected:
     AnimalBoxContainer& LandedBox(int levelPlusOne = 1) {
         Build();
         RunFrames(1);
-        farm.manager->SpawnBox(levelPlusOne);
+        farm.tileManager->SpawnBox(levelPlusOne);
         RunSeconds(2);
         EXPECT_EQ(Boxes().size(), 1u);
         return *Boxes()[0];

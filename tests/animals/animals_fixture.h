@@ -1,7 +1,7 @@
 #pragma once
 // The animal tests' fixture: a GameFixture with the small animal farm built on it, scripted drags
 // through the real fingers, and a restart that rebuilds the farm over the same store.
-#include <memory>
+#include <optional>
 
 #include "support/animals_farm.h"
 #include "support/game_fixture.h"
@@ -10,8 +10,8 @@ namespace mf::test {
 
 class AnimalsFixture : public GameFixture {
 protected:
-    explicit AnimalsFixture(AnimalsTuning tuning = CalmAnimals(), AnimalsFarmPlan plan = {})
-        : catalogue_(4, tuning), plan_(std::move(plan)) {}
+    explicit AnimalsFixture(AnimalsTuning tuning = CalmAnimals(), TestFarmOptions options = AnimalTiles())
+        : catalogue_(4, tuning), options_(std::move(options)) {}
 
     // Animals that never walk, so a drag aims where the test put them.
     static AnimalsTuning CalmAnimals() {
@@ -28,7 +28,7 @@ protected:
     }
 
     void BuildFarm() {
-        farm_ = std::make_unique<AnimalsFarm>(world(), catalogue_, plan_);
+        farm_ = BuildTestFarm(scene(), catalogue_.Recipes(), options_);
         RunFrames(1);  // the managers' first-frame steps: the roster loads here
     }
     void RestartFarm() {
@@ -37,13 +37,13 @@ protected:
         BuildFarm();
     }
 
-    AnimalsFarm& farm() { return *farm_; }
+    TestFarm& farm() { return *farm_; }
     MergeManager& roster() { return *farm_->roster; }
     AnimalsCatalogue& catalogue() { return catalogue_; }
 
     // An animal placed as a popped box places it, grown in and ready to be picked up.
     MergeAnimal& SpawnGrown(int level, Vector3 at, size_t tile = 0) {
-        MergeAnimal& animal = farm().Spawn(level, at, tile);
+        MergeAnimal& animal = farm().PlaceAnimal(level, at, tile);
         RunSeconds(0.5f);
         return animal;
     }
@@ -79,8 +79,8 @@ protected:
 
 private:
     AnimalsCatalogue catalogue_;
-    AnimalsFarmPlan plan_;
-    std::unique_ptr<AnimalsFarm> farm_;
+    TestFarmOptions options_;
+    std::optional<TestFarm> farm_;
 };
 
 }  // namespace mf::test

@@ -20,12 +20,7 @@ float Horizontal(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z)
 class MergeAnimalTest : public AnimalsFixture {
 protected:
     // Two tiles side by side, so a merge shows on whose tile the new animal lands.
-    static AnimalsFarmPlan TwoTiles() {
-        AnimalsFarmPlan plan;
-        plan.tileCentres = {{-2, 0, 0}, {2, 0, 0}};
-        plan.tileHalfSize = 2;
-        return plan;
-    }
+    static TestFarmOptions TwoTiles() { return AnimalTiles({{-2, 0, 0}, {2, 0, 0}}, 2); }
     MergeAnimalTest() : AnimalsFixture(CalmAnimals(), TwoTiles()) {}
 };
 
@@ -57,8 +52,8 @@ TEST_F(MergeAnimalTest, AGrabbedAnimalFollowsTheFingerOverTheDragPlaneAndPulses)
 }
 
 TEST_F(MergeAnimalTest, TwoAnimalsOfOneLevelMergeIntoTheNextOnThePartnersTile) {
-    MergeAnimal& dragged = farm().Spawn(0, {-2, 0, 0}, 0);
-    MergeAnimal& partner = farm().Spawn(0, {2, 0, 0}, 1);
+    MergeAnimal& dragged = farm().PlaceAnimal(0, {-2, 0, 0}, 0);
+    MergeAnimal& partner = farm().PlaceAnimal(0, {2, 0, 0}, 1);
     RunSeconds(0.5f);
     const Vector3 partnerStood = partner.Object().Position();
     Handle<MergeAnimal> draggedHandle(&dragged), partnerHandle(&partner);
@@ -102,8 +97,8 @@ class SnapBackTest : public MergeAnimalTest, public ::testing::WithParamInterfac
 
 TEST_P(SnapBackTest, TheAnimalReturnsWithItsSizeTurnAndWanderingAndBothStay) {
     const SnapBackCase c = GetParam();
-    MergeAnimal& dragged = farm().Spawn(c.draggedLevel, {-2, 0, 0.5f}, 0);
-    MergeAnimal* other = c.otherLevel >= 0 ? &farm().Spawn(c.otherLevel, {2, 0, 0}, 1) : nullptr;
+    MergeAnimal& dragged = farm().PlaceAnimal(c.draggedLevel, {-2, 0, 0.5f}, 0);
+    MergeAnimal* other = c.otherLevel >= 0 ? &farm().PlaceAnimal(c.otherLevel, {2, 0, 0}, 1) : nullptr;
     RunSeconds(0.5f);
     const Vector3 pickedUpAt = dragged.Object().Position();
     const Quaternion turn = dragged.Object().Rotation();
@@ -226,7 +221,7 @@ TEST_F(FarmingTest, EachAnimalFarmsFirstAfterTwoToThreeAndAQuarterSecondsThenEve
     std::vector<Farmer> farmers;
     for (int i = 0; i < 8; ++i) {
         const long frame = scene().Time().FrameCount();
-        farmers.push_back({&farm().Spawn(i % 3, {-3.5f + i * 0.9f, 0, 0}, i < 4 ? 0 : 1), frame});
+        farmers.push_back({&farm().PlaceAnimal(i % 3, {-3.5f + i * 0.9f, 0, 0}, i < 4 ? 0 : 1), frame});
         RunFrames(7);
     }
     RunSeconds(11);
@@ -257,7 +252,7 @@ TEST_F(FarmingTest, EachAnimalFarmsFirstAfterTwoToThreeAndAQuarterSecondsThenEve
 }
 
 TEST_F(FarmingTest, EachTickFloatsTheAmountFromAPooledText) {
-    MergeAnimal& animal = farm().Spawn(2, {-2, 0, 0}, 0);
+    MergeAnimal& animal = farm().PlaceAnimal(2, {-2, 0, 0}, 0);
     while (credits.empty()) RunFrames(1);
     std::vector<TextParticleController*> texts;
     scene().FindAll(texts);

@@ -52,15 +52,15 @@ TEST_F(MergeManagerTest, FirstStartUnlocksOnlyAtTheFirstLevelTwoSpawn) {
     std::vector<int> unlocked;
     roster().OnNewAnimalUnlocked.Add(this, [&](int level) { unlocked.push_back(level); });
 
-    farm().Spawn(0, {-1, 0, 0});
-    farm().Spawn(1, {0, 0, 0});
+    farm().PlaceAnimal(0, {-1, 0, 0});
+    farm().PlaceAnimal(1, {0, 0, 0});
     RunSeconds(0.5f);
     EXPECT_TRUE(unlocked.empty());
     EXPECT_EQ(haptics().CountOf(HapticKind::Success), 0u);
 
-    farm().Spawn(2, {1, 0, 0});
+    farm().PlaceAnimal(2, {1, 0, 0});
     RunSeconds(0.5f);
-    farm().Spawn(2, {1, 0, 1});
+    farm().PlaceAnimal(2, {1, 0, 1});
     RunSeconds(0.5f);
     EXPECT_EQ(unlocked, std::vector<int>{2});
     EXPECT_EQ(haptics().CountOf(HapticKind::Success), 1u);
@@ -93,7 +93,7 @@ TEST_F(MergeManagerTest, EverySpawnRaisesBothEventsInOrderAndSaves) {
         order += 'M';
         announced = a;
     });
-    MergeAnimal& animal = farm().Spawn(1, {0, 0, 0});
+    MergeAnimal& animal = farm().PlaceAnimal(1, {0, 0, 0});
     EXPECT_EQ(order, "AM");
     EXPECT_EQ(announced, &animal);
     EXPECT_EQ(SavedRoster(store()), std::vector<int>{1});
@@ -102,9 +102,9 @@ TEST_F(MergeManagerTest, EverySpawnRaisesBothEventsInOrderAndSaves) {
 }
 
 TEST_F(MergeManagerTest, RosterIsSavedAndRebuiltOnTheNextStart) {
-    farm().Spawn(0, {-1, 0, 0});
-    farm().Spawn(0, {0, 0, 0});
-    farm().Spawn(3, {1, 0, 0});
+    farm().PlaceAnimal(0, {-1, 0, 0});
+    farm().PlaceAnimal(0, {0, 0, 0});
+    farm().PlaceAnimal(3, {1, 0, 0});
     RunSeconds(0.5f);
     EXPECT_EQ(store().GetInt(MergeManager::SPAWNED_ANIMAL_COUNT, -1), 3);
     EXPECT_EQ(SavedRoster(store()), (std::vector<int>{0, 0, 3}));
@@ -124,9 +124,9 @@ TEST_F(MergeManagerTest, RosterIsSavedAndRebuiltOnTheNextStart) {
 }
 
 TEST_F(MergeManagerTest, AShrunkRosterLeavesItsOldKeysUnread) {
-    farm().Spawn(2, {-1, 0, 0});
-    MergeAnimal& gone = farm().Spawn(1, {0, 0, 0});
-    farm().Spawn(0, {1, 0, 0});
+    farm().PlaceAnimal(2, {-1, 0, 0});
+    MergeAnimal& gone = farm().PlaceAnimal(1, {0, 0, 0});
+    farm().PlaceAnimal(0, {1, 0, 0});
     roster().RemoveAnimal(&gone);
     EXPECT_EQ(SavedRoster(store()), (std::vector<int>{2, 0}));
     EXPECT_TRUE(store().HasKey(IndexKey(2)));
@@ -146,7 +146,7 @@ TEST_F(MergeManagerTest, LevelsBeyondTheCatalogueAreKeptInTheSaveButNotPlaced) {
     EXPECT_EQ(roster().HeldBackLevels(), (std::vector<int>{99, -2}));
     EXPECT_EQ(SavedRoster(store()), (std::vector<int>{1, 0, 99, -2}));
 
-    farm().Spawn(2, {0, 0, 1});
+    farm().PlaceAnimal(2, {0, 0, 1});
     EXPECT_EQ(SavedRoster(store()), (std::vector<int>{1, 0, 2, 99, -2}));
 
     RestartFarm();
@@ -166,11 +166,7 @@ TEST_F(MergeManagerTest, SpawningALevelWithoutTemplateChangesNothing) {
 
 class SmallFarmTest : public AnimalsFixture {
 protected:
-    static AnimalsFarmPlan ThreePlaces() {
-        AnimalsFarmPlan plan;
-        plan.capacityPerTile = 3;
-        return plan;
-    }
+    static TestFarmOptions ThreePlaces() { return AnimalTiles({Vector3::Zero()}, 3, 3); }
     SmallFarmTest() : AnimalsFixture(CalmAnimals(), ThreePlaces()) {}
 };
 
@@ -182,10 +178,10 @@ TEST_F(SmallFarmTest, SavedAnimalsBeyondTheCapacityAreDroppedByTheSaveThatEndsLo
 }
 
 TEST_F(MergeManagerTest, HoldingAnAnimalMarksEveryOtherOfItsLevelAndReleaseUnmarks) {
-    MergeAnimal& held = farm().Spawn(2, {-2, 0, 0});
-    MergeAnimal& twin = farm().Spawn(2, {0, 0, 0});
-    MergeAnimal& triplet = farm().Spawn(2, {2, 0, 0});
-    MergeAnimal& younger = farm().Spawn(1, {0, 0, 2});
+    MergeAnimal& held = farm().PlaceAnimal(2, {-2, 0, 0});
+    MergeAnimal& twin = farm().PlaceAnimal(2, {0, 0, 0});
+    MergeAnimal& triplet = farm().PlaceAnimal(2, {2, 0, 0});
+    MergeAnimal& younger = farm().PlaceAnimal(1, {0, 0, 2});
     RunSeconds(0.5f);
     const Template& marker = catalogue().highlight;
 
@@ -202,7 +198,7 @@ TEST_F(MergeManagerTest, HoldingAnAnimalMarksEveryOtherOfItsLevelAndReleaseUnmar
     EXPECT_EQ(roster().highLights.size(), 2u);
 
     // Marks are made once per hold: an animal arriving meanwhile is not marked.
-    MergeAnimal& late = farm().Spawn(2, {0, 0, -2});
+    MergeAnimal& late = farm().PlaceAnimal(2, {0, 0, -2});
     RunFrames(2);
     EXPECT_EQ(MarkersOn(late, marker), 0);
 
@@ -221,8 +217,8 @@ TEST_F(MergeManagerTest, HoldingAnAnimalMarksEveryOtherOfItsLevelAndReleaseUnmar
 }
 
 TEST_F(MergeManagerTest, AnimalsOfTheLastLevelAreNotOfferedAsCandidates) {
-    MergeAnimal& held = farm().Spawn(3, {-1, 0, 0});
-    MergeAnimal& twin = farm().Spawn(3, {1, 0, 0});
+    MergeAnimal& held = farm().PlaceAnimal(3, {-1, 0, 0});
+    MergeAnimal& twin = farm().PlaceAnimal(3, {1, 0, 0});
     RunSeconds(0.5f);
     Grab(held);
     EXPECT_TRUE(roster().highligted);
@@ -259,7 +255,7 @@ TEST_F(MergeManagerTest, AnAnimalDestroyedDuringItsGrowInEndsTheRoutine) {
     EXPECT_EQ(scene().Routines().ActiveCount(), before);
 
     // The roster lets go of it at its next save.
-    farm().Spawn(1, {1, 0, 0});
+    farm().PlaceAnimal(1, {1, 0, 0});
     EXPECT_EQ(SavedRoster(store()), std::vector<int>{1});
 }
 

@@ -22,7 +22,7 @@ protected:
     AnimalBoxContainer& DropBox(LandFarmOptions options = {}) {
         Build(std::move(options));
         RunFrames(1, step);
-        farm.manager->SpawnBox(1);
+        farm.tileManager->SpawnBox(1);
         EXPECT_EQ(Boxes().size(), 1u);
         box = Boxes()[0];
         start = farm.pipe->Object().Position();

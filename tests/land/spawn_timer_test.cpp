@@ -16,14 +16,14 @@ constexpr TileSetup kLockedAnimal{TileType::Animal, false, 5};
 
 class SpawnTimerTest : public LandFarmTest {
 protected:
-    void StartTimer() { farm.manager->StartRoutine(farm.manager->CheckForAnimalRoutine()); }
+    void StartTimer() { farm.tileManager->StartRoutine(farm.tileManager->CheckForAnimalRoutine()); }
     void CountBoxEvents() {
-        farm.manager->OnBoxSpawned.Add(this, [this](AnimalBoxContainer* box) { raised.push_back(box); });
+        farm.tileManager->OnBoxSpawned.Add(this, [this](AnimalBoxContainer* box) { raised.push_back(box); });
     }
     // Runs frames while the timer is still filling; returns how many.
     int RunUntilTimerFull(int limit = 2000) {
         int frames = 0;
-        while (farm.manager->animalTimer < farm.manager->animalCooldown && frames < limit) {
+        while (farm.tileManager->animalTimer < farm.tileManager->animalCooldown && frames < limit) {
             RunFrames(1);
             ++frames;
         }
@@ -35,7 +35,7 @@ protected:
 TEST_F(SpawnTimerTest, StandsStillUntilItIsStarted) {
     Build({.animalCooldown = 0.5f, .animalTimer = 0.25f});
     RunSeconds(2);
-    EXPECT_FLOAT_EQ(farm.manager->animalTimer, 0.25f);
+    EXPECT_FLOAT_EQ(farm.tileManager->animalTimer, 0.25f);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -47,7 +47,7 @@ TEST_F(SpawnTimerTest, AFullTimerDropsABoxFromThePipeTheFrameAfter) {
 
     const int fillFrames = RunUntilTimerFull();
     EXPECT_NEAR(fillFrames, 0.5f / kDt, 1.5f);
-    EXPECT_FLOAT_EQ(farm.manager->animalTimer, 0.5f) << "held at the cooldown";
+    EXPECT_FLOAT_EQ(farm.tileManager->animalTimer, 0.5f) << "held at the cooldown";
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(farm.bulge->amount.x, 0.0f);
 
@@ -62,7 +62,7 @@ TEST_F(SpawnTimerTest, AFullTimerDropsABoxFromThePipeTheFrameAfter) {
         << "the box leaves from the pipe's mouth";
     EXPECT_EQ(farm.roster->currentAnimals, 1);
     EXPECT_EQ(farm.animalCount->Text(), "1 / 5");
-    EXPECT_NEAR(farm.manager->animalTimer, kDt, 1e-5f) << "restarted from 0 in the same step";
+    EXPECT_NEAR(farm.tileManager->animalTimer, kDt, 1e-5f) << "restarted from 0 in the same step";
     RunFrames(1);
     EXPECT_GT(farm.bulge->amount.x, 0.0f) << "the pipe swells for the box";
 
@@ -87,7 +87,7 @@ TEST_F(SpawnTimerTest, AFullFarmGetsNoBoxNoSwellAndNoEventButTheTimerRestarts) {
     EXPECT_TRUE(raised.empty());
     EXPECT_EQ(farm.bulge->amount.x, 0.0f);
     EXPECT_EQ(farm.roster->currentAnimals, 5);
-    EXPECT_NEAR(farm.manager->animalTimer, kDt, 1e-5f);
+    EXPECT_NEAR(farm.tileManager->animalTimer, kDt, 1e-5f);
 
     // Room again: the next fill brings a box.
     farm.roster->currentAnimals = 4;
@@ -124,10 +124,10 @@ TEST_F(SpawnTimerTest, ATapPastTheCooldownBuzzesAndEitherWayTheNextStepSpawns) {
         Build({.animalCooldown = 10});
         RunFrames(1);
         StartTimer();
-        farm.manager->animalTimer = c.timerBefore;
+        farm.tileManager->animalTimer = c.timerBefore;
 
-        farm.manager->ReduceSpawnTimer();
-        EXPECT_FLOAT_EQ(farm.manager->animalTimer, c.timerAfter);
+        farm.tileManager->ReduceSpawnTimer();
+        EXPECT_FLOAT_EQ(farm.tileManager->animalTimer, c.timerAfter);
         EXPECT_EQ(haptics().CountOf(HapticKind::MediumImpact), c.haptic ? 1u : 0u);
         EXPECT_EQ(haptics().Played().size(), c.haptic ? 1u : 0u);
 
@@ -135,7 +135,7 @@ TEST_F(SpawnTimerTest, ATapPastTheCooldownBuzzesAndEitherWayTheNextStepSpawns) {
         const bool full = c.timerAfter >= 10;
         EXPECT_EQ(Boxes().size(), full ? 1u : 0u);
         if (full) {
-            EXPECT_NEAR(farm.manager->animalTimer, kDt, 1e-5f);
+            EXPECT_NEAR(farm.tileManager->animalTimer, kDt, 1e-5f);
         }
     }
 }
@@ -158,7 +158,7 @@ TEST_F(PlacementTest, BoxesGoOnlyToUnlockedAnimalTilesUntilTheFarmIsFull) {
 
     std::set<const Tile*> used;
     for (int i = 0; i < 12; ++i) {
-        farm.manager->SpawnBox(1);
+        farm.tileManager->SpawnBox(1);
         RunFrames(1);
     }
     const std::vector<AnimalBoxContainer*> boxes = Boxes();
@@ -178,7 +178,7 @@ TEST_F(PlacementTest, BoxesGoOnlyToUnlockedAnimalTilesUntilTheFarmIsFull) {
 TEST_F(PlacementTest, ABoxOfAHigherLevelCarriesThatLevel) {
     Build();
     RunFrames(1);
-    farm.manager->SpawnBox(3);
+    farm.tileManager->SpawnBox(3);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0]->animalLevel, 2);
 }
@@ -187,7 +187,7 @@ TEST_F(PlacementTest, AnAnimalIsPlacedDirectlyWithoutPipeBoxOrEvent) {
     Build();
     RunFrames(1);
     CountBoxEvents();
-    farm.manager->SpawnAnimal(2);
+    farm.tileManager->SpawnAnimal(2);
 
     ASSERT_EQ(Animals().size(), 1u);
     MergeAnimal* animal = Animals()[0];
@@ -207,7 +207,7 @@ TEST_F(PlacementTest, AnAnimalIsPlacedDirectlyWithoutPipeBoxOrEvent) {
 TEST_F(PlacementTest, AnimalsPlacedInOneFrameEachGetAFreeSpot) {
     Build({.tiles = {{TileType::Animal, true, 40}}, .tileSize = {1, 0.2f, 1}});
     RunFrames(1);
-    for (int i = 0; i < 12; ++i) farm.manager->SpawnAnimal(1);
+    for (int i = 0; i < 12; ++i) farm.tileManager->SpawnAnimal(1);
 
     const std::vector<MergeAnimal*> animals = Animals();
     ASSERT_EQ(animals.size(), 12u);
@@ -235,8 +235,8 @@ TEST_F(PlacementTest, TheRosterRestoresNoMoreAnimalsThanTheLandHolds) {
 TEST_F(PlacementTest, WithoutAHudPlacementsStillCount) {
     Build({.withHud = false});
     RunFrames(1);
-    farm.manager->SpawnBox(1);
-    farm.manager->SpawnAnimal(1);
+    farm.tileManager->SpawnBox(1);
+    farm.tileManager->SpawnAnimal(1);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Animals().size(), 1u);
     EXPECT_EQ(farm.roster->currentAnimals, 2);

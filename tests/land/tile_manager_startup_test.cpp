@@ -30,16 +30,16 @@ TEST_F(TileManagerStartupTest, PricesEveryPieceByItsPlaceAndLogsTheLastPriceOnce
     Build({.tiles = {kUnlockedAnimal, kUnlockedAnimal, kLockedAnimal, kLockedAnimal}});
     // A price from the scene setup is overwritten.
     for (UnlockableTile* piece : farm.pieces) piece->tileCost = BigAmount(123456.0);
-    farm.manager->tileCost.levelRange = {0, 10};
-    farm.manager->tileCost.valueRange = {10, 1000};
+    farm.tileManager->tileCost.levelRange = {0, 10};
+    farm.tileManager->tileCost.valueRange = {10, 1000};
     RunFrames(1);
 
     for (size_t i = 0; i < farm.pieces.size(); ++i) {
-        const double expected = farm.manager->tileCost.GetValue(static_cast<float>(i));
+        const double expected = farm.tileManager->tileCost.GetValue(static_cast<float>(i));
         EXPECT_DOUBLE_EQ(farm.pieces[i]->tileCost.ToDouble(), BigAmount(expected).ToDouble()) << "piece " << i;
     }
     EXPECT_LT(farm.pieces[0]->tileCost, farm.pieces[3]->tileCost);
-    const std::string lastPrice = "maxCost : " + BigAmount(farm.manager->tileCost.GetValue(3)).ToString();
+    const std::string lastPrice = "maxCost : " + BigAmount(farm.tileManager->tileCost.GetValue(3)).ToString();
     EXPECT_EQ(log().CountOf(lastPrice), 1u);
     size_t maxCostLines = 0;
     for (const std::string& line : log().Lines()) maxCostLines += line.rfind("maxCost : ", 0) == 0;
@@ -98,13 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TileManagerStartupTest, AnEmptyFarmLogsNothingOffersNothingAndPlacesNothing) {
     Build({.tiles = {}});
     int boxesRaised = 0;
-    farm.manager->OnBoxSpawned.Add(this, [&](AnimalBoxContainer*) { ++boxesRaised; });
+    farm.tileManager->OnBoxSpawned.Add(this, [&](AnimalBoxContainer*) { ++boxesRaised; });
     RunFrames(1);
 
     for (const std::string& line : log().Lines()) EXPECT_NE(line.rfind("maxCost : ", 0), 0u) << line;
     EXPECT_EQ(farm.roster->animalCapacity, 0);
-    farm.manager->SpawnBox(1);
-    farm.manager->SpawnAnimal(1);
+    farm.tileManager->SpawnBox(1);
+    farm.tileManager->SpawnAnimal(1);
     RunFrames(1);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Animals().empty());
@@ -146,7 +146,7 @@ TEST_F(TileManagerNavigationTest, AddingATileMakesItWalkableAndRaisesTheCapacity
     ASSERT_TRUE(IsOffered(*farm.pieces[1]));
 
     farm.tiles[1]->Object().SetActive(true);
-    farm.manager->AddTile(farm.tiles[1]);
+    farm.tileManager->AddTile(farm.tiles[1]);
 
     EXPECT_TRUE(farm.tiles[1]->isUnlocked);
     EXPECT_TRUE(Walkable(*farm.tiles[1]));
@@ -164,7 +164,7 @@ TEST_F(TileManagerNavigationTest, AddingATileMakesItWalkableAndRaisesTheCapacity
 TEST_F(TileManagerNavigationTest, UnlockNewTileOnlySetsTheFlag) {
     Build({.tiles = {kUnlockedAnimal, kLockedAnimal, kLockedAnimal}});
     RunFrames(1);
-    farm.manager->UnlockNewTile(farm.tiles[1]);
+    farm.tileManager->UnlockNewTile(farm.tiles[1]);
     EXPECT_TRUE(farm.tiles[1]->isUnlocked);
     EXPECT_EQ(farm.roster->animalCapacity, 5);
     EXPECT_EQ(Surface().BuildCount(), 1);
@@ -201,8 +201,8 @@ TEST_F(LandPieceRestoreTest, AHalfBuiltPieceShowsItsBlocksAndWhatIsLeftToPay) {
     PPFS::SetAlphabeticNotation(Key(1, UnlockableTile::_CURRENT_GIVEN), BigAmount(4.0));
     store().SetInt(Key(1, UnlockableTile::_LAST_BUILD_INDEX), 2);
     Build({.tiles = {kUnlockedAnimal, {TileType::Animal, false, 5, 6}, kLockedAnimal}});
-    farm.manager->tileCost.levelRange = {0, 10};
-    farm.manager->tileCost.valueRange = {12, 1000};
+    farm.tileManager->tileCost.levelRange = {0, 10};
+    farm.tileManager->tileCost.valueRange = {12, 1000};
     RunFrames(1);
 
     UnlockableTile& piece = *farm.pieces[1];

@@ -1,7 +1,6 @@
 #pragma once
-// A small farm for the animal tests and the farm benchmark: a camera looking down at one or more
-// animal tiles, the drag plane, and the managers an animal talks to (roster, tiles, input,
-// inventory, haptics gate), with a catalogue of animal templates and their effects.
+// The animal tests' and the farm benchmark's recipes: animals that walk, farm and merge, with their
+// effects and the box they arrive in, for the small test farm (test_farm.h) laid out as animal tiles.
 //
 // The catalogue outlives the worlds built on it, so a restart over the same store rebuilds the
 // same farm from the same templates. Header-only, so the benchmarks use it without the test
@@ -16,6 +15,7 @@
 #include "animals/merge_manager.h"
 #include "economy/inventory_manager.h"
 #include "economy/resource_data.h"
+#include "farm/farm_layers.h"
 #include "input/input_manager.h"
 #include "land/tile.h"
 #include "land/tile_manager.h"
@@ -33,21 +33,14 @@
 #include "platform/text_label.h"
 #include "presentation/text_particle_controller.h"
 #include "presentation/vibration_manager.h"
+#include "support/test_farm.h"
 
 namespace mf::test {
-
-struct AnimalsLayers {
-    int animal = Layers::Register("Animal");
-    int animalPlane = Layers::Register("AnimalPlane");
-    int box = Layers::Register("Box");
-    int tree = Layers::Register("Tree");
-};
 
 // Tuning of the test animals.
 struct AnimalsTuning {
     float walkSpeed = 1.0f;  // 0 keeps every animal where it was placed
     float stoppingDistance = 0.05f;
-    float rumbleInterval = 0.1f;
 };
 
 class AnimalsCatalogue {
@@ -63,7 +56,7 @@ public:
         mergeBurst = {"Merge burst", [](SceneObject&) {}};
         mergeTrail = {"Merge trail", [](SceneObject&) {}};
         box = {"Box", [this](SceneObject& root) {
-                   root.SetLayer(layers_.box);
+                   root.SetLayer(FarmLayers::Get().box);
                    auto& collider = root.AddComponent<BoxCollider>();
                    collider.size = Vector3::One() * 0.5f;
                    collider.center = {0, 0.25f, 0};
@@ -91,12 +84,14 @@ public:
     AnimalsCatalogue(const AnimalsCatalogue&) = delete;
     AnimalsCatalogue& operator=(const AnimalsCatalogue&) = delete;
 
-    const AnimalsLayers& Layer() const { return layers_; }
     const AnimalsTuning& Tuning() const { return tuning_; }
-    std::vector<const Template*> Database() const {
-        std::vector<const Template*> database;
-        for (const auto& t : animals) database.push_back(t.get());
-        return database;
+    FarmRecipes Recipes() {
+        FarmRecipes recipes;
+        for (const auto& t : animals) recipes.animals.push_back(t.get());
+        recipes.box = &box;
+        recipes.highlight = &highlight;
+        recipes.resources = {&coins, &wood};
+        return recipes;
     }
 
     std::vector<std::unique_ptr<Template>> animals;
@@ -113,7 +108,7 @@ private:
         const std::string name = "Animal " + std::to_string(level);
         return std::make_unique<Template>(Template{name, [this, name](SceneObject& root) {
                                                        root.SetName(name);
-                                                       root.SetLayer(layers_.animal);
+                                                       root.SetLayer(FarmLayers::Get().animal);
                                                        root.SetLocalScale(Vector3::One() * kAnimalScale);
                                                        auto& collider = root.AddComponent<BoxCollider>();
                                                        collider.size = Vector3::One() * kColliderSize;
@@ -135,117 +130,23 @@ private:
                                                    }});
     }
 
-    AnimalsLayers layers_;
     AnimalsTuning tuning_;
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
 };
 
-struct AnimalsFarmPlan {
-    std::vector<Vector3> tileCentres{Vector3::Zero()};
-    float tileHalfSize = 3;
-    int capacityPerTile = 20;
-};
-
-class AnimalsFarm {
-public:
-    static constexpr Vector3 kCameraPosition{0, 10, -4};
-
-    AnimalsFarm(GameWorld& world_, AnimalsCatalogue& catalogue_, const AnimalsFarmPlan& plan = {})
-        : world(world_), catalogue(catalogue_) {
-        Scene& scene = world.GetScene();
-        const AnimalsLayers& layer = catalogue.Layer();
-
-        cameraObject = &scene.CreateObject("Camera");
-        cameraObject->SetPosition(kCameraPosition);
-        cameraObject->LookAt(Vector3::Zero());
-        camera = &cameraObject->AddComponent<Camera>();
-
-        SceneObject& plane = scene.CreateObject("Drag plane");
-        plane.SetLayer(layer.animalPlane);
-        plane.AddComponent<BoxCollider>().size = {80, 0.02f, 80};
-
-        SceneObject& inventoryObject = scene.CreateObject("Inventory", nullptr, false);
-        inventory = &inventoryObject.AddComponent<InventoryManager>();
-        inventory->availableResources = {&catalogue.coins, &catalogue.wood};
-        inventoryObject.SetActive(true);
-
-        for (size_t i = 0; i < plan.tileCentres.size(); ++i) {
-            SceneObject& tileObject = scene.CreateObject("Tile " + std::to_string(i), nullptr, false);
-            tileObject.SetPosition(plan.tileCentres[i]);
-            Tile& tile = tileObject.AddComponent<Tile>();
-            tile.isUnlocked = true;
-            tile.tileType = TileType::Animal;
-            tile.tileAnimalCapacity = plan.capacityPerTile;
-            tile.tileBounds = Bounds{Vector3::Zero(), Vector3{plan.tileHalfSize, 0.1f, plan.tileHalfSize}};
-            tileObject.SetActive(true);
-            tiles.push_back(&tile);
-        }
-
-        SceneObject& tilesObject = scene.CreateObject("Tile manager", nullptr, false);
-        tileManager = &tilesObject.AddComponent<TileManager>();
-        tileManager->tiles = tiles;
-        tilesObject.SetActive(true);
-
-        SceneObject& rosterObject = scene.CreateObject("Merge manager", nullptr, false);
-        roster = &rosterObject.AddComponent<MergeManager>();
-        roster->animalDatabase = catalogue.Database();
-        roster->highLightVFX = &catalogue.highlight;
-        rosterObject.SetActive(true);
-
-        SceneObject& inputObject = scene.CreateObject("Input", nullptr, false);
-        input = &inputObject.AddComponent<InputManager>();
-        input->camBounds = {200, 0, 200};
-        input->interactableMask = LayerMask::Of(layer.animal) | LayerMask::Of(layer.box);
-        input->animalMask = LayerMask::Of(layer.animal);
-        input->animalPlaneMask = LayerMask::Of(layer.animalPlane);
-        input->boxMask = LayerMask::Of(layer.box);
-        input->treeMask = LayerMask::Of(layer.tree);
-        input->cameraTransform = Handle<SceneObject>(cameraObject);
-        input->cam = Handle<Camera>(camera);
-        inputObject.SetActive(true);
-
-        SceneObject& hapticsObject = scene.CreateObject("Vibration", nullptr, false);
-        vibration = &hapticsObject.AddComponent<VibrationManager>();
-        vibration->rumbleInterval = catalogue.Tuning().rumbleInterval;
-        hapticsObject.SetActive(true);
+// Animal tiles, unlocked from the start, each `size` across and holding `capacity` animals.
+inline TestFarmOptions AnimalTiles(std::vector<Vector3> centres = {Vector3::Zero()}, float size = 3,
+                                   int capacity = 20) {
+    TestFarmOptions options;
+    options.tiles.clear();
+    for (Vector3 centre : centres) {
+        TestTile tile;
+        tile.centre = centre;
+        tile.capacity = capacity;
+        tile.size = {size, 0.1f, size};
+        options.tiles.push_back(tile);
     }
-
-    // An animal as a popped box makes it: spawned through the roster, already counted in the farm's
-    // occupancy by its box. It grows in over the next 0.35 s.
-    MergeAnimal& Spawn(int level, Vector3 at, size_t tile = 0) {
-        roster->currentAnimals += 1;
-        return *roster->SpawnAnimal(level, tiles[tile], at, 0);
-    }
-
-    // Where the camera sees a world point, in pixels.
-    Vector2 ScreenPointOf(Vector3 point) const {
-        const Vector3 screen = camera->WorldToScreenPoint(point);
-        return {screen.x, screen.y};
-    }
-    // The middle of an animal's body on screen.
-    Vector2 ScreenPointOf(const MergeAnimal& animal) const {
-        const Vector3 body = animal.Object().Position() +
-                             Vector3{0, AnimalsCatalogue::kColliderSize / 2, 0} * animal.Object().LocalScale().y;
-        return ScreenPointOf(body);
-    }
-
-    std::vector<MergeAnimal*> LiveAnimals() const {
-        std::vector<MergeAnimal*> live;
-        for (const auto& h : roster->spawnedAnimals)
-            if (h) live.push_back(h.Get());
-        return live;
-    }
-
-    GameWorld& world;
-    AnimalsCatalogue& catalogue;
-    SceneObject* cameraObject = nullptr;
-    Camera* camera = nullptr;
-    InventoryManager* inventory = nullptr;
-    std::vector<Tile*> tiles;
-    TileManager* tileManager = nullptr;
-    MergeManager* roster = nullptr;
-    InputManager* input = nullptr;
-    VibrationManager* vibration = nullptr;
-};
+    return options;
+}
 
 }  // namespace mf::test

@@ -1,26 +1,23 @@
 #pragma once
-// A small farm for the land tests: a camera, the input, haptics, roster, tile and HUD managers,
-// a row of land pieces each holding one tile, and a pipe with its bulge. Built in the start order
-// of a real farm (tile manager before roster, HUD last), so one Frame runs the whole start-up.
+// The land tests' farm: the small test farm (test_farm.h) with a row of land pieces each holding
+// one tile, the HUD and the pipe with its bulge, and plain recipes whose effects tests can find.
 #include <string>
 #include <vector>
 
 #include "animals/animal_box_container.h"
 #include "animals/merge_animal.h"
 #include "animals/merge_manager.h"
-#include "game_fixture.h"
-#include "input/input_manager.h"
+#include "economy/resource_data.h"
 #include "land/object_identity.h"
 #include "land/pipe_anim.h"
-#include "land/tile.h"
-#include "land/tile_manager.h"
 #include "land/unlockable_tile.h"
 #include "platform/bulge_modifier.h"
 #include "platform/camera.h"
 #include "platform/template.h"
 #include "platform/ui_text.h"
 #include "presentation/in_game_ui_manager.h"
-#include "presentation/vibration_manager.h"
+#include "support/game_fixture.h"
+#include "support/test_farm.h"
 
 namespace mf::test {
 
@@ -45,58 +42,40 @@ struct LandFarmOptions {
     float animalTimer = 0;
     bool withHud = true;
     bool withPipe = true;
-    int animalLevels = 3;
 };
 
-// The recipes the farm instantiates. The fixture keeps them, so they outlive every scene.
+// The recipes the farm instantiates and its balances. The fixture keeps them, so they outlive
+// every scene.
 struct LandTemplates {
     Template box;
     Template smoke;
     Template pop;
     std::vector<Template> animals;
     Vector3 smokeScale{0.4f, 0.4f, 0.4f};
+    ResourceData coins{ResourceType::Coins};
+    ResourceData wood{ResourceType::Wood};
 
     explicit LandTemplates(int animalLevels = 3);
     // The recipes point at each other, so they stay where they were made.
     LandTemplates(const LandTemplates&) = delete;
     LandTemplates& operator=(const LandTemplates&) = delete;
+
+    FarmRecipes Recipes();
 };
 
-struct LandFarm {
-    Camera* camera = nullptr;
-    InputManager* input = nullptr;
-    VibrationManager* vibration = nullptr;
-    TileManager* manager = nullptr;
-    MergeManager* roster = nullptr;
-    InGameUiManager* hud = nullptr;
-    UiText* animalCount = nullptr;
-    PipeAnim* pipe = nullptr;
-    BulgeModifier* bulge = nullptr;
-    std::vector<Tile*> tiles;
-    std::vector<UnlockableTile*> pieces;
-};
-
-// The layers the farm puts its objects on, named once for the whole program.
-struct LandLayers {
-    int tile, animal, box, tree;
-    static const LandLayers& Get();
-};
-
-// A fixed identity per piece, the same on every run.
-Guid PieceGuid(int index);
-
-LandFarm BuildLandFarm(Scene& scene, const LandTemplates& templates, const LandFarmOptions& options);
+// The test farm's options for a land farm: the pieces in a row along x, the camera over the row.
+TestFarmOptions LandFarmLayout(const LandFarmOptions& options);
 
 class LandFarmTest : public GameFixture {
 protected:
     LandFarmTest() : templates_(3) {}
 
-    LandFarm& Build(LandFarmOptions options = {});
+    TestFarm& Build(LandFarmOptions options = {});
     // Ends the scene and builds the same farm again on the same store.
-    LandFarm& Rebuild();
+    TestFarm& Rebuild();
 
     // The pixel where the main camera sees `world`.
-    Vector2 ScreenPointOf(Vector3 world) const;
+    Vector2 ScreenPointOf(Vector3 world) const { return farm.ScreenPointOf(world); }
     void TapAt(Vector3 world) { Tap(ScreenPointOf(world)); }
 
     std::vector<AnimalBoxContainer*> Boxes();
@@ -106,7 +85,7 @@ protected:
 
     LandTemplates templates_;
     LandFarmOptions options_;
-    LandFarm farm;
+    TestFarm farm;
 };
 
 }  // namespace mf::test
