@@ -37,11 +37,11 @@ void SaveShotIfAsked(const char* name) {
 void AddHerd(Scene& scene, int animals) {
     const auto toon = MakeToonMaterial("herd");
     const auto outline = MakeOutlineMaterial("herd candidate", Color::White(), Color::White(), 0.05f);
-    const auto cow = testing::SampleCowMesh();
+    const auto cow = test::SampleCowMesh();
     for (int i = 0; i < animals; ++i) {
         const float x = -2.8f + 0.8f * static_cast<float>(i % 8);
         const float z = -3.4f + 0.9f * static_cast<float>(i / 8);
-        testing::AddModel(scene, "herd cow", cow, i % 2 ? outline : toon, {x, 0, z}, 37.0f * i);
+        test::AddModel(scene, "herd cow", cow, i % 2 ? outline : toon, {x, 0, z}, 37.0f * i);
     }
 }
 
@@ -49,8 +49,8 @@ void AddHerd(Scene& scene, int animals) {
 void RenderFrames(benchmark::State& state, int herd, const char* name) {
     Scene scene;
     scene.Screen() = {540, 960, 160};
-    testing::SampleFarm farm;
-    testing::BuildSampleFarm(scene, farm);
+    test::SampleFarm farm;
+    test::BuildSampleFarm(scene, farm);
     AddHerd(scene, herd);
     window->Render(scene);
     glFinish();
@@ -106,8 +106,8 @@ void BM_RenderDefaultFarm(benchmark::State& state) {
 void BM_WholeFrameWithPresent(benchmark::State& state) {
     Scene scene;
     scene.Screen() = {540, 960, 160};
-    testing::SampleFarm farm;
-    testing::BuildSampleFarm(scene, farm);
+    test::SampleFarm farm;
+    test::BuildSampleFarm(scene, farm);
     for (auto _ : state) {
         window->PumpEvents(scene);
         scene.Frame(1.0f / 60);

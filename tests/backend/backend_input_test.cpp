@@ -28,7 +28,7 @@ struct FingerEvent {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend_ = testing::OpenTestWindow(180, 320);
+        backend_ = test::OpenTestWindow(180, 320);
         if (!backend_) GTEST_SKIP() << "no display and no offscreen GL here";
         touch_ = std::make_unique<TouchInput>(scene_);
         touch_->OnFingerDown.Add(this, [this](Finger& f) { events_.push_back({'d', f.index, f.position}); });

@@ -34,7 +34,7 @@ struct Rgb {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend_ = testing::OpenTestWindow(180, 320);
+        backend_ = test::OpenTestWindow(180, 320);
         if (!backend_) GTEST_SKIP() << "no display and no offscreen GL here";
         scene_.Screen() = {180, 320, 160};
     }
@@ -87,8 +87,8 @@ protected:
 };
 
 TEST_F(RenderTest, SampleFarmIsColourfulAndNotOneFlatColour) {
-    testing::SampleFarm farm;
-    testing::BuildSampleFarm(scene_, farm);
+    test::SampleFarm farm;
+    test::BuildSampleFarm(scene_, farm);
     Shoot("sample_farm");
     std::set<std::tuple<int, int, int>> colours;
     for (size_t i = 0; i < picture_.rgba.size(); i += 4 * 7)
@@ -107,8 +107,8 @@ TEST_F(RenderTest, ToonLightKeepsTopFacesBrightAndShadedSidesTintedNotBlack) {
     const Vector3 tilts[] = {{0, 0, 0}, {0, 0, -60}, {0, 0, 80}};
     const float xs[] = {0, -2.4f, 2.4f};
     for (int i = 0; i < 3; ++i) {
-        SceneObject& slab = testing::AddModel(scene_, "slab", MakeBoxMesh({1.6f, 0.2f, 1.6f}, Color::White()),
-                                              MakeToonMaterial("toon"), {xs[i], 0, 0});
+        SceneObject& slab = test::AddModel(scene_, "slab", MakeBoxMesh({1.6f, 0.2f, 1.6f}, Color::White()),
+                                           MakeToonMaterial("toon"), {xs[i], 0, 0});
         slab.SetLocalEulerAngles(tilts[i]);
     }
     Shoot("toon_bands");
@@ -126,7 +126,7 @@ TEST_F(RenderTest, ToonLightKeepsTopFacesBrightAndShadedSidesTintedNotBlack) {
 TEST_F(RenderTest, OutlineLookDrawsARimBeyondTheSilhouette) {
     AddTopDownCamera();
     SceneObject& cube =
-        testing::AddModel(scene_, "cube", MakeCubeMesh(2, Color::Hex(0x3366CC)), MakeToonMaterial("toon"), {});
+        test::AddModel(scene_, "cube", MakeCubeMesh(2, Color::Hex(0x3366CC)), MakeToonMaterial("toon"), {});
     Shoot("outline_off");
     const size_t plain = PixelsUnlike(Background());
 
@@ -145,7 +145,7 @@ TEST_F(RenderTest, OutlineLookDrawsARimBeyondTheSilhouette) {
 TEST_F(RenderTest, ChangedMeshesAndMovedObjectsShowInTheNextFrame) {
     AddTopDownCamera();
     auto mesh = MakeCubeMesh(2, Color::Hex(0xFF0000));
-    SceneObject& cube = testing::AddModel(scene_, "cube", mesh, MakeToonMaterial("toon"), {});
+    SceneObject& cube = test::AddModel(scene_, "cube", mesh, MakeToonMaterial("toon"), {});
     Shoot("mesh_before");
     EXPECT_GT(At(0.5f, 0.5f).r, 150);
 
@@ -162,7 +162,7 @@ TEST_F(RenderTest, ChangedMeshesAndMovedObjectsShowInTheNextFrame) {
 TEST_F(RenderTest, HiddenAndInactiveRenderersAreNotDrawn) {
     AddTopDownCamera();
     SceneObject& cube =
-        testing::AddModel(scene_, "cube", MakeCubeMesh(2, Color::Hex(0xFF0000)), MakeToonMaterial("toon"), {});
+        test::AddModel(scene_, "cube", MakeCubeMesh(2, Color::Hex(0xFF0000)), MakeToonMaterial("toon"), {});
     struct Case {
         const char* name;
         bool visible, enabled, active, drawn;
@@ -190,8 +190,8 @@ TEST_F(RenderTest, RewardTextParticleRisesAndFades) {
     eye.SetPosition({0, 0, -8});  // looking along +z at the text's face
     eye.AddComponent<Camera>().fieldOfView = 40;
 
-    testing::SampleFarm farm;
-    testing::AddIcons(farm);
+    test::SampleFarm farm;
+    test::AddIcons(farm);
     SceneObject& text = scene_.CreateObject("reward");
     TextLabel& label = text.AddComponent<TextLabel>();
     label.SetFontSize(0.8f);
@@ -260,7 +260,7 @@ protected:
         canvas_->AddComponent<UiCanvas>();
     }
     UiImage& AddImage(SceneObject& parent, Vector2 position, Vector2 size, Color color) {
-        return testing::AddHudImage(scene_, "image", parent, {0, 0}, {0, 0}, {0, 0}, position, size, color);
+        return test::AddHudImage(scene_, "image", parent, {0, 0}, {0, 0}, {0, 0}, position, size, color);
     }
     SceneObject* canvas_ = nullptr;
 };
@@ -320,10 +320,10 @@ TEST_F(HudRenderTest, MasksClipTheirChildrenAndCutoutsDrawOnlyOutside) {
     // child that dims everything except the mask's window.
     UiImage& window = AddImage(*canvas_, {360, 0}, {360, 1920}, Color::Clear());
     window.Object().AddComponent<UiMask>().showGraphic = false;
-    UiImage& stripe = testing::AddHudImage(scene_, "inside", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                           {0, 480}, {1080, 200}, Color::Hex(0x0000FF));
-    UiImage& dimming = testing::AddHudImage(scene_, "dimming", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                            {0.5f, 0.5f}, {0, -480}, {1080, 200}, Color::Hex(0x000000));
+    UiImage& stripe = test::AddHudImage(scene_, "inside", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {0, 480}, {1080, 200}, Color::Hex(0x0000FF));
+    UiImage& dimming = test::AddHudImage(scene_, "dimming", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                         {0, -480}, {1080, 200}, Color::Hex(0x000000));
     dimming.stencilOverride = StencilCompare::NotEqual;
     (void)stripe;
     Shoot("hud_mask");
@@ -342,12 +342,12 @@ TEST_F(HudRenderTest, MasksClipTheirChildrenAndCutoutsDrawOnlyOutside) {
 
 TEST_F(HudRenderTest, TextAndInlineSpritesDrawOverTheWorld) {
     AddTopDownCamera();
-    testing::AddModel(scene_, "ground", MakeBoxMesh({40, 0.2f, 40}, Color::Hex(0x228822)),
-                      MakeUnlitMaterial("flat", Color::White()), {});
-    testing::SampleFarm farm;
-    testing::AddIcons(farm);
+    test::AddModel(scene_, "ground", MakeBoxMesh({40, 0.2f, 40}, Color::Hex(0x228822)),
+                   MakeUnlitMaterial("flat", Color::White()), {});
+    test::SampleFarm farm;
+    test::AddIcons(farm);
     UiImage& panel = AddImage(*canvas_, {90, 1500}, {900, 300}, Color::Hex(0x000000, 0.5f));
-    UiText& label = testing::AddHudText(scene_, panel.Object(), "<sprite=0> 88", 200, farm.icons);
+    UiText& label = test::AddHudText(scene_, panel.Object(), "<sprite=0> 88", 200, farm.icons);
     Shoot("hud_text");
     // Somewhere in the panel there are white glyph pixels and the coin's yellow.
     size_t white = 0, yellow = 0;

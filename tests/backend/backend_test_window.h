@@ -7,7 +7,7 @@
 
 #include "backend/backend.h"
 
-namespace mf::testing {
+namespace mf::test {
 
 inline std::unique_ptr<Backend> OpenTestWindow(int width = 180, int height = 320) {
     BackendOptions options;
@@ -21,8 +21,8 @@ inline std::unique_ptr<Backend> OpenTestWindow(int width = 180, int height = 320
     return std::move(opened.backend);
 }
 
-#define MF_OPEN_TEST_WINDOW_OR_SKIP(var, ...)              \
-    auto var = ::mf::testing::OpenTestWindow(__VA_ARGS__); \
+#define MF_OPEN_TEST_WINDOW_OR_SKIP(var, ...)           \
+    auto var = ::mf::test::OpenTestWindow(__VA_ARGS__); \
     if (!var) GTEST_SKIP() << "no display and no offscreen GL here"
 
-}  // namespace mf::testing
+}  // namespace mf::test

@@ -21,7 +21,7 @@
 #include "platform/ui_text.h"
 #include "platform/voxel_mesh.h"
 
-namespace mf::testing {
+namespace mf::test {
 
 struct SampleFarm {
     std::unique_ptr<UiSystem> ui;
@@ -264,4 +264,4 @@ inline void BuildSampleFarm(Scene& scene, SampleFarm& farm, int warmUpFrames = 2
     for (int i = 0; i < warmUpFrames; ++i) scene.Frame(1.0f / 60);
 }
 
-}  // namespace mf::testing
+}  // namespace mf::test

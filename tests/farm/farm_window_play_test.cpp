@@ -19,7 +19,7 @@ constexpr int kWidth = 540, kHeight = 960;
 class FarmWindowPlayTest : public FarmTest {
 protected:
     void SetUp() override {
-        window_ = mf::testing::OpenTestWindow(kWidth, kHeight);
+        window_ = mf::test::OpenTestWindow(kWidth, kHeight);
         if (!window_) GTEST_SKIP() << "no display and no offscreen GL here";
         Build();
     }

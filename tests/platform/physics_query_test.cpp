@@ -9,7 +9,7 @@
 namespace mf {
 namespace {
 
-using testing::PhysicsScene;
+using test::PhysicsScene;
 
 constexpr float kEps = 1e-4f;
 

@@ -6,7 +6,7 @@
 
 #include "platform/physics_world.h"
 
-namespace mf::testing {
+namespace mf::test {
 
 class PhysicsScene : public ::testing::Test {
 protected:
@@ -35,4 +35,4 @@ protected:
     PhysicsWorld world;  // declared after the scene, so it goes first
 };
 
-}  // namespace mf::testing
+}  // namespace mf::test

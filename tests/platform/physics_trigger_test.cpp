@@ -9,7 +9,7 @@
 namespace mf {
 namespace {
 
-using testing::PhysicsScene;
+using test::PhysicsScene;
 using Journal = std::vector<std::string>;
 
 // Writes "listener entered other" and the like into a journal that outlives the scene.

@@ -18,7 +18,7 @@ namespace mf {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TestFolder;
+using test::TestFolder;
 
 constexpr int kKeysPerRound = 40;
 

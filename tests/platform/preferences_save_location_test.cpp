@@ -11,9 +11,9 @@ namespace mf {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::TestFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TestFolder;
+using test::WriteBytes;
 
 TEST(DefaultSavePath, FollowsTheDataHomeConvention) {
     struct Case {

@@ -20,9 +20,9 @@ namespace mf {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::TestFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TestFolder;
+using test::WriteBytes;
 
 // What another program reading the file sees right now, bypassing the store's memory.
 std::optional<std::int64_t> IntInFile(const fs::path& file, const std::string& key) {

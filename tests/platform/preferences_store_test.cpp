@@ -17,7 +17,7 @@
 namespace mf {
 namespace {
 
-using testing::TestFolder;
+using test::TestFolder;
 
 struct Backend {
     const char* name;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace mf::testing {
+namespace mf::test {
 
 class TestFolder {
 public:
@@ -40,4 +40,4 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
     out << bytes;
 }
 
-}  // namespace mf::testing
+}  // namespace mf::test

@@ -5,30 +5,34 @@
 #include "platform/ui_text.h"
 #include "presentation/in_game_ui_manager.h"
 #include "support/game_fixture.h"
+#include "support/test_farm.h"
 
 namespace mf::test {
 namespace {
 
 class HudCountersTest : public GameFixture {
 protected:
-    HudCountersTest() {
-        SceneObject& root = scene().CreateObject("farm", nullptr, false);
-        inventory = &scene().CreateObject("inventory", &root).AddComponent<InventoryManager>();
-        inventory->availableResources = {&coins, &wood};
-        coinText = &scene().CreateObject("coins", &root).AddComponent<UiText>();
-        woodText = &scene().CreateObject("wood", &root).AddComponent<UiText>();
-        hud = &scene().CreateObject("hud", &root).AddComponent<InGameUiManager>();
-        hud->coinText = Handle<UiText>(coinText);
-        hud->woodTest = Handle<UiText>(woodText);
-        root.SetActive(true);
+    static TestFarmOptions InventoryAndHud() {
+        TestFarmOptions options;
+        options.managers = {.haptics = false, .inventory = true, .tiles = false, .roster = false, .input = false};
+        options.tiles.clear();
+        options.hud = true;
+        return options;
+    }
+
+    FarmRecipes Balances() {
+        FarmRecipes recipes;
+        recipes.resources = {&coins, &wood};
+        return recipes;
     }
 
     ResourceData coins{ResourceType::Coins};
     ResourceData wood{ResourceType::Wood};
-    InventoryManager* inventory = nullptr;
-    UiText* coinText = nullptr;
-    UiText* woodText = nullptr;
-    InGameUiManager* hud = nullptr;
+    TestFarm farm = BuildTestFarm(scene(), Balances(), InventoryAndHud());
+    InventoryManager* inventory = farm.inventory;
+    UiText* coinText = farm.coinCount;
+    UiText* woodText = farm.woodCount;
+    InGameUiManager* hud = farm.hud;
 };
 
 TEST_F(HudCountersTest, DrawnAtStartThenRewrittenOnEveryChange) {

@@ -9,36 +9,37 @@
 
 namespace mf::test {
 
+namespace {
+
+TestFarmOptions InputLayout(int grabLayer) {
+    TestFarmOptions options;
+    options.managers = {.haptics = false, .inventory = false, .tiles = false, .roster = false, .input = true};
+    options.masks = {};
+    options.masks.interactable = LayerMask::Of(grabLayer);
+    options.tiles.clear();
+    options.camera = {.position = InputFarm::kCameraStart,
+                      .fieldOfView = InputFarm::kStartFieldOfView,
+                      .shredderMount = true,
+                      .shredderLocalPosition = InputFarm::kShredderStartLocalPos};
+    options.camBounds = InputFarm::kCamBounds;
+    options.tune = [](const farm_wiring::Managers& managers) {
+        managers.input->shrederGroupStartLocalPos = InputFarm::kShredderStartLocalPos;
+        managers.input->shrederGroupMaxLocalPos = InputFarm::kShredderMaxLocalPos;
+        managers.input->shredModelTargetRot = InputFarm::kShredderTilt;
+    };
+    return options;
+}
+
+}  // namespace
+
 InputFarm::InputFarm(GameWorld& world_)
     : world(world_), grabLayer(Layers::Register("Input Test Grab")), otherLayer(Layers::Register("Input Test Other")) {
-    Scene& scene = world.GetScene();
+    Scene& built = world.GetScene();
+    static_cast<TestFarm&>(*this) = BuildTestFarm(built, FarmRecipes{}, InputLayout(grabLayer));
 
-    cameraObject = &scene.CreateObject("camera");
-    cameraObject->SetPosition(kCameraStart);
-    cameraObject->LookAt({0, 0, 0});
-    camera = &cameraObject->AddComponent<Camera>();
-    camera->fieldOfView = kStartFieldOfView;
-
-    shredderGroup = &scene.CreateObject("shredder group", cameraObject);
-    shredderGroup->SetLocalPosition(kShredderStartLocalPos);
-    shredderModel = &scene.CreateObject("shredder model", shredderGroup);
-
-    SceneObject& inputObject = scene.CreateObject("input", nullptr, false);
-    input = &inputObject.AddComponent<InputManager>();
-    input->camBounds = kCamBounds;
-    input->interactableMask = LayerMask::Of(grabLayer);
-    input->cameraTransform = cameraObject;
-    input->cam = camera;
-    input->ShredderGroup = shredderGroup;
-    input->shrederModel = shredderModel;
-    input->shrederGroupStartLocalPos = kShredderStartLocalPos;
-    input->shrederGroupMaxLocalPos = kShredderMaxLocalPos;
-    input->shredModelTargetRot = kShredderTilt;
-    inputObject.SetActive(true);
-
-    SceneObject& hud = scene.CreateObject("hud");
-    hud.AddComponent<UiCanvas>(Vector2{scene.Screen().width, scene.Screen().height});
-    SceneObject& panel = scene.CreateObject("panel", &hud);
+    SceneObject& canvas = built.CreateObject("hud");
+    canvas.AddComponent<UiCanvas>(Vector2{built.Screen().width, built.Screen().height});
+    SceneObject& panel = built.CreateObject("panel", &canvas);
     panel.AddComponent<UiRect>().Place({0, 0}, {0, 0}, {0, 0}, {0, 0}, kHudPanelSize);
     hudPanel = &panel.AddComponent<UiImage>();
 }
@@ -66,11 +67,6 @@ GrabProbe& InputFarm::AddProbeWithoutCollider(Vector3 at, SceneObject* parent) {
 
 GrabProbe& InputFarm::AddGrabbableOffMask(Vector3 at) {
     return AddBox("off mask", at, otherLayer).AddComponent<GrabProbe>();
-}
-
-Vector2 InputFarm::ScreenPointOf(Vector3 world_) const {
-    const Vector3 screen = camera->WorldToScreenPoint(world_);
-    return {screen.x, screen.y};
 }
 
 }  // namespace mf::test

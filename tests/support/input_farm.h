@@ -1,12 +1,14 @@
 #pragma once
-// A small scene for the input tests: a camera looking down at the origin, an input manager with
-// its masks and a shredder group, things to grab, and a HUD panel that takes touches.
+// The input tests' farm: the small test farm (test_farm.h) with only its input manager, a camera
+// looking down at the origin with the shredder's mount, a grab layer, things to grab, and a HUD
+// panel that takes touches.
 #include <string>
 
 #include "input/input_manager.h"
 #include "input/interactable.h"
 #include "platform/game_world.h"
 #include "platform/ui_image.h"
+#include "support/test_farm.h"
 
 namespace mf::test {
 
@@ -21,7 +23,7 @@ public:
     std::string calls;
 };
 
-struct InputFarm {
+struct InputFarm : TestFarm {
     static constexpr Vector3 kCameraStart{0, 10, -6};
     static constexpr float kStartFieldOfView = 75;
     static constexpr Vector3 kCamBounds{20, 4, 16};  // the target stays in x ±10, z ±8
@@ -41,17 +43,10 @@ struct InputFarm {
     GrabProbe& AddProbeWithoutCollider(Vector3 at, SceneObject* parent = nullptr);
     // A collider on a layer outside the grab mask, carrying a GrabProbe all the same.
     GrabProbe& AddGrabbableOffMask(Vector3 at);
-    // Where the camera sees a world point now, in pixels.
-    Vector2 ScreenPointOf(Vector3 world) const;
 
     GameWorld& world;
     int grabLayer;
     int otherLayer;
-    SceneObject* cameraObject = nullptr;
-    Camera* camera = nullptr;
-    InputManager* input = nullptr;
-    SceneObject* shredderGroup = nullptr;
-    SceneObject* shredderModel = nullptr;
     UiImage* hudPanel = nullptr;
 
 private:

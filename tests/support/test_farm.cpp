@@ -29,7 +29,7 @@ void BuildCamera(Scene& scene, const TestCamera& options, TestFarm& farm) {
     if (options.fieldOfView > 0) farm.camera->fieldOfView = options.fieldOfView;
     if (!options.shredderMount) return;
     farm.shredderGroup = &scene.CreateObject("Shredder Group", farm.cameraObject);
-    farm.shredderGroup->SetLocalPosition(options.shredderStartLocalPos);
+    farm.shredderGroup->SetLocalPosition(options.shredderLocalPosition);
     farm.shredderModel = &scene.CreateObject("Shredder Model", farm.shredderGroup);
 }
 
@@ -117,10 +117,7 @@ farm_wiring::FarmParts PartsOf(const FarmRecipes& recipes, const TestFarmOptions
 void BuildManagers(Scene& scene, const FarmRecipes& recipes, const TestFarmOptions& options, TestFarm& farm) {
     const farm_wiring::Managers managers =
         farm_wiring::AddManagers(scene, PartsOf(recipes, options, farm), options.managers);
-    if (managers.input) {
-        managers.input->camBounds = options.camBounds;
-        managers.input->shrederGroupStartLocalPos = options.camera.shredderStartLocalPos;
-    }
+    if (managers.input) managers.input->camBounds = options.camBounds;
     if (options.tune) options.tune(managers);
     farm_wiring::StartManagers(managers);
     farm.vibration = managers.vibration;

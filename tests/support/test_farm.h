@@ -61,7 +61,7 @@ struct TestCamera {
     Vector3 lookAt = Vector3::Zero();
     float fieldOfView = 0;       // 0 keeps the camera's own
     bool shredderMount = false;  // the shredder group and model, hung under the camera
-    Vector3 shredderStartLocalPos;
+    Vector3 shredderLocalPosition;
 };
 
 struct TestFarmOptions {
