@@ -1,10 +1,9 @@
 #include "animals/merge_manager.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string_view>
 
 #include "animals/merge_animal.h"
+#include "economy/saved_state_reader.h"
 #include "input/input_manager.h"
 #include "land/template_pose.h"
 #include "land/tile.h"
@@ -19,20 +18,6 @@
 namespace mf {
 
 namespace {
-
-// "SPAWNED_ANIMAL_INDEXES" + i, built on the stack: a save writes one key per animal.
-class RosterKey {
-public:
-    explicit RosterKey(int i) {
-        const int n = std::snprintf(text_, sizeof text_, "%s%d", MergeManager::SPAWNED_ANIMAL_INDEXES, i);
-        length_ = n > 0 ? static_cast<size_t>(n) : 0;
-    }
-    std::string_view View() const { return {text_, length_}; }
-
-private:
-    char text_[48];
-    size_t length_ = 0;
-};
 
 MergeAnimal* HeldAnimal() {
     InputManager* input = InputManager::Active.Get();
@@ -153,11 +138,13 @@ Quaternion MergeManager::TemplateRotation(const Template& recipe) {
 }
 
 void MergeManager::Load() {
-    const PreferencesStore& store = PreferencesStore::Current();
-    totalSpawnedAnimals = store.GetInt(SPAWNED_ANIMAL_COUNT, 0);
-    lastUnlockedAnimalIndex = store.GetInt(LAST_UNLOCK_ANIMAL_INDEX, 1);
+    SavedStateReader saved(Log());
+    totalSpawnedAnimals = saved.Count(SPAWNED_ANIMAL_COUNT, save_keys::SpawnedAnimalIndexKey);
+    const int highestLevel = std::max(1, static_cast<int>(animalDatabase.size()) - 1);
+    lastUnlockedAnimalIndex = saved.Int(LAST_UNLOCK_ANIMAL_INDEX, 1, {0, highestLevel});
     activeAnimalIndexes.clear();
-    for (int i = 0; i < totalSpawnedAnimals; ++i) activeAnimalIndexes.push_back(store.GetInt(RosterKey(i).View(), 0));
+    for (int i = 0; i < totalSpawnedAnimals; ++i)
+        activeAnimalIndexes.push_back(saved.Int(save_keys::SpawnedAnimalIndexKey(i), 0, SavedRange::NotNegative()));
 
     heldBackLevels_.clear();
     TileManager* tiles = TileManager::Active.Get();
@@ -187,7 +174,7 @@ void MergeManager::Save() {
     store.SetInt(SPAWNED_ANIMAL_COUNT, static_cast<int>(activeAnimalIndexes.size()));
     store.SetInt(LAST_UNLOCK_ANIMAL_INDEX, lastUnlockedAnimalIndex);
     for (size_t i = 0; i < activeAnimalIndexes.size(); ++i)
-        store.SetInt(RosterKey(static_cast<int>(i)).View(), activeAnimalIndexes[i]);
+        store.SetInt(save_keys::SpawnedAnimalIndexKey(static_cast<int>(i)), activeAnimalIndexes[i]);
 }
 
 }  // namespace mf

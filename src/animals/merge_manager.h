@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/incremental_equation.h"
+#include "economy/save_keys.h"
 #include "math/easing.h"
 #include "platform/component.h"
 #include "platform/event.h"
@@ -35,9 +36,9 @@ class MergeManager : public Component {
 public:
     static inline Handle<MergeManager> Active;
 
-    static constexpr const char* SPAWNED_ANIMAL_INDEXES = "SPAWNED_ANIMAL_INDEXES";
-    static constexpr const char* SPAWNED_ANIMAL_COUNT = "SPAWNED_ANIMAL_COUNT";
-    static constexpr const char* LAST_UNLOCK_ANIMAL_INDEX = "LAST_UNLOCK_ANIMAL_INDEX";
+    static constexpr const char* SPAWNED_ANIMAL_INDEXES = save_keys::SPAWNED_ANIMAL_INDEXES;
+    static constexpr const char* SPAWNED_ANIMAL_COUNT = save_keys::SPAWNED_ANIMAL_COUNT;
+    static constexpr const char* LAST_UNLOCK_ANIMAL_INDEX = save_keys::LAST_UNLOCK_ANIMAL_INDEX;
     static constexpr float kGrowInSeconds = 0.35f;
 
     // The highest level spawned so far; level 1 counts as reached from the first start.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/ppfs.h"
+#include "economy/saved_state_reader.h"
 #include "platform/keyboard.h"
 #include "platform/scene.h"
 
@@ -62,17 +63,20 @@ BigAmount InventoryManager::Renormalised(const BigAmount& saved) {
     return std::isfinite(value) ? BigAmount(value) : saved;
 }
 
+// A balance the save cannot back (negative, not a number) loads as zero and is corrected at the
+// next commit; a balance never reads below zero.
 void InventoryManager::Load() {
+    SavedStateReader saved(Log());
     for (const auto& [type, asset] : resources) {
-        const BigAmount saved = PPFS::GetAlphabeticNotation(ResourceTypeName(type), DefaultBalance(type));
-        asset->SetResource(Renormalised(saved));
+        const BigAmount savedBalance = saved.Amount(save_keys::BalanceKey(type), DefaultBalance(type));
+        asset->SetResource(Renormalised(savedBalance));
     }
 }
 
 // Every balance, not only the one that changed.
 void InventoryManager::Save() const {
     for (const auto& [type, asset] : resources) {
-        PPFS::SetAlphabeticNotation(ResourceTypeName(type), asset->CurrentResourceCount());
+        PPFS::SetAlphabeticNotation(save_keys::BalanceKey(type), asset->CurrentResourceCount());
     }
 }
 

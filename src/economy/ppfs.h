@@ -1,11 +1,12 @@
 #pragma once
 // Saved-state encodings shared by every owner of persistent state, over the current preferences
-// store, and the names of every key the game saves. There is no save file format beyond these
-// keys: no version marker, no game identifier, and keys are never deleted.
+// store. There is no save file format beyond the keys (save_keys.h): no version marker, no game
+// identifier, and keys are never deleted.
 #include <string>
 #include <string_view>
 
 #include "economy/big_amount.h"
+#include "economy/save_keys.h"
 
 namespace mf {
 
@@ -50,27 +51,5 @@ void SetTextFlag(std::string_view key, bool value);
 // text "false"; any other text reads as false too, rather than stopping the game over one key.
 bool GetTextFlag(std::string_view key);
 bool ParseTextFlag(std::string_view text);
-
-// Every key the game saves. Amount keys stand for their "_mag" and "_coeff" pair; the balances
-// are saved under the names of their resource types ("Coins", "Wood", "Tile").
-namespace save_keys {
-
-inline constexpr std::string_view SPAWNED_ANIMAL_COUNT = "SPAWNED_ANIMAL_COUNT";
-inline constexpr std::string_view LAST_UNLOCK_ANIMAL_INDEX = "LAST_UNLOCK_ANIMAL_INDEX";
-// Followed by the roster position in decimal.
-inline constexpr std::string_view SPAWNED_ANIMAL_INDEXES = "SPAWNED_ANIMAL_INDEXES";
-// Followed by the animal id in decimal: how often the shop sold that animal.
-inline constexpr std::string_view ANIMAL_INDEX_PREFIX = "ANIMAL_INDEX_";
-inline constexpr std::string_view HAS_INITIALIZED_GAME = "HAS_INITIALIZED_GAME";
-// After a land piece's persistent identifier.
-inline constexpr std::string_view IS_UNLOCKED_SUFFIX = "_IS_UNLOCKED";
-inline constexpr std::string_view CURRENT_GIVEN_SUFFIX = "_CURRENT_GIVEN";
-inline constexpr std::string_view LAST_BUILD_INDEX_SUFFIX = "_LAST_BUILD_INDEX";
-
-std::string SpawnedAnimalIndexKey(int rosterPosition);
-std::string AnimalPurchaseCountKey(int animalId);
-std::string LandPieceKey(std::string_view pieceIdentifier, std::string_view suffix);
-
-}  // namespace save_keys
 
 }  // namespace mf

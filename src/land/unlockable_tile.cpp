@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "economy/ppfs.h"
+#include "economy/saved_state_reader.h"
 #include "land/tile.h"
 #include "platform/collider.h"
-#include "platform/preferences_store.h"
 #include "platform/renderers.h"
 #include "platform/scene_object.h"
 #include "platform/text_label.h"
@@ -25,9 +24,10 @@ void UnlockableTile::OnCreated() {
 std::string UnlockableTile::KeyFor(const char* suffix) const { return save_keys::LandPieceKey(Uid.ToString(), suffix); }
 
 void UnlockableTile::Load() {
-    isUnlocked = GetTextFlag(KeyFor(_IS_UNLOCKED));
-    curGiven = PPFS::GetAlphabeticNotation(KeyFor(_CURRENT_GIVEN), 0);
-    lastBuildIndex = PreferencesStore::Current().GetInt(KeyFor(_LAST_BUILD_INDEX), 0);
+    SavedStateReader saved(Log());
+    isUnlocked = saved.TextFlag(KeyFor(IS_UNLOCKED_SUFFIX));
+    curGiven = saved.Amount(KeyFor(CURRENT_GIVEN_SUFFIX), 0);
+    lastBuildIndex = saved.Int(KeyFor(LAST_BUILD_INDEX_SUFFIX), 0, SavedRange::NotNegative());
 }
 
 int UnlockableTile::BlockCount() const { return rootObject ? static_cast<int>(rootObject->ChildCount()) : 0; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "economy/big_amount.h"
+#include "economy/save_keys.h"
 #include "land/object_identity.h"
 #include "math/easing.h"
 #include "platform/component.h"
@@ -23,9 +24,11 @@ class Tile;
 
 class UnlockableTile : public Component {
 public:
-    static constexpr const char* _IS_UNLOCKED = "_IS_UNLOCKED";
-    static constexpr const char* _CURRENT_GIVEN = "_CURRENT_GIVEN";
-    static constexpr const char* _LAST_BUILD_INDEX = "_LAST_BUILD_INDEX";
+    // The saved suffixes "_IS_UNLOCKED", "_CURRENT_GIVEN" and "_LAST_BUILD_INDEX" after the
+    // piece's identifier.
+    static constexpr const char* IS_UNLOCKED_SUFFIX = save_keys::IS_UNLOCKED_SUFFIX;
+    static constexpr const char* CURRENT_GIVEN_SUFFIX = save_keys::CURRENT_GIVEN_SUFFIX;
+    static constexpr const char* LAST_BUILD_INDEX_SUFFIX = save_keys::LAST_BUILD_INDEX_SUFFIX;
 
     // The full price; the tile manager writes it at start-up from its price progression.
     BigAmount tileCost;

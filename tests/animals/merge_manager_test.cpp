@@ -137,21 +137,24 @@ TEST_F(MergeManagerTest, AShrunkRosterLeavesItsOldKeysUnread) {
 
 // Saved levels the catalogue cannot show (4 levels here) are kept, unseen, and written back, so
 // neither this start nor the next save loses them.
+// A level from a larger catalogue is kept for it; a negative level is no level of any catalogue and
+// is read as the first, with a line on the log.
 TEST_F(MergeManagerTest, LevelsBeyondTheCatalogueAreKeptInTheSaveButNotPlaced) {
     WriteSave(store(), {1, 99, -2, 0}, 3);
     RestartFarm();
 
-    EXPECT_EQ(LevelsOf(farm().LiveAnimals()), (std::vector<int>{1, 0}));
-    EXPECT_EQ(roster().currentAnimals, 2);
-    EXPECT_EQ(roster().HeldBackLevels(), (std::vector<int>{99, -2}));
-    EXPECT_EQ(SavedRoster(store()), (std::vector<int>{1, 0, 99, -2}));
+    EXPECT_EQ(LevelsOf(farm().LiveAnimals()), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(roster().currentAnimals, 3);
+    EXPECT_EQ(roster().HeldBackLevels(), (std::vector<int>{99}));
+    EXPECT_EQ(SavedRoster(store()), (std::vector<int>{1, 0, 0, 99}));
+    EXPECT_TRUE(log().Contains("save: SPAWNED_ANIMAL_INDEXES2 held -2, outside 0 to 2147483647; read as 0"));
 
     farm().PlaceAnimal(2, {0, 0, 1});
-    EXPECT_EQ(SavedRoster(store()), (std::vector<int>{1, 0, 2, 99, -2}));
+    EXPECT_EQ(SavedRoster(store()), (std::vector<int>{1, 0, 0, 2, 99}));
 
     RestartFarm();
-    EXPECT_EQ(LevelsOf(farm().LiveAnimals()), (std::vector<int>{1, 0, 2}));
-    EXPECT_EQ(SavedRoster(store()), (std::vector<int>{1, 0, 2, 99, -2}));
+    EXPECT_EQ(LevelsOf(farm().LiveAnimals()), (std::vector<int>{1, 0, 0, 2}));
+    EXPECT_EQ(SavedRoster(store()), (std::vector<int>{1, 0, 0, 2, 99}));
 }
 
 TEST_F(MergeManagerTest, SpawningALevelWithoutTemplateChangesNothing) {

@@ -6,8 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <sstream>
 
+#include "platform/debug_log.h"
 #include "platform/game_world.h"
+#include "platform/sqlite_preferences_store.h"
 
 namespace mf::app {
 namespace {
@@ -15,7 +19,9 @@ namespace {
 class GameSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / "mergefarm_session_test";
+        // One folder per test: CTest runs the tests of this file side by side.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("mergefarm_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         options_.savePath = (folder_ / "save.db").string();
         options_.seed = 5;
@@ -36,6 +42,14 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(folder_))
             count += entry.path().filename().string().rfind("save.db.new-game-", 0) == 0;
         return count;
+    }
+
+    // A save as a hostile tester writes it: through the game's own store, keys set by hand.
+    template <class Write>
+    void CraftSave(Write&& write) {
+        std::ostringstream quiet;
+        SqlitePreferencesStore store(options_.savePath, quiet);
+        write(store);
     }
 
     std::filesystem::path folder_;
@@ -63,6 +77,41 @@ TEST_F(GameSessionTest, ProgressComesBackAndANewGameSetsTheOldSaveAside) {
         auto session = Open();  // a second new game keeps both earlier saves
         EXPECT_EQ(SavesSetAside(), 2);
     }
+}
+
+TEST_F(GameSessionTest, AnAbsurdAnimalCountStartsWithTheAnimalsTheSaveHolds) {
+    CraftSave([](PreferencesStore& store) {
+        store.SetInt("SPAWNED_ANIMAL_COUNT", 2147483647);
+        for (int i = 0; i < 3; ++i) store.SetInt("SPAWNED_ANIMAL_INDEXES" + std::to_string(i), i);
+    });
+    auto session = Open();
+    session->World().Frame(1.0f / 60);
+    const std::string summary = session->Summary();
+    EXPECT_NE(summary.find("animals: 3 (level 0: 1, level 1: 1, level 2: 1)\n"), std::string::npos) << summary;
+    EXPECT_TRUE(session->World().GetScene().Log().Contains(
+        "save: SPAWNED_ANIMAL_COUNT held 2147483647 but the save holds 3 of them; read as 3"));
+}
+
+TEST_F(GameSessionTest, ANegativeOrNotANumberBalanceLoadsAsZeroAndTheSaveIsCorrected) {
+    CraftSave([](PreferencesStore& store) {
+        store.SetInt("Coins_mag", 3);
+        store.SetFloat("Coins_coeff", -4.99f);
+        store.SetInt("Wood_mag", 1);
+        store.SetFloat("Wood_coeff", std::numeric_limits<float>::quiet_NaN());
+    });
+    {
+        auto session = Open();
+        session->World().Frame(1.0f / 60);
+        const std::string summary = session->Summary();
+        EXPECT_NE(summary.find("coins: 0\nwood: 0\n"), std::string::npos) << summary;
+        const DebugLog& log = session->World().GetScene().Log();
+        EXPECT_TRUE(log.Contains("save: Coins held a negative amount; read as 0"));
+        EXPECT_TRUE(log.Contains("save: Wood held a coefficient that is not a number; read as 0"));
+    }
+    std::ostringstream quiet;
+    SqlitePreferencesStore reopened(options_.savePath, quiet);
+    EXPECT_EQ(reopened.GetFloat("Coins_coeff", -1), 0.0f);
+    EXPECT_EQ(reopened.GetFloat("Wood_coeff", -1), 0.0f);
 }
 
 }  // namespace

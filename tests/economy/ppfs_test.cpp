@@ -169,6 +169,8 @@ TEST(SaveKeys, SpellTheKeysOfTheSavedGame) {
         {std::string(save_keys::SPAWNED_ANIMAL_COUNT), "SPAWNED_ANIMAL_COUNT"},
         {std::string(save_keys::LAST_UNLOCK_ANIMAL_INDEX), "LAST_UNLOCK_ANIMAL_INDEX"},
         {std::string(save_keys::HAS_INITIALIZED_GAME), "HAS_INITIALIZED_GAME"},
+        {save_keys::BalanceKey(ResourceType::Coins), "Coins"},
+        {save_keys::BalanceKey(ResourceType::Wood), "Wood"},
         {save_keys::SpawnedAnimalIndexKey(0), "SPAWNED_ANIMAL_INDEXES0"},
         {save_keys::SpawnedAnimalIndexKey(12), "SPAWNED_ANIMAL_INDEXES12"},
         {save_keys::AnimalPurchaseCountKey(7), "ANIMAL_INDEX_7"},

@@ -42,7 +42,7 @@ protected:
 
     // The saved state of a land piece bought in an earlier session.
     void MarkBought(size_t plot) {
-        store().SetString(std::string(farm_layout::kLandPlan[plot].guid) + UnlockableTile::_IS_UNLOCKED, "True");
+        store().SetString(std::string(farm_layout::kLandPlan[plot].guid) + UnlockableTile::IS_UNLOCKED_SUFFIX, "True");
     }
 
     template <class T>

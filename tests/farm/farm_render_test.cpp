@@ -54,7 +54,7 @@ protected:
     // Pieces of the land plan bought in an earlier session.
     void MarkBought(std::initializer_list<size_t> plots) {
         for (const size_t i : plots)
-            store_.SetString(std::string(farm_layout::kLandPlan[i].guid) + UnlockableTile::_IS_UNLOCKED, "True");
+            store_.SetString(std::string(farm_layout::kLandPlan[i].guid) + UnlockableTile::IS_UNLOCKED_SUFFIX, "True");
     }
 
     void Build() {
@@ -126,7 +126,7 @@ TEST_F(FarmRenderTest, NewFarmShowsBrightGrassThePipeAndTheFirstBox) {
 }
 
 TEST_F(FarmRenderTest, APlayingFarmShowsDeliveriesRewardsAndAPieceHalfBuilt) {
-    store_.SetInt(std::string(farm_layout::kLandPlan[2].guid) + UnlockableTile::_LAST_BUILD_INDEX, 11);
+    store_.SetInt(std::string(farm_layout::kLandPlan[2].guid) + UnlockableTile::LAST_BUILD_INDEX_SUFFIX, 11);
     Build();
     Run(0.2f);
     Place(0, farm_layout::PlotCentre(0, 0) + Vector3{-0.5f, 0, -0.4f});

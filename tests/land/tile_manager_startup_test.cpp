@@ -182,7 +182,7 @@ protected:
 };
 
 TEST_F(LandPieceRestoreTest, ABuiltPieceComesBackUnlockedCountedAndWalkable) {
-    SetTextFlag(Key(1, UnlockableTile::_IS_UNLOCKED), true);
+    SetTextFlag(Key(1, UnlockableTile::IS_UNLOCKED_SUFFIX), true);
     Build({.tiles = {kUnlockedAnimal, kLockedAnimal, kLockedAnimal}});
     RunFrames(1);
 
@@ -198,8 +198,8 @@ TEST_F(LandPieceRestoreTest, ABuiltPieceComesBackUnlockedCountedAndWalkable) {
 }
 
 TEST_F(LandPieceRestoreTest, AHalfBuiltPieceShowsItsBlocksAndWhatIsLeftToPay) {
-    PPFS::SetAlphabeticNotation(Key(1, UnlockableTile::_CURRENT_GIVEN), BigAmount(4.0));
-    store().SetInt(Key(1, UnlockableTile::_LAST_BUILD_INDEX), 2);
+    PPFS::SetAlphabeticNotation(Key(1, UnlockableTile::CURRENT_GIVEN_SUFFIX), BigAmount(4.0));
+    store().SetInt(Key(1, UnlockableTile::LAST_BUILD_INDEX_SUFFIX), 2);
     Build({.tiles = {kUnlockedAnimal, {TileType::Animal, false, 5, 6}, kLockedAnimal}});
     farm.tileManager->tileCost.levelRange = {0, 10};
     farm.tileManager->tileCost.valueRange = {12, 1000};
@@ -220,14 +220,14 @@ TEST_F(LandPieceRestoreTest, AHalfBuiltPieceShowsItsBlocksAndWhatIsLeftToPay) {
 }
 
 TEST_F(LandPieceRestoreTest, APaidUpPieceNeverShowsANegativePrice) {
-    PPFS::SetAlphabeticNotation(Key(1, UnlockableTile::_CURRENT_GIVEN), BigAmount(1.0e9));
+    PPFS::SetAlphabeticNotation(Key(1, UnlockableTile::CURRENT_GIVEN_SUFFIX), BigAmount(1.0e9));
     Build({.tiles = {kUnlockedAnimal, kLockedAnimal}});
     RunFrames(1);
     EXPECT_EQ(farm.pieces[1]->tilecostText->Text(), BigAmount::Zero().ToString("F2") + "\n<sprite=0>");
 }
 
 TEST_F(LandPieceRestoreTest, EachPieceReadsOnlyItsOwnKeys) {
-    SetTextFlag(Key(2, UnlockableTile::_IS_UNLOCKED), true);
+    SetTextFlag(Key(2, UnlockableTile::IS_UNLOCKED_SUFFIX), true);
     Build({.tiles = {kUnlockedAnimal, kLockedAnimal, kLockedAnimal}});
     RunFrames(1);
     EXPECT_FALSE(farm.pieces[1]->isUnlocked);
