@@ -14,8 +14,6 @@
 
 namespace mf::app {
 namespace {
-// A person needs a moment between gestures; this also leaves boxes time to land.
-constexpr int kFramesBetweenGestures = 20;
 constexpr int kDragFrames = 24;
 constexpr int kFrameOfTapRelease = 2;
 
@@ -30,12 +28,18 @@ bool IsReadyToMerge(const MergeAnimal& animal) {
 }
 }  // namespace
 
+// A person needs a moment between gestures; this also leaves boxes time to land.
+PlayerStyle KeenPlayer() { return {"keen", 20, 0}; }
+// A glance at the phone every three seconds; a box waits about twenty before it is opened.
+PlayerStyle CasualPlayer() { return {"casual", 180, 1200}; }
+
 void Autoplayer::Step() {
+    ++frame_;
     if (gesture_ != Gesture::None) {
         ContinueGesture();
         return;
     }
-    if (++idleFrames_ < kFramesBetweenGestures) return;
+    if (++idleFrames_ < style_.framesBetweenGestures) return;
     idleFrames_ = 0;
     if (StartTapOnBox() || StartMergeDrag()) return;
     PressSpawnButton();
@@ -74,11 +78,20 @@ bool Autoplayer::StartTapOnBox() {
     std::vector<AnimalBoxContainer*> boxes;
     world_.GetScene().FindAll(boxes);
     for (AnimalBoxContainer* box : boxes) {
-        if (!HasLanded(*box)) continue;
+        if (!HasLanded(*box) || !WaitedFor(*box)) continue;
         if (!TouchPointOn(box->Object(), fromPixel_)) continue;
         Begin(Gesture::Tap);
         return true;
     }
+    return false;
+}
+
+bool Autoplayer::WaitedFor(AnimalBoxContainer& box) {
+    if (style_.framesBeforeOpeningBox <= 0) return true;
+    std::erase_if(seenBoxes_, [](const SeenBox& seen) { return !seen.box; });
+    for (const SeenBox& seen : seenBoxes_)
+        if (seen.box == &box) return frame_ - seen.landedFrame >= style_.framesBeforeOpeningBox;
+    seenBoxes_.push_back({Handle<AnimalBoxContainer>(&box), frame_});
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "farm/showcase_card.h"
 #include "farm/spawn_timer_starter.h"
 #include "input/input_manager.h"
+#include "land/tile.h"
 #include "land/tile_manager.h"
 #include "platform/camera.h"
 #include "platform/game_world.h"
@@ -46,17 +47,17 @@ farm_wiring::FarmParts PartsOf(Farm& farm) {
     return parts;
 }
 
-void TuneManagers(const farm_wiring::Managers& managers, const Farm& farm) {
+void TuneManagers(const farm_wiring::Managers& managers, const Farm& farm, const FarmBalance& balance) {
     managers.vibration->rumbleInterval = tuning::kRumbleInterval;
 
     TileManager& tiles = *managers.tileManager;
-    tiles.tileCost = tuning::TileCostEquation();
-    tiles.animalCooldown = tuning::kAnimalCooldown;
-    tiles.animalTimer = tuning::kAnimalTimerStart;
-    tiles.reduceInSeconds = tuning::kReduceInSeconds;
+    tiles.tileCost = balance.LandPriceEquation();
+    tiles.animalCooldown = balance.spawnCooldown;
+    tiles.animalTimer = balance.SpawnTimerStart();
+    tiles.reduceInSeconds = balance.spawnTapSeconds;
 
-    managers.mergeManager->cost = tuning::CostEquation();
-    managers.mergeManager->reward = tuning::RewardEquation();
+    managers.mergeManager->cost = balance.ShopPriceEquation();
+    managers.mergeManager->reward = balance.RewardEquation();
 
     InputManager& input = *managers.input;
     // The rectangle the camera roams follows the unlocked land (see LandCameraBounds); until its
@@ -81,9 +82,9 @@ void AddLandCameraBounds(InputManager& input, const Farm& farm) {
     bounds.viewOffset = farm.cameraRig.start - tuning::kCameraFocus;
 }
 
-void AddManagers(Scene& scene, Farm& farm) {
+void AddManagers(Scene& scene, Farm& farm, const FarmBalance& balance) {
     const farm_wiring::Managers managers = farm_wiring::AddManagers(scene, PartsOf(farm));
-    TuneManagers(managers, farm);
+    TuneManagers(managers, farm, balance);
     AddLandCameraBounds(*managers.input, farm);
     farm_wiring::StartManagers(managers);
     farm.vibration = managers.vibration;
@@ -125,7 +126,7 @@ void WireHud(Farm& farm) {
 
 Farm::Farm() : icons(farm_icons::SharedFarmIcons()), templates(farm_layout::CameraFacing(), icons.coinSet) {}
 
-std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
+std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& balance) {
     Scene& scene = world.GetScene();
     FarmLayers::Get();
     auto farm = std::make_unique<Farm>();
@@ -135,12 +136,14 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
     farm_layout::BuildSea(scene);
     farm_layout::BuildDragPlanes(scene);
     farm->land = farm_layout::BuildLand(scene, farm->icons.coinSet, farm->icons.woodSet, facing);
+    // Read when the tile manager sums the capacity, at the first frame.
+    for (Tile* tile : farm->land.tiles) tile->tileAnimalCapacity = balance.animalTileCapacity;
     farm->pipe = farm_layout::BuildPipe(scene);
     farm->showcase =
         farm_layout::BuildShowcase(scene, *farm->cameraRig.rig, farm->templates.animalMeshes, farm->icons.coinSet);
 
     // The managers, in the order they must start (see the header).
-    AddManagers(scene, *farm);
+    AddManagers(scene, *farm, balance);
     AddSpawnTimer(scene, *farm);
     farm->hud = BuildFarmHud(scene, farm->icons, *farm->showcase.root);
     WireHud(*farm);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "economy/resource_data.h"
+#include "farm/farm_balance.h"
 #include "farm/farm_hud.h"
 #include "farm/farm_icons.h"
 #include "farm/farm_layout.h"
@@ -57,6 +58,7 @@ struct Farm {
 
 // Builds the default farm into the world's scene; the first frame starts it. The farm owns the
 // recipes and balance assets the scene's components point at: keep it for as long as the world.
-std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world);
+// The balance is the farm's own tuning unless a balance run gives another.
+std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& balance = {});
 
 }  // namespace mf
