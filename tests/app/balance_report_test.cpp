@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "animals/merge_animal.h"
 #include "animals/merge_manager.h"
@@ -30,6 +32,8 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 struct Observed {
     double coins = 0;
     int animals = 0, highestLevel = -1, tilesUnlocked = 0;
+    // Merges between the pair leaving the roster and their result arriving.
+    int mergesInFlight = 0;
 };
 
 Observed Observe() {
@@ -38,6 +42,12 @@ Observed Observe() {
     for (const auto& animal : MergeManager::Active->spawnedAnimals)
         if (animal) ++o.animals, o.highestLevel = std::max(o.highestLevel, animal->MergeLevel());
     for (const Tile* tile : TileManager::Active->tiles) o.tilesUnlocked += tile->isUnlocked;
+    std::vector<MergeAnimal*> standing;
+    MergeManager::Active->GetScene().FindAll(standing);
+    const auto& roster = MergeManager::Active->spawnedAnimals;
+    for (const MergeAnimal* animal : standing)
+        o.mergesInFlight += animal->IsMerging() && std::none_of(roster.begin(), roster.end(),
+                                                                [animal](const auto& h) { return h.Get() == animal; });
     return o;
 }
 
@@ -76,8 +86,11 @@ TEST(BalanceReport, RowsAndFirstsMatchWhatTheGameDid) {
         EXPECT_EQ(At(row, StatColumn::Animals), atRows[i].animals) << "row " << i;
         EXPECT_EQ(At(row, StatColumn::HighestLevel), atRows[i].highestLevel) << "row " << i;
         EXPECT_EQ(At(row, StatColumn::TilesUnlocked), atRows[i].tilesUnlocked) << "row " << i;
-        // Every box opened put an animal on the farm and every merge took one off.
-        EXPECT_EQ(At(row, StatColumn::BoxesPopped) - At(row, StatColumn::Merges), atRows[i].animals) << "row " << i;
+        // Every box opened put an animal on the farm and every merge took one off; a merge in flight
+        // has taken its pair off and not yet put the result on.
+        EXPECT_EQ(At(row, StatColumn::BoxesPopped) - At(row, StatColumn::Merges),
+                  atRows[i].animals + 2 * atRows[i].mergesInFlight)
+            << "row " << i;
     }
     const StatRow& last = record.rows.back();
     EXPECT_GT(At(last, StatColumn::Merges), 0) << "the player merged";
