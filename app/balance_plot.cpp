@@ -125,17 +125,13 @@ void DrawSeries(ChartCanvas& canvas, const Panel& panel, const TuningOutcome& ou
         for (size_t i = 0; i + 1 < values.size(); ++i)
             canvas.FillRect(panel.X(time[i]), panel.Y(values[i].p90), panel.X(time[i + 1]), panel.Y(values[i].p10),
                             series.colour.WithAlpha(dashed ? kBandAlpha / 2 : kBandAlpha));
-    const float dash = dashed ? kDash : 0;
-    for (size_t i = 0; i + 1 < values.size(); ++i) {
-        const float x0 = panel.X(time[i]), x1 = panel.X(time[i + 1]);
-        const float y0 = panel.Y(values[i].median), y1 = panel.Y(values[i + 1].median);
-        if (!steps) {
-            canvas.Line(x0, y0, x1, y1, series.colour, kSeriesWidth, dash);
-            continue;
-        }
-        canvas.Line(x0, y0, x1, y0, series.colour, kSeriesWidth, dash);
-        if (y1 != y0) canvas.Line(x1, y0, x1, y1, series.colour, kSeriesWidth, dash);
+    std::vector<Vector2> points;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Vector2 point{panel.X(time[i]), panel.Y(values[i].median)};
+        if (steps && !points.empty() && points.back().y != point.y) points.push_back({point.x, points.back().y});
+        points.push_back(point);
     }
+    canvas.Polyline(points, series.colour, kSeriesWidth, dashed ? kDash : 0);
 }
 
 // A dashed upright at the median moment of every land piece, labelled L1, L2 … above the climb

@@ -59,15 +59,29 @@ void ChartCanvas::Segment(float x0, float y0, float x1, float y1, Rgba colour, f
 }
 
 void ChartCanvas::Line(float x0, float y0, float x1, float y1, Rgba colour, float width, float dash) {
-    const float length = std::hypot(x1 - x0, y1 - y0);
-    if (dash <= 0 || length <= dash) {
-        Segment(x0, y0, x1, y1, colour, width);
-        return;
-    }
-    const float ux = (x1 - x0) / length, uy = (y1 - y0) / length;
-    for (float at = 0; at < length; at += 2 * dash) {
-        const float end = std::min(length, at + dash);
-        Segment(x0 + ux * at, y0 + uy * at, x0 + ux * end, y0 + uy * end, colour, width);
+    Polyline({{x0, y0}, {x1, y1}}, colour, width, dash);
+}
+
+void ChartCanvas::Polyline(const std::vector<Vector2>& points, Rgba colour, float width, float dash) {
+    float phase = 0;  // how far into the current dash-and-gap period the line has come
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vector2 from = points[i], to = points[i + 1];
+        const float length = std::hypot(to.x - from.x, to.y - from.y);
+        if (dash <= 0) {
+            Segment(from.x, from.y, to.x, to.y, colour, width);
+            continue;
+        }
+        if (length <= 0) continue;
+        const float ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
+        for (float at = 0; at < length;) {
+            const bool drawing = phase < dash;
+            const float step = std::min(length - at, (drawing ? dash : 2 * dash) - phase);
+            if (drawing)
+                Segment(from.x + ux * at, from.y + uy * at, from.x + ux * (at + step), from.y + uy * (at + step),
+                        colour, width);
+            at += step;
+            phase = std::fmod(phase + step, 2 * dash);
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/pixel_image.h"
+#include "platform/vector.h"
 
 namespace mf {
 class Font;
@@ -27,6 +29,9 @@ public:
     void FillRect(float x0, float y0, float x1, float y1, Rgba colour);
     // `dash` > 0 draws dashes and gaps of that many pixels.
     void Line(float x0, float y0, float x1, float y1, Rgba colour, float width, float dash = 0);
+    // Joined lines through the points; dashes run on across the joins, so a line of many short
+    // pieces still reads as dashed.
+    void Polyline(const std::vector<Vector2>& points, Rgba colour, float width, float dash = 0);
     // `baseline` is the y of the text's baseline; the font decides the size.
     void Text(const Font& font, float x, float baseline, const std::string& text, Rgba colour,
               TextAlign align = TextAlign::Left);
