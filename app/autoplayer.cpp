@@ -5,6 +5,7 @@
 #include "animals/animal_box_container.h"
 #include "animals/merge_animal.h"
 #include "animals/merge_manager.h"
+#include "app/autoplay_pace.h"
 #include "input/input_manager.h"
 #include "land/tile_manager.h"
 #include "platform/camera.h"
@@ -13,35 +14,19 @@
 #include "platform/touch.h"
 
 namespace mf::app {
-namespace {
-constexpr int kDragFrames = 24;
-constexpr int kFrameOfTapRelease = 2;
-
-// Still in the air, a box is hard for a person to hit; the player waits until it lands.
-bool HasLanded(const AnimalBoxContainer& box) {
-    return Vector3::Distance(box.Object().Position(), box.spawnPos) < 0.25f;
-}
-
-// Fully grown, not already merging and not in someone's hand.
-bool IsReadyToMerge(const MergeAnimal& animal) {
-    return !animal.IsMerging() && !animal.isPulled && animal.Object().LocalScale().x >= 0.9f * animal.startSize.x;
-}
-}  // namespace
-
-// A person needs a moment between gestures; this also leaves boxes time to land.
-PlayerStyle KeenPlayer() { return {"keen", 20, 0}; }
-// A glance at the phone every three seconds; a box waits about twenty before it is opened.
-PlayerStyle CasualPlayer() { return {"casual", 180, 1200}; }
 
 void Autoplayer::Step() {
-    ++frame_;
     if (gesture_ != Gesture::None) {
         ContinueGesture();
         return;
     }
-    if (++idleFrames_ < style_.framesBetweenGestures) return;
+    const TutorialFollower::Lead lead = tutorial_.Step();
+    if (lead == TutorialFollower::Lead::Busy) return;
+    if (++idleFrames_ < kFramesBetweenGestures) return;
     idleFrames_ = 0;
-    if (StartTapOnBox() || StartMergeDrag()) return;
+    if (StartTapOnBox()) return;
+    if (lead == TutorialFollower::Lead::Waiting) return;
+    if (StartMergeDrag()) return;
     PressSpawnButton();
 }
 
@@ -78,20 +63,11 @@ bool Autoplayer::StartTapOnBox() {
     std::vector<AnimalBoxContainer*> boxes;
     world_.GetScene().FindAll(boxes);
     for (AnimalBoxContainer* box : boxes) {
-        if (!HasLanded(*box) || !WaitedFor(*box)) continue;
+        if (!HasLanded(*box)) continue;
         if (!TouchPointOn(box->Object(), fromPixel_)) continue;
         Begin(Gesture::Tap);
         return true;
     }
-    return false;
-}
-
-bool Autoplayer::WaitedFor(AnimalBoxContainer& box) {
-    if (style_.framesBeforeOpeningBox <= 0) return true;
-    std::erase_if(seenBoxes_, [](const SeenBox& seen) { return !seen.box; });
-    for (const SeenBox& seen : seenBoxes_)
-        if (seen.box == &box) return frame_ - seen.landedFrame >= style_.framesBeforeOpeningBox;
-    seenBoxes_.push_back({Handle<AnimalBoxContainer>(&box), frame_});
     return false;
 }
 

@@ -2,46 +2,30 @@
 // A simple player for demos, smoke runs and benchmarks. It plays only through the doors a person
 // has: it presses the spawn button's action, and it taps boxes and drags animals with scripted
 // fingers at the points where the camera shows them.
-#include <vector>
-
+#include "app/tutorial_follower.h"
 #include "platform/handle.h"
 #include "platform/vector.h"
 
 namespace mf {
-class AnimalBoxContainer;
 class GameWorld;
 class SceneObject;
 }  // namespace mf
 
 namespace mf::app {
 
-// How a model player plays: the designers' stand-ins for the people who will play the farm.
-struct PlayerStyle {
-    const char* name;
-    // The pause between one gesture and the next.
-    int framesBetweenGestures;
-    // How long a box stands on the ground before the player gets round to opening it.
-    int framesBeforeOpeningBox;
-};
-// Plays as well as the game allows: a gesture every third of a second, every box opened at once.
-PlayerStyle KeenPlayer();
-// Looks in every few seconds and lets boxes stand a while before opening them.
-PlayerStyle CasualPlayer();
-
 class Autoplayer {
 public:
-    explicit Autoplayer(GameWorld& world, PlayerStyle style = KeenPlayer()) : world_(world), style_(style) {}
+    explicit Autoplayer(GameWorld& world) : world_(world), tutorial_(world) {}
     // Call once per frame, before the frame runs.
     void Step();
 
     int TapsDone() const { return taps_; }
     int DragsDone() const { return drags_; }
+    int TutorialMovesDone() const { return tutorial_.MovesDone(); }
 
 private:
     enum class Gesture { None, Tap, Drag };
     bool StartTapOnBox();
-    // Whether the player has let a landed box stand long enough to open it.
-    bool WaitedFor(AnimalBoxContainer& box);
     bool StartMergeDrag();
     // Puts the finger down at fromPixel_; ContinueGesture takes it from there.
     void Begin(Gesture gesture);
@@ -53,13 +37,8 @@ private:
     bool TouchPointOn(const SceneObject& target, Vector2& screen) const;
 
     GameWorld& world_;
-    PlayerStyle style_;
-    long frame_ = 0;
-    struct SeenBox {
-        Handle<AnimalBoxContainer> box;
-        long landedFrame;
-    };
-    std::vector<SeenBox> seenBoxes_;
+    // While the first launch's tutorial runs it leads; the autoplayer only opens boxes meanwhile.
+    TutorialFollower tutorial_;
     Gesture gesture_ = Gesture::None;
     int gestureFrame_ = 0;
     Handle<SceneObject> to_;

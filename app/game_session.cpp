@@ -15,6 +15,7 @@
 #include "platform/game_world.h"
 #include "platform/save_location.h"
 #include "platform/sqlite_preferences_store.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace mf::app {
 namespace {
@@ -34,6 +35,30 @@ std::string Balance(ResourceType type) {
     if (!inventory) return "-";
     ResourceData* data = inventory->GetResource(type);
     return data ? data->CurrentResourceCount().ToString("F2") : "-";
+}
+
+// When each step of the first launch's tutorial ended, in seconds of game time.
+std::string TutorialLine() {
+    const TutorialManager* tutorial = TutorialManager::Active.Get();
+    if (!tutorial) return "tutorial: -";
+    if (tutorial->CurrentStep() == TutorialStep::Off) return "tutorial: not shown, the game has run before";
+    static constexpr const char* kStepNames[TutorialManager::kStepCount] = {"spawn button", "box",  "merge",
+                                                                            "land",         "tree", "shredder"};
+    std::ostringstream out;
+    out << "tutorial:";
+    const auto& ends = tutorial->StepEndTimes();
+    for (int i = 0; i < TutorialManager::kStepCount; ++i) {
+        out << (i ? ", " : " ") << kStepNames[i] << " ";
+        if (ends[static_cast<size_t>(i)] < 0) {
+            out << "-";
+        } else {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f s", ends[static_cast<size_t>(i)]);
+            out << seconds;
+        }
+    }
+    out << (tutorial->CurrentStep() == TutorialStep::Done ? "; done" : "; not finished");
+    return out.str();
 }
 
 }  // namespace
@@ -56,7 +81,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     session->world_ = std::make_unique<GameWorld>(*session->store_, session->seed_);
     // A crash loses at most a second of the player's own time, however fast the game runs.
     session->world_->SetCommitClock(WallClockSeconds);
-    session->farm_ = BuildDefaultFarm(*session->world_, options.balance);
+    session->farm_ = BuildDefaultFarm(*session->world_);
     return session;
 }
 
@@ -100,6 +125,7 @@ std::string GameSession::Summary() {
             unlocked += tile && tile->isUnlocked;
         }
     out << "tiles unlocked: " << unlocked << " of " << total << "\n";
+    out << TutorialLine() << "\n";
     return out.str();
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/autoplayer.h"
-#include "app/game_recorder.h"
 #include "app/game_session.h"
 #include "app/runs.h"
 #include "platform/game_world.h"
@@ -22,16 +21,12 @@ int RunHeadless(const Options& options) {
     if (!session) return 1;
 
     const long frames = static_cast<long>(options.seconds / kStep + 0.5);
-    std::unique_ptr<GameRecorder> recorder;
-    if (!options.reportPath.empty() || !options.plotPath.empty())
-        recorder = std::make_unique<GameRecorder>(*session, options.reportStep, kStep);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     Clock::time_point lastReport = started;
     for (long frame = 0; frame < frames; ++frame) {
         if (player) player->Step();
         session->World().Frame(kStep);
-        if (recorder) recorder->FrameDone();
         const Clock::time_point now = Clock::now();
         if (std::chrono::duration<double>(now - lastReport).count() >= kProgressEverySeconds) {
             lastReport = now;
@@ -44,17 +39,9 @@ int RunHeadless(const Options& options) {
     std::printf("simulated %.0f s in %.2f s of real time (seed %llu, save %s)\n", frames * kStep, realSeconds,
                 static_cast<unsigned long long>(session->Seed()), session->SavePath().string().c_str());
     std::fputs(session->Summary().c_str(), stdout);
-    if (player) std::printf("autoplay: %d taps on boxes, %d drags\n", player->TapsDone(), player->DragsDone());
-    if (!recorder) return 0;
-    std::string error;
-    if (!WriteRecordedGame(options, recorder->Finish(), session->Seed(), error)) {
-        std::fprintf(stderr, "mergefarm: %s\n", error.c_str());
-        return 1;
-    }
-    if (!options.reportPath.empty())
-        std::printf("report written to %s and %s\n", options.reportPath.c_str(),
-                    FirstsPath(options.reportPath).c_str());
-    if (!options.plotPath.empty()) std::printf("plot written to %s\n", options.plotPath.c_str());
+    if (player)
+        std::printf("autoplay: %d taps on boxes, %d drags, %d moves in the tutorial\n", player->TapsDone(),
+                    player->DragsDone(), player->TutorialMovesDone());
     return 0;
 }
 

@@ -214,6 +214,7 @@ void Backend::SetPaused(Scene& scene, bool paused) {
 }
 
 void Backend::Render(Scene& scene) {
+    ShowPointer(scene.Screen().showsPointer);
     const Vector2 drawable = DrawableSize();
     renderer_->Render(scene, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
 }
@@ -222,6 +223,12 @@ bool Backend::SaveScreenshot(const std::string& path, std::string* error) const 
     const Vector2 drawable = DrawableSize();
     const PixelImage image = ReadBackBuffer(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     return WritePng(image, path, error);
+}
+
+void Backend::ShowPointer(bool shown) {
+    if (pointerShown_ == shown) return;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointerShown_ = shown;
 }
 
 void Backend::Present() { SDL_GL_SwapWindow(window_); }

@@ -74,11 +74,14 @@ private:
     void UpdateScreenInfo(Scene& scene) const;
     void HandleWindowEvent(const SDL_WindowEvent& window, Scene& scene);
     void SetPaused(Scene& scene, bool paused);
+    // Follows the scene's wish, telling the OS only when it changes.
+    void ShowPointer(bool shown);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
     bool paused_ = false;
+    bool pointerShown_ = true;
     std::string contextDescription_;
     unsigned long long lastCounter_ = 0;
     std::unique_ptr<SceneRenderer> renderer_;

@@ -284,8 +284,19 @@ void HudRenderer::WriteMask(const SceneObject& object, int maskDepth, bool enter
     Flush();
     const UiRect* rect = object.GetComponent<UiRect>();
     Vector3 corners[4];
-    const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     ScreenQuad(object.LocalToWorld(), rect->LocalArea(), corners);
+    // The mask's own sprite cuts the rectangle to its shape: its clear pixels are dropped by the
+    // shader and so never reach the stencil, which makes a disc a round window.
+    const UiImage* image = object.GetComponent<UiImage>();
+    const Sprite* sprite = image && image->HasSprite() ? image->spriteSet->Find(image->spriteId) : nullptr;
+    const Texture* shape = sprite ? image->spriteSet->GetTexture().get() : nullptr;
+    if (sprite) {
+        uvs[0] = {sprite->uvMin.x, sprite->uvMax.y};
+        uvs[1] = {sprite->uvMin.x, sprite->uvMin.y};
+        uvs[2] = {sprite->uvMax.x, sprite->uvMin.y};
+        uvs[3] = {sprite->uvMax.x, sprite->uvMax.y};
+    }
     // Inside the mask the count of masks around a point goes up by one for the children, and back
     // down after them, so siblings further on see the stencil as it was.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -293,7 +304,7 @@ void HudRenderer::WriteMask(const SceneObject& object, int maskDepth, bool enter
     glStencilOp(GL_KEEP, GL_KEEP, entering ? GL_INCR : GL_DECR);
     batchTexture_ = nullptr;
     drawer_->Quads().AddQuad(corners, uvs, Color::White());
-    drawer_->DrawQuads(drawer_->Quads(), material_, nullptr, false);
+    drawer_->DrawQuads(drawer_->Quads(), material_, shape, false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     stencilCompare_ = stencilReference_ = -1;

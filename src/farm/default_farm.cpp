@@ -7,13 +7,13 @@
 #include "farm/farm_animal_models.h"
 #include "farm/farm_layers.h"
 #include "farm/farm_models.h"
+#include "farm/farm_touch_hand.h"
 #include "farm/farm_tuning.h"
+#include "farm/farm_tutorial.h"
 #include "farm/farm_wiring.h"
 #include "farm/land_camera_bounds.h"
 #include "farm/showcase_card.h"
-#include "farm/spawn_timer_starter.h"
 #include "input/input_manager.h"
-#include "land/tile.h"
 #include "land/tile_manager.h"
 #include "platform/camera.h"
 #include "platform/game_world.h"
@@ -47,17 +47,17 @@ farm_wiring::FarmParts PartsOf(Farm& farm) {
     return parts;
 }
 
-void TuneManagers(const farm_wiring::Managers& managers, const Farm& farm, const FarmBalance& balance) {
+void TuneManagers(const farm_wiring::Managers& managers, const Farm& farm) {
     managers.vibration->rumbleInterval = tuning::kRumbleInterval;
 
     TileManager& tiles = *managers.tileManager;
-    tiles.tileCost = balance.LandPriceEquation();
-    tiles.animalCooldown = balance.spawnCooldown;
-    tiles.animalTimer = balance.SpawnTimerStart();
-    tiles.reduceInSeconds = balance.spawnTapSeconds;
+    tiles.tileCost = tuning::TileCostEquation();
+    tiles.animalCooldown = tuning::kAnimalCooldown;
+    tiles.animalTimer = tuning::kAnimalTimerStart;
+    tiles.reduceInSeconds = tuning::kReduceInSeconds;
 
-    managers.mergeManager->cost = balance.ShopPriceEquation();
-    managers.mergeManager->reward = balance.RewardEquation();
+    managers.mergeManager->cost = tuning::CostEquation();
+    managers.mergeManager->reward = tuning::RewardEquation();
 
     InputManager& input = *managers.input;
     // The rectangle the camera roams follows the unlocked land (see LandCameraBounds); until its
@@ -82,9 +82,9 @@ void AddLandCameraBounds(InputManager& input, const Farm& farm) {
     bounds.viewOffset = farm.cameraRig.start - tuning::kCameraFocus;
 }
 
-void AddManagers(Scene& scene, Farm& farm, const FarmBalance& balance) {
+void AddManagers(Scene& scene, Farm& farm) {
     const farm_wiring::Managers managers = farm_wiring::AddManagers(scene, PartsOf(farm));
-    TuneManagers(managers, farm, balance);
+    TuneManagers(managers, farm);
     AddLandCameraBounds(*managers.input, farm);
     farm_wiring::StartManagers(managers);
     farm.vibration = managers.vibration;
@@ -92,11 +92,6 @@ void AddManagers(Scene& scene, Farm& farm, const FarmBalance& balance) {
     farm.tileManager = managers.tileManager;
     farm.mergeManager = managers.mergeManager;
     farm.input = managers.input;
-}
-
-void AddSpawnTimer(Scene& scene, Farm& farm) {
-    SpawnTimerStarter& starter = scene.CreateObject("Spawn Timer").AddComponent<SpawnTimerStarter>();
-    farm.spawnTimer = &starter;
 }
 
 // The taps the HUD leaves to the scene: the spawn button shortens the timer, the shop button opens
@@ -126,7 +121,7 @@ void WireHud(Farm& farm) {
 
 Farm::Farm() : icons(farm_icons::SharedFarmIcons()), templates(farm_layout::CameraFacing(), icons.coinSet) {}
 
-std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& balance) {
+std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
     Scene& scene = world.GetScene();
     FarmLayers::Get();
     auto farm = std::make_unique<Farm>();
@@ -136,17 +131,16 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& bala
     farm_layout::BuildSea(scene);
     farm_layout::BuildDragPlanes(scene);
     farm->land = farm_layout::BuildLand(scene, farm->icons.coinSet, farm->icons.woodSet, facing);
-    // Read when the tile manager sums the capacity, at the first frame.
-    for (Tile* tile : farm->land.tiles) tile->tileAnimalCapacity = balance.animalTileCapacity;
     farm->pipe = farm_layout::BuildPipe(scene);
     farm->showcase =
         farm_layout::BuildShowcase(scene, *farm->cameraRig.rig, farm->templates.animalMeshes, farm->icons.coinSet);
 
     // The managers, in the order they must start (see the header).
-    AddManagers(scene, *farm, balance);
-    AddSpawnTimer(scene, *farm);
+    AddManagers(scene, *farm);
     farm->hud = BuildFarmHud(scene, farm->icons, *farm->showcase.root);
     WireHud(*farm);
+    farm->tutorial = BuildFarmTutorial(scene, farm->icons, farm->hud, farm->land, farm->cameraRig).manager;
+    farm->touchHand = &BuildTouchHand(scene, farm->icons);
     return farm;
 }
 

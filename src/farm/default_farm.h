@@ -7,13 +7,13 @@
 // game must start: the inventory loads the balances; the tile manager prices the land pieces,
 // initialises the unlocked tiles, offers the next piece, sums the capacity and builds the walkable
 // surface; the roster restores the saved animals through the tile manager, which refuses those
-// beyond the capacity; the spawn timer starts; and the HUD, last, subscribes and draws its
-// counters. One frame runs the whole start-up.
+// beyond the capacity; the tutorial starts the spawn timer on a later launch, or its first step
+// on the first one; and the HUD, last, subscribes and draws its counters. One frame runs the
+// whole start-up.
 #include <memory>
 #include <vector>
 
 #include "economy/resource_data.h"
-#include "farm/farm_balance.h"
 #include "farm/farm_hud.h"
 #include "farm/farm_icons.h"
 #include "farm/farm_layout.h"
@@ -23,12 +23,13 @@ namespace mf {
 
 class Camera;
 class GameWorld;
+class HandDisplay;
 class InGameUiManager;
 class InputManager;
 class InventoryManager;
 class MergeManager;
-class SpawnTimerStarter;
 class TileManager;
+class TutorialManager;
 class VibrationManager;
 
 struct Farm {
@@ -38,7 +39,7 @@ struct Farm {
     farm_icons::FarmIcons icons;
     FarmTemplates templates;
 
-    // What was built, for the program, the tutorial to come and the tests.
+    // What was built, for the program and the tests.
     farm_layout::FarmCameraRig cameraRig;
     farm_layout::FarmLand land;
     farm_layout::FarmPipe pipe;
@@ -49,7 +50,8 @@ struct Farm {
     TileManager* tileManager = nullptr;
     MergeManager* mergeManager = nullptr;
     InputManager* input = nullptr;
-    SpawnTimerStarter* spawnTimer = nullptr;
+    TutorialManager* tutorial = nullptr;
+    HandDisplay* touchHand = nullptr;
 
     Farm();
     Farm(const Farm&) = delete;
@@ -58,7 +60,6 @@ struct Farm {
 
 // Builds the default farm into the world's scene; the first frame starts it. The farm owns the
 // recipes and balance assets the scene's components point at: keep it for as long as the world.
-// The balance is the farm's own tuning unless a balance run gives another.
-std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& balance = {});
+std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world);
 
 }  // namespace mf

@@ -97,9 +97,10 @@ void BuildCounters(Scene& scene, SceneObject& canvas, const FarmIcons& icons, In
 }
 
 // The spawn button rests 430 units above its anchor: the HUD slides it down by that much to hide
-// it (when the shredder shows), and a hidden button ends at its anchor, below the screen's edge.
+// it (when the shredder shows), and a hidden button ends at its anchor, just below the screen's
+// edge. Resting 280 units up leaves room below it for the tutorial's hand, which points up at it.
 void BuildSpawnButton(Scene& scene, SceneObject& canvas, const FarmIcons& icons, InGameUiManager& hud, FarmHud& out) {
-    UiRect& anchor = AddRect(scene, "Spawn Anchor", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, -260}, {10, 10}});
+    UiRect& anchor = AddRect(scene, "Spawn Anchor", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, -150}, {10, 10}});
     UiImage& base = AddImage(scene, "Spawn Button", anchor.Object(), Centred({0, 430}, {290, 290}),
                              Color::Hex(0xB8560A), icons.coinSet, farm_icons::kDisc);
     out.spawnButton = &base.Object().AddComponent<UiButton>();

@@ -164,6 +164,11 @@ FarmIcons PaintFarmIcons() {
     for (int level = 0; level < farm_models::AnimalLevelCount(); ++level)
         icons.animalSet->Add(std::string(farm_models::AnimalName(level)), kAnimalIconSize, kAnimalIconSize,
                              VoxelPortrait(farm_models::AnimalVoxels(level).Boxes()));
+
+    icons.tutorialSet = std::make_shared<SpriteAtlas>(512);
+    icons.tutorialSet->Add(kHand, 120, 156,
+                           sprite_paint::PointingHand(Color::Hex(0xFFF1E0), Color::Hex(0x4EA8DE), kRim));
+    icons.tutorialSet->Add(kRing, 160, 160, sprite_paint::HighlightRing(Color::White(), 0.12f, 0.03f));
     return icons;
 }
 

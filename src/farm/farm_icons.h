@@ -21,11 +21,15 @@ inline constexpr const char* kBox = "box";
 inline constexpr const char* kShop = "shop";
 inline constexpr const char* kPriceSquare = "price square";
 inline constexpr const char* kLog = "log";
+// Of the tutorial's set.
+inline constexpr const char* kHand = "hand";
+inline constexpr const char* kRing = "ring";
 
 struct FarmIcons {
-    std::shared_ptr<SpriteAtlas> coinSet;    // sprite 0: the coin; then the HUD's pictures
-    std::shared_ptr<SpriteAtlas> woodSet;    // sprite 0: the log
-    std::shared_ptr<SpriteAtlas> animalSet;  // sprite i: the animal of level i
+    std::shared_ptr<SpriteAtlas> coinSet;      // sprite 0: the coin; then the HUD's pictures
+    std::shared_ptr<SpriteAtlas> woodSet;      // sprite 0: the log
+    std::shared_ptr<SpriteAtlas> animalSet;    // sprite i: the animal of level i
+    std::shared_ptr<SpriteAtlas> tutorialSet;  // the pointing hand and the highlight ring
 };
 
 // Painted once per program: every farm shares the same pictures.

@@ -15,7 +15,6 @@
 #include "platform/animator.h"
 #include "platform/collider.h"
 #include "platform/nav_agent.h"
-#include "platform/nav_obstacle.h"
 #include "platform/renderers.h"
 #include "platform/scene.h"
 
@@ -42,10 +41,8 @@ void AddTouchBox(SceneObject& root, const Mesh& mesh, float modelScale) {
     touch.center = {bounds.center.x * modelScale, size.y * 0.5f, bounds.center.z * modelScale};
 }
 
-void AddWalking(SceneObject& root, int level, const Mesh& mesh, float modelScale) {
+void AddWalking(SceneObject& root, int level) {
     NavAgent& agent = root.AddComponent<NavAgent>();
-    const Vector3 size = mesh.GetBounds().Size() * modelScale;
-    agent.radius = tuning::kFootprintShare * 0.25f * (size.x + size.z);
     agent.speed = tuning::kWalkSpeed + tuning::kWalkSpeedPerLevel * static_cast<float>(level);
     agent.acceleration = tuning::kWalkAcceleration;
     agent.stoppingDistance = tuning::kStoppingDistance;
@@ -95,7 +92,7 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
                 root.SetName(name);
                 root.SetLayer(layers.animal);
                 AddTouchBox(root, *mesh, modelScale);
-                AddWalking(root, level, *mesh, modelScale);
+                AddWalking(root, level);
                 MergeAnimal& animal = root.AddComponent<MergeAnimal>();
                 animal.farmVfx = rewardText;
                 animal.mergeVfx = &mergeBurst;
@@ -111,8 +108,6 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
                touch.size = Vector3::One() * (tuning::kBoxEdge * 1.3f);
                touch.center = {0, tuning::kBoxEdge * 0.5f - tuning::kBoxRestHeight, 0};
                root.AddComponent<AnimalBoxContainer>().boxPopVFX = &boxPop;
-               // Animals keep clear of an unopened box, so it stays in reach of a finger.
-               root.AddComponent<NavObstacle>().radius = tuning::kBoxEdge * tuning::kBoxClearance;
                SceneObject& model = root.GetScene().CreateObject("Model", &root);
                model.AddComponent<MeshRenderer>(boxMesh, MakeToonMaterial("box"));
            }};

@@ -14,10 +14,6 @@
 
 namespace mf::farm_tuning {
 
-// A progression that takes the two given values at two neighbouring levels and grows by a fixed
-// factor per level beyond them: the shape an idle economy wants, and one a designer can read off.
-IncrementalEquation Geometric(int firstLevel, float firstValue, float secondValue, float growth);
-
 // ---- Spawn timer -------------------------------------------------------------------------------
 
 // A free chick every five seconds: fast enough that two of the same level meet soon, slow enough
@@ -89,10 +85,6 @@ inline constexpr float ModelScaleOfLevel(int level) {
 inline constexpr float kTouchBoxMargin = 1.2f;
 inline constexpr float kSmallestTouchBox = 0.36f;
 
-// Animals keep apart by a circle of about their own footprint (half their width plus length,
-// halved), a little smaller, so neighbours may brush noses and a full tile still has room.
-inline constexpr float kFootprintShare = 0.85f;
-
 // Wandering: an unhurried amble that bigger animals walk a little faster.
 inline constexpr float kWalkSpeed = 0.45f;
 inline constexpr float kWalkSpeedPerLevel = 0.02f;
@@ -107,8 +99,6 @@ inline constexpr float kHopHeight = 0.18f;
 // ---- Box, pipe and effects -----------------------------------------------------------------------
 
 inline constexpr float kBoxEdge = 0.32f;
-// Animals keep this many box edges from a box's middle.
-inline constexpr float kBoxClearance = 1.0f;
 // The box rests 0.073 above its floor spot, so its model's floor sits that far below its origin.
 inline constexpr float kBoxRestHeight = 0.073f;
 

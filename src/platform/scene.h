@@ -31,6 +31,8 @@ public:
 struct ScreenInfo {
     float width = 540, height = 960;
     float dpi = 160;
+    // Whether the system's own pointer is drawn over the game where there is one (a mouse).
+    bool showsPointer = true;
 };
 
 class Scene {

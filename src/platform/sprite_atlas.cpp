@@ -196,6 +196,47 @@ SpritePainter Block(Color top, Color side) {
     };
 }
 
+SpritePainter HighlightRing(Color color, float widthShare, float innerAlpha) {
+    return [color, widthShare, innerAlpha](SpriteCanvas& c) {
+        const float cx = c.Width() * 0.5f, cy = c.Height() * 0.5f;
+        const float r = std::min(c.Width(), c.Height()) * 0.5f - 0.5f;
+        const float width = r * widthShare;
+        FillDisc(c, cx, cy, r - width * 0.5f, WithAlpha(color, innerAlpha));
+        Ring(c, cx, cy, r - width * 0.5f, width, color);
+    };
+}
+
+// Drawn on a grid 100 units wide and 130 high, scaled to the canvas's width.
+SpritePainter PointingHand(Color skin, Color cuff, Color rim) {
+    return [skin, cuff, rim](SpriteCanvas& c) {
+        const float unit = static_cast<float>(c.Width()) / 100.0f;
+        constexpr float kRimWidth = 4;
+        const auto finger = [](float x, float y) { return RoundedRectDistance(x, y, 50, 35, 10.5f, 28, 10.5f); };
+        const auto fist = [](float x, float y) { return RoundedRectDistance(x, y, 52, 84, 29, 24, 14); };
+        const auto knuckle = [](float x, float y, int i) { return std::hypot(x - 77, y - (66 + 16.0f * i)) - 9.5f; };
+        const auto thumb = [](float x, float y) { return RoundedRectDistance(x, y, 25, 80, 9.5f, 17, 9.5f); };
+        const auto wrist = [](float x, float y) { return RoundedRectDistance(x, y, 52, 116, 25, 9, 3); };
+        const auto hand = [&](float x, float y) {
+            float d = std::min({finger(x, y), fist(x, y), thumb(x, y)});
+            for (int i = 0; i < 3; ++i) d = std::min(d, knuckle(x, y, i));
+            return d;
+        };
+        // Distances in grid units, turned into pixels for the one-pixel soft edge.
+        const auto inPixels = [unit](auto shape) {
+            return [unit, shape](float px, float py) { return shape(px / unit, py / unit) * unit; };
+        };
+        FillShape(c, rim, inPixels([&](float x, float y) { return std::min(hand(x, y), wrist(x, y)) - kRimWidth; }));
+        FillShape(c, skin, inPixels(hand));
+        FillShape(c, cuff, inPixels(wrist));
+        // Creases where the finger meets the fist and between the folded fingers.
+        FillShape(c, rim, inPixels([&](float x, float y) { return std::max(std::fabs(finger(x, y)) - 1.0f, 60 - y); }));
+        for (int i = 0; i < 2; ++i)
+            FillShape(c, rim, inPixels([&, i](float x, float y) {
+                          return std::max({std::fabs(knuckle(x, y, i)) - 1.0f, 68 - x, 69 + 16.0f * i - y});
+                      }));
+    };
+}
+
 }  // namespace sprite_paint
 
 }  // namespace mf

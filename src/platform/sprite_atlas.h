@@ -84,6 +84,12 @@ SpritePainter Disc(Color color);
 SpritePainter RoundedSquare(Color color, float cornerRadius = 0.2f);
 // A solid square (a blocky "tile" icon).
 SpritePainter Block(Color top, Color side);
+// A ring along the edge of a disc (`widthShare` of the radius wide) over the disc filled faintly with
+// `innerAlpha`: drawn, it rings a highlight; as a mask, its whole disc is the window.
+SpritePainter HighlightRing(Color color, float widthShare, float innerAlpha);
+// A hand pointing up with its index finger, the fingertip at the middle of the top edge, 1.3 times
+// as high as wide: a fist with a thumb and a cuff at the wrist, outlined in `rim`.
+SpritePainter PointingHand(Color skin, Color cuff, Color rim);
 }  // namespace sprite_paint
 
 }  // namespace mf

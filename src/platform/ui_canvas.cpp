@@ -8,6 +8,7 @@
 namespace mf {
 
 float UiCanvas::ScaleFactorFor(float screenWidth, float screenHeight) const {
+    if (measuresInPixels) return 1;
     if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     const float match = std::fmin(std::fmax(matchHeight, 0.0f), 1.0f);
     const float widthRatio = std::log2(screenWidth / referenceResolution.x);

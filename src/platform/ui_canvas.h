@@ -19,6 +19,9 @@ public:
     Vector2 referenceResolution;
     float matchHeight;  // 0 follows the screen's width, 1 its height
     int sortOrder = 0;  // canvases with a higher order are drawn over and touched before others
+    // One unit is one screen pixel at every screen size (the scale factor stays 1): for what follows
+    // a finger, whose position comes in pixels.
+    bool measuresInPixels = false;
 
     // Before the first placement the canvas has the reference size.
     Vector2 Size() const override { return appliedSize_; }

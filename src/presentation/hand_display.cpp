@@ -17,6 +17,8 @@ void HandDisplay::OnFirstFrame() {
         touch_->OnFingerUpdate.Add(this, &HandDisplay::HandleFingerUpdate);
         touch_->OnFingerUp.Add(this, &HandDisplay::HandleFingerUp);
     }
+    // The hand takes the pointer's place where there is one.
+    GetScene().Screen().showsPointer = false;
     SetHandScale(noTouchScale);
 }
 

@@ -22,17 +22,6 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(shot.ok()) << shot.error;
     EXPECT_EQ(shot.options.screenshotPath, "a.png");
     EXPECT_EQ(shot.options.frames, 300);
-
-    const ParseResult balance =
-        Parse({"--headless", "--seconds", "3600", "--players", "16", "--player", "casual", "--report", "r.csv",
-               "--report-step", "30", "--plot", "p.png", "--tuning", "a.txt", "--tuning", "b.txt"});
-    ASSERT_TRUE(balance.ok()) << balance.error;
-    EXPECT_EQ(balance.options.players, 16);
-    EXPECT_EQ(balance.options.player, "casual");
-    EXPECT_TRUE(balance.options.autoplay) << "a balance run's players are autoplayers";
-    EXPECT_DOUBLE_EQ(balance.options.reportStep, 30);
-    EXPECT_EQ(balance.options.tuningPaths, (std::vector<std::string>{"a.txt", "b.txt"}));
-    EXPECT_TRUE(balance.options.PlaysManyGames());
 }
 
 TEST(CommandLine, RefusesWhatCannotBeRun) {
@@ -53,14 +42,6 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
         {{"--screenshot", "a.png", "--frames", "0"}, "positive whole number"},
         {{"--headless", "--seconds", "5", "--screenshot", "a.png", "--frames", "3"}, "cannot go with --headless"},
         {{"--save", "--new-game"}, "--save needs a value"},
-        {{"--report", "r.csv"}, "go with --headless"},
-        {{"--headless", "--seconds", "60", "--report", "r.csv", "--report-step", "0"}, "at least 1/60"},
-        {{"--headless", "--seconds", "60", "--players", "0", "--report", "r.csv"}, "from 1 to 1000"},
-        {{"--headless", "--seconds", "60", "--players", "4"}, "need --report FILE or --plot FILE"},
-        {{"--headless", "--seconds", "60", "--players", "4", "--plot", "p.png", "--seed", "3"}, "seeds 1 to N"},
-        {{"--headless", "--seconds", "60", "--player", "lazy"}, "keen or casual"},
-        {{"--headless", "--seconds", "60", "--plot", "p.png", "--tuning", "a", "--tuning", "b", "--tuning", "c"},
-         "at most twice"},
     };
     for (const auto& c : cases) {
         const ParseResult r = Parse(c.args);
@@ -74,8 +55,7 @@ TEST(CommandLine, HelpNamesEveryFlag) {
     EXPECT_TRUE(Parse({"--help"}).options.showHelp);
     const std::string help = HelpText();
     for (const char* flag : {"--save", "--new-game", "--seed", "--headless", "--seconds", "--autoplay", "--screenshot",
-                             "--frames", "--fullscreen", "--help", "--version", "--report", "--report-step", "--plot",
-                             "--players", "--player", "--tuning", "--tuning-keys"})
+                             "--frames", "--fullscreen", "--help", "--version"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -9,7 +9,6 @@
 #include "farm/farm_animal_models.h"
 #include "farm/farm_layers.h"
 #include "farm/farm_tuning.h"
-#include "farm/spawn_timer_starter.h"
 #include "farm_fixture.h"
 #include "input/input_manager.h"
 #include "land/pipe_anim.h"
@@ -24,6 +23,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_text.h"
 #include "presentation/in_game_ui_manager.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace mf::test {
 namespace {
@@ -43,7 +43,8 @@ TEST_F(DefaultFarmTest, FirstFrameStartsANewFarmWithEveryManagerInPlace) {
     EXPECT_EQ(MergeManager::Active.Get(), f.mergeManager);
     EXPECT_EQ(InputManager::Active.Get(), f.input);
     EXPECT_EQ(InGameUiManager::Active.Get(), f.hud.manager);
-    EXPECT_TRUE(f.spawnTimer->HasStarted());
+    EXPECT_EQ(TutorialManager::Active.Get(), f.tutorial);
+    EXPECT_TRUE(f.tutorial->HasStartedSpawnTimer());
 
     // A new player: no coins, the starting wood, one animal tile's room, nothing on it yet.
     EXPECT_EQ(f.inventory->GetResource(ResourceType::Coins)->CurrentResourceCount().ToDouble(), 0);

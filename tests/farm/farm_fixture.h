@@ -11,6 +11,7 @@
 #include "animals/animal_box_container.h"
 #include "animals/merge_animal.h"
 #include "animals/merge_manager.h"
+#include "economy/ppfs.h"
 #include "farm/default_farm.h"
 #include "farm/farm_layout.h"
 #include "land/tile.h"
@@ -25,17 +26,23 @@ protected:
     // The scene's components point into the farm, so the scene goes before the farm does.
     void TearDown() override { Restart(); }
 
-    Farm& Build() {
+    // How the store is found at a build. Most tests play a game that has been run before, where the
+    // spawn timer runs from the start; the tutorial's own tests take the store as it is, which for
+    // a fresh one is a first launch.
+    enum class Launch { Returning, AsSaved };
+
+    Farm& Build(Launch launch = Launch::Returning) {
+        if (launch == Launch::Returning) store().SetString(save_keys::HAS_INITIALIZED_GAME, "True");
         scene().Screen() = {540, 960, 160};
         farm_ = BuildDefaultFarm(world());
         return *farm_;
     }
     // A restart of the game: the old world goes first, then its farm, then the same farm is built
     // again on the same store.
-    Farm& Rebuild() {
+    Farm& Rebuild(Launch launch = Launch::Returning) {
         Restart();
         farm_.reset();
-        return Build();
+        return Build(launch);
     }
     Farm& farm() { return *farm_; }
     MergeManager& roster() { return *farm_->mergeManager; }

@@ -14,6 +14,7 @@
 #include "animals/merge_manager.h"
 #include "backend/backend.h"
 #include "backend/screenshot.h"
+#include "economy/ppfs.h"
 #include "farm/default_farm.h"
 #include "farm/farm_layout.h"
 #include "input/input_manager.h"
@@ -57,7 +58,9 @@ protected:
             store_.SetString(std::string(farm_layout::kLandPlan[i].guid) + UnlockableTile::IS_UNLOCKED_SUFFIX, "True");
     }
 
+    // A game run before: the farm as it looks without the first launch's tutorial over it.
     void Build() {
+        store_.SetString(save_keys::HAS_INITIALIZED_GAME, "True");
         world_ = std::make_unique<GameWorld>(store_, 7);
         world_->GetScene().Screen() = {static_cast<float>(kWidth), static_cast<float>(kHeight), 160};
         farm_ = BuildDefaultFarm(*world_);
