@@ -31,14 +31,15 @@ MaterialRef MakeAnimalMaterial() {
     return material;
 }
 
-// The touch box of an animal: its model's footprint, a little larger, standing on the ground.
+// The touch box of an animal: its model, grown by a fingertip's reach on every side. It reaches
+// under the ground too (the ground takes no touches), so a touch just in front of the feet, whose
+// ray meets the ground before the box's front, still finds the animal.
 void AddTouchBox(SceneObject& root, const Mesh& mesh, float modelScale) {
     const Bounds bounds = mesh.GetBounds();
-    Vector3 size = bounds.Size() * modelScale * tuning::kTouchBoxMargin;
-    size = Vector3::Max(size, Vector3::One() * tuning::kSmallestTouchBox);
+    const Vector3 size = bounds.Size() * modelScale + Vector3::One() * (2 * tuning::kTouchReach);
     BoxCollider& touch = root.AddComponent<BoxCollider>();
     touch.size = size;
-    touch.center = {bounds.center.x * modelScale, size.y * 0.5f, bounds.center.z * modelScale};
+    touch.center = bounds.center * modelScale;
 }
 
 void AddWalking(SceneObject& root, int level) {
@@ -105,8 +106,8 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
     box = {"Animal Box", [this, boxMesh, layers](SceneObject& root) {
                root.SetLayer(layers.box);
                BoxCollider& touch = root.AddComponent<BoxCollider>();
-               touch.size = Vector3::One() * (tuning::kBoxEdge * 1.3f);
-               touch.center = {0, tuning::kBoxEdge * 0.5f - tuning::kBoxRestHeight, 0};
+               touch.size = Vector3::One() * (tuning::kBoxEdge + 2 * tuning::kTouchReach);
+               touch.center = {0, touch.size.y * 0.5f - tuning::kBoxRestHeight, 0};
                root.AddComponent<AnimalBoxContainer>().boxPopVFX = &boxPop;
                SceneObject& model = root.GetScene().CreateObject("Model", &root);
                model.AddComponent<MeshRenderer>(boxMesh, MakeToonMaterial("box"));

@@ -81,9 +81,10 @@ inline constexpr float kModelScalePerLevel = 0.042f;
 inline constexpr float ModelScaleOfLevel(int level) {
     return kLevelZeroModelScale + kModelScalePerLevel * static_cast<float>(level);
 }
-// Fingers are fat: an animal's touch box is this much larger than its model.
-inline constexpr float kTouchBoxMargin = 1.2f;
-inline constexpr float kSmallestTouchBox = 0.36f;
+// Fingers are fat and aim at the middle of what they see: a touch up to this far (in world units,
+// about 4 mm on a phone at the starting zoom) beside an animal's or a box's model still lands on it.
+// Where two touch boxes overlap the nearer one to the eye wins, as it looks.
+inline constexpr float kTouchReach = 0.22f;
 
 // Wandering: an unhurried amble that bigger animals walk a little faster.
 inline constexpr float kWalkSpeed = 0.45f;
