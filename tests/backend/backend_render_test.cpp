@@ -15,6 +15,7 @@
 #include "platform/particle_system.h"
 #include "platform/renderers.h"
 #include "platform/scene.h"
+#include "platform/sprite_atlas.h"
 #include "platform/text_label.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
@@ -338,6 +339,25 @@ TEST_F(HudRenderTest, MasksClipTheirChildrenAndCutoutsDrawOnlyOutside) {
     AddImage(*canvas_, {0, 1800}, {1080, 60}, Color::Hex(0xFFFF00));
     Shoot("hud_mask_sibling");
     EXPECT_GT(At(0.05f, 1.0f - 1830.0f / 1920).r, 200);
+}
+
+TEST_F(HudRenderTest, AMaskWithASpriteCutsItsShapeForARoundWindow) {
+    // A disc-shaped mask in the middle of the screen, half its width across, and a cut-out that dims
+    // everything but the window.
+    auto shapes = std::make_shared<SpriteAtlas>(128);
+    shapes->Add("disc", 64, 64, sprite_paint::Disc(Color::White()));
+    UiImage& window = AddImage(*canvas_, {270, 690}, {540, 540}, Color::White());
+    window.SetSprite(shapes, "disc");
+    window.Object().AddComponent<UiMask>().showGraphic = false;
+    UiImage& dimming = test::AddHudImage(scene_, "dimming", window.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                         {}, {4000, 4000}, Color::Hex(0x000000));
+    dimming.stencilOverride = StencilCompare::NotEqual;
+    Shoot("hud_round_mask");
+    // The window spans x 0.25..0.75 and y (from the top) 0.5 - 0.14 .. 0.5 + 0.14 of the screen.
+    EXPECT_TRUE(Near(At(0.5f, 0.5f), Background())) << "clear in the middle of the disc";
+    EXPECT_TRUE(Near(At(0.3f, 0.5f), Background())) << "and near its edge";
+    EXPECT_LT(At(0.27f, 0.38f).Brightness(), 30) << "dimmed in the square's corner, outside the disc";
+    EXPECT_LT(At(0.1f, 0.1f).Brightness(), 30) << "and everywhere else";
 }
 
 TEST_F(HudRenderTest, TextAndInlineSpritesDrawOverTheWorld) {
