@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages mergefarm needs (only those missing), then configures and builds.
-# Usage: scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
+# Usage: scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]   (or --packages-only: install, build nothing)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build"}
@@ -20,6 +20,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
+
+[ "$build" = "--packages-only" ] && exit 0
 
 echo "setup: configuring $build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${MF_BUILD_TYPE:-Release}" -DMF_WERROR="${MF_WERROR:-OFF}" "$@" >/dev/null

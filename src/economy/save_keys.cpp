@@ -16,8 +16,9 @@ SavedKey::SavedKey(std::string_view base, std::int64_t number) {
 void SavedKey::Assign(std::string_view base, std::string_view suffix) {
     const std::size_t length = base.size() + suffix.size();
     if (length <= sizeof buffer_) {
-        std::memcpy(buffer_, base.data(), base.size());
-        std::memcpy(buffer_ + base.size(), suffix.data(), suffix.size());
+        // An empty part may have no storage at all, which memcpy must not be handed.
+        if (!base.empty()) std::memcpy(buffer_, base.data(), base.size());
+        if (!suffix.empty()) std::memcpy(buffer_ + base.size(), suffix.data(), suffix.size());
         length_ = length;
         return;
     }
