@@ -66,6 +66,12 @@ std::string TutorialLine() {
 std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::string& error) {
     std::unique_ptr<GameSession> session(new GameSession());
     session->savePath_ = options.savePath.empty() ? DefaultSavePath() : std::filesystem::path(options.savePath);
+    session->lock_ = std::make_unique<SaveLock>(SaveLock::Acquire(session->savePath_));
+    if (session->lock_->GetOutcome() == SaveLock::Outcome::InUse) {
+        error = "the save " + session->savePath_.string() +
+                " is in use by another game of mergefarm; close that one first (nothing was changed)";
+        return nullptr;
+    }
     if (options.newGame && SaveExists(session->savePath_)) {
         const MovedSave moved = MoveSaveAside(session->savePath_, "new-game");
         if (!moved.moved) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "platform/save_location.h"
 
 namespace mf {
 class GameWorld;
@@ -17,7 +18,8 @@ namespace mf::app {
 
 class GameSession {
 public:
-    // On failure `error` says why; nothing is lost (a save is only ever moved aside).
+    // On failure `error` says why; nothing is lost (a save is only ever moved aside). A save that
+    // another game has open is refused before anything touches it.
     static std::unique_ptr<GameSession> Open(const Options& options, std::string& error);
     ~GameSession();
 
@@ -36,6 +38,7 @@ public:
 private:
     GameSession() = default;
     std::filesystem::path savePath_;
+    std::unique_ptr<SaveLock> lock_;  // outlives the store: released only after the last commit
     uint64_t seed_ = 0;
     std::unique_ptr<SqlitePreferencesStore> store_;
     std::unique_ptr<GameWorld> world_;

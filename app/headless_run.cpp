@@ -1,5 +1,6 @@
 // Headless play: no window, a fixed 60 Hz, a progress line every few seconds of real time and a
 // summary at the end. Used by scripts, CI and anyone without a display.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,13 +15,16 @@ namespace mf::app {
 namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr double kProgressEverySeconds = 2.0;
+
+// The nearest whole number of frames, and at least one: a run asked for any time at all plays.
+long FramesFor(double seconds) { return std::max(1L, static_cast<long>(seconds / kStep + 0.5)); }
 }  // namespace
 
 int RunHeadless(const Options& options) {
     auto [session, player] = OpenPlay(options);
     if (!session) return 1;
 
-    const long frames = static_cast<long>(options.seconds / kStep + 0.5);
+    const long frames = FramesFor(options.seconds);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     Clock::time_point lastReport = started;
@@ -36,8 +40,9 @@ int RunHeadless(const Options& options) {
     }
     const double realSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     session->Quit();
-    std::printf("simulated %.0f s in %.2f s of real time (seed %llu, save %s)\n", frames * kStep, realSeconds,
-                static_cast<unsigned long long>(session->Seed()), session->SavePath().string().c_str());
+    std::printf("simulated %.0f s (%ld frame%s) in %.2f s of real time (seed %llu, save %s)\n", frames * kStep, frames,
+                frames == 1 ? "" : "s", realSeconds, static_cast<unsigned long long>(session->Seed()),
+                session->SavePath().string().c_str());
     std::fputs(session->Summary().c_str(), stdout);
     if (player)
         std::printf("autoplay: %d taps on boxes, %d drags, %d moves in the tutorial\n", player->TapsDone(),

@@ -44,9 +44,12 @@ float AboveRange(const EquationShape& shape, float level) {
             const float n = std::floor(x);
             const float low = RepeatedPower(top, X, n);
             const float high = std::isfinite(low) ? FloatPow(low, X) : low;
-            // Past the float range both ends are infinite; a lerp between them would be NaN.
-            if (low == high) return low;
-            return Lerp(low, high, x - n);
+            const float t = x - n;
+            // At a whole level the value is the power reached there, even when the next one
+            // overflows: a lerp toward an infinite end would read ∞ × 0 there. Past the float
+            // range both ends are infinite, and a lerp between them would be NaN too.
+            if (t == 0 || low == high) return low;
+            return Lerp(low, high, t);
         }
     }
     throw EquationTypeNotFoundError(IncrementalTypeName(shape.equationType));

@@ -1,11 +1,16 @@
 #include "platform/save_location.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace mf {
 
@@ -99,6 +104,47 @@ MovedSave MoveSaveAside(const fs::path& save, std::string_view reason, std::chro
     result.moved = !result.error;
     if (result.moved) result.movedTo = target;
     return result;
+}
+
+SaveLock SaveLock::Acquire(const fs::path& save) {
+    SaveLock lock;
+    const fs::path lockFile = WithSuffix(save, ".lock");
+    std::error_code ignored;
+    if (!save.parent_path().empty()) fs::create_directories(save.parent_path(), ignored);
+    lock.descriptor_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A lock file left in a folder that became read-only can still be locked through reading.
+    if (lock.descriptor_ < 0) lock.descriptor_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock.descriptor_ < 0) {
+        lock.problem_ = "cannot create " + lockFile.string() + ": " + std::strerror(errno);
+        return lock;
+    }
+    if (flock(lock.descriptor_, LOCK_EX | LOCK_NB) == 0) {
+        lock.outcome_ = Outcome::Held;
+        return lock;
+    }
+    const int why = errno;
+    lock.outcome_ = why == EWOULDBLOCK ? Outcome::InUse : Outcome::Unavailable;
+    lock.problem_ = why == EWOULDBLOCK ? "another game has it open" : std::strerror(why);
+    return lock;
+}
+
+SaveLock::SaveLock(SaveLock&& other) noexcept
+    : outcome_(other.outcome_),
+      problem_(std::move(other.problem_)),
+      descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+SaveLock& SaveLock::operator=(SaveLock&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) close(descriptor_);
+        outcome_ = other.outcome_;
+        problem_ = std::move(other.problem_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+SaveLock::~SaveLock() {
+    if (descriptor_ >= 0) close(descriptor_);
 }
 
 }  // namespace mf

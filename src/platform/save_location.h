@@ -37,6 +37,34 @@ MovedSave MoveSaveAside(const std::filesystem::path& save, std::string_view reas
 MovedSave MoveSaveAside(const std::filesystem::path& save, std::string_view reason,
                         std::chrono::system_clock::time_point when);
 
+// One game holds a save at a time: a lock on "<save>.lock" beside it, held for the life of the
+// game and released by the system when the process ends, however it ends. The lock file is never
+// deleted (a deletion would race with the next game taking it) and never moved with the save: it
+// belongs to the path, not to a save's content.
+class SaveLock {
+public:
+    enum class Outcome {
+        Held,         // this game holds the save
+        InUse,        // another game holds it; touch nothing
+        Unavailable,  // no lock can be taken (a read-only folder); nothing can be written there either
+    };
+
+    static SaveLock Acquire(const std::filesystem::path& save);
+    SaveLock(SaveLock&& other) noexcept;
+    SaveLock& operator=(SaveLock&& other) noexcept;
+    ~SaveLock();
+
+    Outcome GetOutcome() const { return outcome_; }
+    // Why the lock could not be taken, for the player.
+    const std::string& Problem() const { return problem_; }
+
+private:
+    SaveLock() = default;
+    Outcome outcome_ = Outcome::Unavailable;
+    std::string problem_;
+    int descriptor_ = -1;
+};
+
 // "YYYYMMDD-HHMMSS" in local time.
 std::string SaveTimestamp(std::chrono::system_clock::time_point when);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -31,9 +32,14 @@ constexpr const char* kUpsert =
     "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value;";
 
+// SQLite's message for a failed call, and the system's own reason when a file operation failed
+// underneath ("unable to open database file: Permission denied"). Read before the statement is
+// reset, which clears the message.
 std::string ErrorText(sqlite3* db, int code) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    if (text.empty()) text = sqlite3_errstr(code);
+    if (text.empty() || text == "not an error") text = sqlite3_errstr(code);
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0) text += std::string(": ") + std::strerror(systemError);
     return text;
 }
 
@@ -138,10 +144,16 @@ SqlitePreferencesStore::~SqlitePreferencesStore() {
 }
 
 void SqlitePreferencesStore::Open() {
-    if (!PrepareFolder()) return;
+    if (!IsFileOrNothing()) return;
+    if (const std::optional<std::string> readOnly = PrepareFolder()) {
+        OpenReadOnly(*readOnly);
+        return;
+    }
     MoveOrphanedCompanionsAside();
     OpenResult result = TryOpen();
-    if (result.outcome == OpenResult::Outcome::UnusableFile) {
+    // Only a file that is there can be an unusable save; a path SQLite cannot open because its
+    // folder refuses is a problem of the folder, and nothing there is moved.
+    if (result.outcome == OpenResult::Outcome::UnusableFile && SaveFileExists()) {
         if (!MoveUnusableFileAside(result.problem)) return;
         result = TryOpen();
     }
@@ -150,17 +162,75 @@ void SqlitePreferencesStore::Open() {
     }
 }
 
-bool SqlitePreferencesStore::PrepareFolder() {
+bool SqlitePreferencesStore::SaveFileExists() const {
+    std::error_code ignored;
+    return fs::is_regular_file(file_, ignored);
+}
+
+// A directory, a device or a pipe at the save's path is nothing a save can be, and it is never
+// moved out of the way: only a regular file is ever treated as a save.
+bool SqlitePreferencesStore::IsFileOrNothing() {
+    std::error_code error;
+    const fs::file_status status = fs::status(file_, error);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return true;
+    RunInMemory("the save path " + file_.string() + " is not a file; nothing there is touched");
+    return false;
+}
+
+// Empty when the save can be written; otherwise why not (the folder, or the file itself, refuses
+// writing: a read-only folder or mount, a write-protected file).
+std::optional<std::string> SqlitePreferencesStore::PrepareFolder() {
     fs::path folder = file_.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code error;
     fs::create_directories(folder, error);
     if (!error && !fs::is_directory(folder, error)) error = std::make_error_code(std::errc::not_a_directory);
     if (!error && access(folder.c_str(), W_OK | X_OK) != 0) error = std::error_code(errno, std::generic_category());
-    if (!error) return true;
-    diagnostics_ << "mergefarm: cannot write to the save folder " << folder << " (" << error.message()
-                 << "); the game runs on, but progress will not be saved in this session\n";
-    return false;
+    if (!error && SaveFileExists() && access(file_.c_str(), W_OK) != 0)
+        error = std::error_code(errno, std::generic_category());
+    if (!error) return std::nullopt;
+    return error.message();
+}
+
+// Nothing is written: the header, the journal mode and the rows stay as the player had them.
+void SqlitePreferencesStore::OpenReadOnly(const std::string& why) {
+    if (!SaveFileExists()) {
+        RunInMemory("cannot write to the save folder " + file_.parent_path().string() + " (" + why + ")");
+        return;
+    }
+    OpenResult result = TryOpenReadOnly(false);
+    // A save in write-ahead mode needs its shared-memory file, which a read-only folder cannot
+    // hold; with no log left beside it (the last game quit cleanly) the file alone is the save.
+    std::error_code ignored;
+    if (result.outcome != OpenResult::Outcome::Opened && !fs::exists(fs::path(file_.string() + "-wal"), ignored)) {
+        result = TryOpenReadOnly(true);
+    }
+    if (result.outcome != OpenResult::Outcome::Opened) {
+        RunInMemory("the save file " + file_.string() + " is read-only (" + why + ") and cannot be used (" +
+                    result.problem + "); it is left as it is");
+        return;
+    }
+    CloseDatabase();
+    readOnly_ = true;
+    diagnostics_ << "mergefarm: the save file " << file_ << " is read-only (" << why
+                 << "); the game plays on it, but progress cannot be kept in this session\n";
+}
+
+SqlitePreferencesStore::OpenResult SqlitePreferencesStore::TryOpenReadOnly(bool immutable) {
+    const std::string name = immutable ? "file:" + file_.string() + "?immutable=1" : file_.string();
+    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        OpenResult result = OpenResult::FromError(db_, code, "opening");
+        CloseDatabase();
+        return result;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    bool empty = false;
+    OpenResult result = ReadHeader(empty);
+    if (result.outcome == OpenResult::Outcome::Opened && !empty) result = LoadRows();
+    if (result.outcome != OpenResult::Outcome::Opened) CloseDatabase();
+    return result;
 }
 
 // A journal whose database is gone (a move aside cut short) may hold the last commits of a save;
@@ -175,6 +245,8 @@ void SqlitePreferencesStore::MoveOrphanedCompanionsAside() {
     }
 }
 
+// Check first, change after: the header and every row are read and checked before anything is
+// written, so a file found unusable is moved aside byte for byte as the player had it.
 SqlitePreferencesStore::OpenResult SqlitePreferencesStore::TryOpen() {
     const int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
@@ -183,14 +255,17 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::TryOpen() {
         return result;
     }
     sqlite3_extended_result_codes(db_, 1);
-    OpenResult result = ReadOrCreateSchema();
-    if (result.outcome == OpenResult::Outcome::Opened) result = LoadRows();
+    bool empty = false;
+    OpenResult result = ReadHeader(empty);
+    if (result.outcome == OpenResult::Outcome::Opened && !empty) result = LoadRows();
+    if (result.outcome == OpenResult::Outcome::Opened) result = ChooseJournal();
+    if (result.outcome == OpenResult::Outcome::Opened && empty) result = CreateSchema();
     if (result.outcome == OpenResult::Outcome::Opened) result = PrepareStatements();
     if (result.outcome != OpenResult::Outcome::Opened) CloseDatabase();
     return result;
 }
 
-SqlitePreferencesStore::OpenResult SqlitePreferencesStore::ReadOrCreateSchema() {
+SqlitePreferencesStore::OpenResult SqlitePreferencesStore::ReadHeader(bool& empty) {
     int code = SQLITE_OK;
     int applicationId = 0, layoutVersion = 0, objectCount = 0;
     // Reading the header is the first touch of the file: garbage shows up here.
@@ -199,27 +274,33 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::ReadOrCreateSchema() 
         !QueryInt(db_, "SELECT count(*) FROM sqlite_schema;", objectCount, code)) {
         return OpenResult::FromError(db_, code, "reading the header");
     }
-    const bool empty = applicationId == 0 && layoutVersion == 0 && objectCount == 0;
+    empty = applicationId == 0 && layoutVersion == 0 && objectCount == 0;
     if (!empty && applicationId != kApplicationId) return OpenResult::Unusable("it is not a mergefarm save");
     if (!empty && layoutVersion != kLayoutVersion) {
         return OpenResult::Unusable("it is in save layout " + std::to_string(layoutVersion) +
                                     ", this build reads layout " + std::to_string(kLayoutVersion));
     }
+    return OpenResult::Opened();
+}
 
-    // A write-ahead log with full syncing: a commit is whole on disk once it returns, and a
-    // process killed mid-commit leaves the previous commit as the file's content.
+// A write-ahead log with full syncing: a commit is whole on disk once it returns, and a process
+// killed mid-commit leaves the previous commit as the file's content.
+SqlitePreferencesStore::OpenResult SqlitePreferencesStore::ChooseJournal() {
+    int code = SQLITE_OK;
     std::string journalMode;
     if (!QueryText(db_, "PRAGMA journal_mode = WAL;", journalMode, code)) {
         return OpenResult::FromError(db_, code, "choosing the journal");
     }
     code = sqlite3_exec(db_, "PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return OpenResult::FromError(db_, code, "choosing the sync mode");
-    if (!empty) return OpenResult::Opened();
+    return OpenResult::Opened();
+}
 
+SqlitePreferencesStore::OpenResult SqlitePreferencesStore::CreateSchema() {
     const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
                                "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                "; PRAGMA user_version = " + std::to_string(kLayoutVersion) + "; COMMIT;";
-    code = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
+    const int code = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
         OpenResult result = OpenResult::FromError(db_, code, "creating the save");
         sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
@@ -360,6 +441,7 @@ bool SqlitePreferencesStore::WriteRow(const std::string& key, const PreferenceVa
 
 bool SqlitePreferencesStore::Step(sqlite3_stmt* statement) {
     const int code = sqlite3_step(statement);
+    if (code != SQLITE_DONE) lastError_ = ErrorText(db_, code);
     sqlite3_reset(statement);
     return code == SQLITE_DONE;
 }
@@ -368,7 +450,7 @@ bool SqlitePreferencesStore::Step(sqlite3_stmt* statement) {
 void SqlitePreferencesStore::ReportCommitFailure() {
     if (commitFailing_) return;
     commitFailing_ = true;
-    diagnostics_ << "mergefarm: saving to " << file_ << " failed (" << sqlite3_errmsg(db_)
+    diagnostics_ << "mergefarm: saving to " << file_ << " failed (" << lastError_
                  << "); the changes are kept and saving is retried\n";
 }
 

@@ -5,11 +5,13 @@
 // a mixture: a killed process, a torn write or a damaged file never loads as half a save.
 //
 // Opening never fails: a file that cannot be used is moved aside (never deleted) and the game
-// starts fresh; a folder that cannot be written leaves the store in memory only. Both are told
-// on the diagnostics stream.
+// starts fresh; a save in a folder or on a mount that cannot be written is loaded read-only and
+// played on without writing; a path that is not a file (a directory, a device) is left alone and
+// the store stays in memory. Each is told once on the diagnostics stream.
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "platform/table_preferences_store.h"
 
@@ -36,6 +38,9 @@ public:
     const std::filesystem::path& FilePath() const { return file_; }
     // Where an unusable file found at opening was moved; empty when none was.
     const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+    // True when the save was loaded from a folder or file that cannot be written: the game plays on
+    // what it held, and nothing is written back.
+    bool IsReadOnly() const { return readOnly_; }
     // False after a commit that failed; its changes stay pending and the next commit retries them.
     bool LastCommitSucceeded() const { return !commitFailing_; }
     // Changed keys not yet in the file.
@@ -45,10 +50,16 @@ private:
     struct OpenResult;
 
     void Open();
-    bool PrepareFolder();
+    bool IsFileOrNothing();
+    bool SaveFileExists() const;
+    std::optional<std::string> PrepareFolder();
+    void OpenReadOnly(const std::string& why);
+    OpenResult TryOpenReadOnly(bool immutable);
     void MoveOrphanedCompanionsAside();
     OpenResult TryOpen();
-    OpenResult ReadOrCreateSchema();
+    OpenResult ReadHeader(bool& empty);
+    OpenResult ChooseJournal();
+    OpenResult CreateSchema();
     OpenResult LoadRows();
     OpenResult PrepareStatements();
     bool MoveUnusableFileAside(const std::string& problem);
@@ -70,6 +81,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::optional<double> lastCommitAt_;
     bool commitFailing_ = false;
+    bool readOnly_ = false;
+    std::string lastError_;
 };
 
 }  // namespace mf

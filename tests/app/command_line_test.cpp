@@ -34,20 +34,36 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
         {{"--seed", "x1"}, "whole number"},
         {{"--seed", "-3"}, "whole number"},
         {{"--headless"}, "needs --seconds"},
-        {{"--headless", "--seconds", "0"}, "positive number"},
-        {{"--headless", "--seconds", "nan"}, "positive number"},
+        {{"--seed", "18446744073709551616"}, "a whole number from 0 to 18446744073709551615, not"},
+        {{"--headless", "--seconds", "0"}, "takes a number of seconds above 0 and at most 1000000000, not '0'"},
+        {{"--headless", "--seconds", "nan"}, "above 0 and at most 1000000000"},
+        {{"--headless", "--seconds", "1e20"}, "above 0 and at most 1000000000, not '1e20'"},
+        {{"--headless", "--seconds", "-inf"}, "above 0 and at most 1000000000"},
         {{"--seconds", "5"}, "goes with --headless"},
         {{"--screenshot", "a.png"}, "needs --frames"},
         {{"--frames", "10"}, "goes with --screenshot"},
-        {{"--screenshot", "a.png", "--frames", "0"}, "positive whole number"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "--frames takes a whole number from 1 to 1000000, not '0'"},
+        {{"--screenshot", "a.png", "--frames", "1000001"}, "from 1 to 1000000"},
         {{"--headless", "--seconds", "5", "--screenshot", "a.png", "--frames", "3"}, "cannot go with --headless"},
         {{"--save", "--new-game"}, "--save needs a value"},
+        {{"--save", ""}, "--save takes the path of a save file, not an empty one"},
+        {{"--save", "/tmp"}, "--save /tmp is a directory, not a save file"},
+        {{"--save", "/dev/null"}, "--save /dev/null is a device, not a save file"},
     };
     for (const auto& c : cases) {
         const ParseResult r = Parse(c.args);
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_NE(r.error.find(c.errorContains), std::string::npos) << r.error;
     }
+}
+
+TEST(CommandLine, TheEndsOfEveryRangeAreAccepted) {
+    const ParseResult shortest = Parse({"--headless", "--seconds", "1e-9", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(shortest.ok()) << shortest.error;
+    EXPECT_EQ(shortest.options.seed, 18446744073709551615u);
+    EXPECT_TRUE(Parse({"--headless", "--seconds", "1000000000", "--seed", "0"}).ok());
+    EXPECT_TRUE(Parse({"--screenshot", "a.png", "--frames", "1000000"}).ok());
+    EXPECT_TRUE(Parse({"--save", "/tmp/no-such-folder-yet/save.db"}).ok());
 }
 
 TEST(CommandLine, HelpNamesEveryFlag) {

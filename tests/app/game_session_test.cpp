@@ -3,12 +3,20 @@
 #include "app/game_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
+#include "economy/inventory_manager.h"
+#include "farm/default_farm.h"
 #include "platform/debug_log.h"
 #include "platform/game_world.h"
 #include "platform/sqlite_preferences_store.h"
@@ -112,6 +120,67 @@ TEST_F(GameSessionTest, ANegativeOrNotANumberBalanceLoadsAsZeroAndTheSaveIsCorre
     SqlitePreferencesStore reopened(options_.savePath, quiet);
     EXPECT_EQ(reopened.GetFloat("Coins_coeff", -1), 0.0f);
     EXPECT_EQ(reopened.GetFloat("Wood_coeff", -1), 0.0f);
+}
+
+// A second game on one save is refused before it touches anything: no move, no new file, no commit.
+TEST_F(GameSessionTest, ASecondGameOnTheSameSaveIsToldItIsInUse) {
+    auto first = Open();
+    Play(*first, 2);
+    first->GetFarm().inventory->AddResource(ResourceType::Coins, BigAmount(5));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        names.push_back(entry.path().filename().string());
+
+    options_.newGame = true;  // the most destructive ask: it would move the first game's save aside
+    std::string error;
+    EXPECT_EQ(GameSession::Open(options_, error), nullptr);
+    EXPECT_NE(error.find("is in use by another game"), std::string::npos) << error;
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        after.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, names);
+
+    first.reset();  // the lock goes with the game
+    options_.newGame = false;
+    EXPECT_NE(Open(), nullptr);
+}
+
+// As root every folder is writable, so the check drops to an unprivileged account in a child
+// process; an ordinary account runs it as it is.
+void PlayAsAnUnprivilegedAccount(const std::function<bool()>& play) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(3);
+    std::exit(play() ? 0 : 1);
+}
+
+TEST_F(GameSessionTest, ASaveInAReadOnlyFolderIsPlayedButNotWritten) {
+    CraftSave([](PreferencesStore& store) {
+        store.SetInt("Coins_mag", 1);
+        store.SetFloat("Coins_coeff", 2.5f);
+    });
+    // Readable by all, writable by nobody but root, whom the child leaves behind.
+    chmod(folder_.c_str(), geteuid() == 0 ? 0755 : 0555);
+    const std::string original = [&] {
+        std::ifstream in(options_.savePath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_EXIT(PlayAsAnUnprivilegedAccount([&] {
+                    std::string error;
+                    auto session = GameSession::Open(options_, error);
+                    if (!session) return false;
+                    Play(*session, 3);
+                    session->GetFarm().inventory->AddResource(ResourceType::Coins, BigAmount(1));
+                    Play(*session, 2);
+                    const std::string summary = session->Summary();
+                    std::fprintf(stderr, "%s", summary.c_str());
+                    return summary.find("coins: 2.50K\n") != std::string::npos;  // the save was loaded
+                }),
+                ::testing::ExitedWithCode(0),
+                "is read-only \\(.*\\); the game plays on it, but progress cannot be kept in this session");
+    chmod(folder_.c_str(), 0755);
+    std::ifstream in(options_.savePath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original) << "nothing was written";
 }
 
 }  // namespace

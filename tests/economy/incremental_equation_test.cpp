@@ -70,6 +70,25 @@ TEST(IncrementalEquation, OverflowingValueIsInfiniteAndItsAmountZero) {
     EXPECT_TRUE(std::isinf(equation.GetValue(3e9f)));
 }
 
+// The power rule from 10 with X = 2: 10, 100, 1e4, 1e8, 1e16, 1e32, and the next power is past the
+// float range. No level reads as not-a-number, and a whole level reads the power reached there.
+TEST(IncrementalEquation, PowerRuleNearTheFloatRangeIsNeverNotANumber) {
+    IncrementalEquation equation;
+    equation.equationType = IncrementalType::PreviousPowerOfX;
+    equation.xValue = 2;
+    struct Case {
+        float level;
+        float expected;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{54, 1e16f}, Case{55, 1e32f}, Case{55.5f, infinity}, Case{56, infinity}}) {
+        const float value = equation.GetFloatValue(c.level);
+        EXPECT_FALSE(std::isnan(value)) << "level " << c.level;
+        EXPECT_EQ(value, c.expected) << "level " << c.level;
+    }
+    EXPECT_EQ(equation.GetAlphaNvalue(55).magnitude, 10);
+}
+
 TEST(IncrementalEquation, RoundedForms) {
     IncrementalEquation equation;
     equation.equationType = IncrementalType::PreviousPlusX;

@@ -182,6 +182,7 @@ TEST_F(SqliteStoreTest, AFailedCommitIsToldOnceAndRetriedWithNothingLost) {
     EXPECT_EQ(store->PendingChangeCount(), 2u);
     const std::string said = diagnostics.str();
     EXPECT_NE(said.find("saving to"), std::string::npos) << said;
+    EXPECT_NE(said.find("(database is locked)"), std::string::npos) << "the real cause: " << said;
     EXPECT_EQ(said.find("failed"), said.rfind("failed")) << "told once, not at every retry: " << said;
 
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
@@ -240,6 +241,13 @@ const UnusableFile kUnusableFiles[] = {
      [](const fs::path& file) {
          MakeSave(file, [](PreferencesStore& store) { store.SetInt("a", 1); });
          RunSql(file, "UPDATE preferences SET value = 'one' WHERE key = 'a';");
+     }},
+    // A file in the rollback journal's mode: switching it to the write-ahead log rewrites its
+    // header, which must not happen before the rows are found wanting.
+    {"RollbackJournalFileWithABadRow",
+     [](const fs::path& file) {
+         MakeSave(file, [](PreferencesStore& store) { store.SetInt("a", 1); });
+         RunSql(file, "PRAGMA journal_mode = DELETE; UPDATE preferences SET value = 'one' WHERE key = 'a';");
      }},
     {"IntegerBeyond32Bits",
      [](const fs::path& file) {
@@ -301,13 +309,29 @@ TEST_F(SqliteStoreTest, AnEmptyFileIsAFreshSave) {
     EXPECT_EQ(diagnostics.str(), "");
 }
 
-TEST_F(SqliteStoreTest, ADirectoryInThePlaceOfTheSaveIsMovedAside) {
+// Only a regular file can be a save: whatever else stands at the path is the player's, not ours.
+TEST_F(SqliteStoreTest, ADirectoryInThePlaceOfTheSaveIsLeftAlone) {
     fs::create_directory(savePath);
     WriteBytes(savePath / "inside.txt", "keep me");
     auto store = OpenStore();
-    EXPECT_TRUE(store->IsPersistent());
-    ASSERT_FALSE(store->MovedAsidePath().empty());
-    EXPECT_EQ(ReadBytes(store->MovedAsidePath() / "inside.txt"), "keep me");
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(store->MovedAsidePath().empty());
+    EXPECT_EQ(ReadBytes(savePath / "inside.txt"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1) << "nothing renamed";
+    EXPECT_NE(diagnostics.str().find(savePath.string() + " is not a file; nothing there is touched"), std::string::npos)
+        << diagnostics.str();
+}
+
+// A folder where no file can be made is no damaged save: nothing is moved, and the message says
+// what the system said rather than that a move succeeded.
+TEST_F(SqliteStoreTest, AFolderThatTakesNoFilesSaysWhyAndMovesNothing) {
+    savePath = "/proc/mergefarm-no-such-save.db";
+    auto store = OpenStore();
+    EXPECT_FALSE(store->IsPersistent());
+    const std::string said = diagnostics.str();
+    EXPECT_EQ(said.find("Success"), std::string::npos) << said;
+    EXPECT_EQ(said.find("moved aside"), std::string::npos) << said;
+    EXPECT_NE(said.find("/proc"), std::string::npos) << said;
 }
 
 void ExpectRunsInMemoryWithAClearMessage(SqlitePreferencesStore& store, const std::string& said,
