@@ -87,17 +87,14 @@ void Scene::RefreshEnabledMoment(Component* c) {
         c->OnDisabled();
 }
 
+void Scene::InsertSorted(std::vector<Component*>& list, Component* c) {
+    list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
+}
+
 void Scene::MergePendingComponents() {
     if (pending_.empty()) return;
-    auto insertSorted = [](std::vector<Component*>& list, Component* c) {
-        list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
-    };
-    for (Component* c : pending_) {
-        if (c->IsDestroyed()) continue;
-        insertSorted(components_, c);
-        insertSorted(everyFrame_, c);
-        insertSorted(afterFrame_, c);
-    }
+    for (Component* c : pending_)
+        if (!c->IsDestroyed()) InsertSorted(components_, c);
     pending_.clear();
 }
 
@@ -121,6 +118,10 @@ void Scene::RunFirstFrameSteps() {
             }
             c->started_ = true;
             ranAny = true;
+            // Only a started component can have every-frame or after-frame work, so the lists
+            // never carry the many that wait inactive (pooled effects, blocks of unbought land).
+            InsertSorted(everyFrame_, c);
+            InsertSorted(afterFrame_, c);
             c->OnFirstFrame();
         }
         if (!ranAny) break;

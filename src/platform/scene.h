@@ -103,6 +103,7 @@ private:
     }
 
     static bool RunsBefore(const Component* a, const Component* b);
+    static void InsertSorted(std::vector<Component*>& list, Component* c);
     void Register(Component* component);
     void RaiseCreated(Component* c);
     void RefreshEnabledMoment(Component* c);
