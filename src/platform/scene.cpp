@@ -64,6 +64,7 @@ void Scene::Register(Component* c) {
     c->sequence_ = nextSequence_++;
     pending_.push_back(c);
     unstarted_.push_back(c);
+    unstartedUnsorted_ = true;
     startsDue_ = true;
 }
 
@@ -108,7 +109,10 @@ void Scene::RunFirstFrameSteps() {
         std::vector<Component*>& batch = startBatch_;
         batch.clear();
         batch.swap(unstarted_);
-        std::sort(batch.begin(), batch.end(), RunsBefore);
+        // Carried-over components keep their order, so only a newcomer makes the list need a sort:
+        // enabling one pooled effect does not sort the hundreds that wait.
+        if (unstartedUnsorted_) std::sort(batch.begin(), batch.end(), RunsBefore);
+        unstartedUnsorted_ = false;
         bool ranAny = false;
         for (Component* c : batch) {
             if (c->IsDestroyed()) continue;

@@ -137,6 +137,7 @@ private:
     // enabled. Without it, unstarted_ (disabled components waiting for their first frame) is not
     // looked at.
     bool startsDue_ = false;
+    bool unstartedUnsorted_ = false;  // a component joined unstarted_ since it was last sorted
     struct DelayedDestroy {
         Handle<SceneObject> target;
         double when;

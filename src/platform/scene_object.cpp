@@ -64,12 +64,12 @@ Vector3 SceneObject::Position() const {
     return parent_ ? parent_->LocalToWorld().MultiplyPoint3x4(localPosition_) : localPosition_;
 }
 
-void SceneObject::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void SceneObject::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void SceneObject::SetRotation(Quaternion q) {
-    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q;
+    SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q);
 }
 
 Vector3 SceneObject::LossyScale() const {
@@ -78,8 +78,18 @@ Vector3 SceneObject::LossyScale() const {
 }
 
 Matrix4x4 SceneObject::LocalToWorld() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    if (worldStale_) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        worldStale_ = false;
+    }
+    return localToWorld_;
+}
+
+void SceneObject::MarkWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (SceneObject* child : children_) child->MarkWorldStale();
 }
 
 void SceneObject::LookAt(Vector3 target, Vector3 up) {
@@ -96,12 +106,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     std::erase(oldSiblings, this);
     parent_ = parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    worldStale_ = false;  // so the marking below reaches every descendant
+    MarkWorldStale();
     if (keepWorldPosition) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     RefreshActiveInHierarchy(parent_ ? parent_->ActiveInHierarchy() : true);
 }

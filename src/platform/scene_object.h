@@ -35,11 +35,20 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        MarkWorldStale();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkWorldStale();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     // Transform, world.
     Vector3 Position() const;
@@ -128,10 +137,18 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    // Every change of the transform or the parent marks this object and its descendants stale.
+    // A stale object's descendants are always stale too (computing a matrix freshens the ancestors
+    // first), so marking stops at an object that is stale already.
+    void MarkWorldStale();
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     SceneObject* parent_ = nullptr;
+    // The local-to-world matrix as last computed: positions are read far more often than set.
+    mutable Matrix4x4 localToWorld_;
+    mutable bool worldStale_ = true;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
