@@ -119,7 +119,10 @@ void WireHud(Farm& farm) {
 
 }  // namespace
 
-Farm::Farm() : icons(farm_icons::SharedFarmIcons()), templates(farm_layout::CameraFacing(), icons.coinSet) {}
+Farm::Farm()
+    : icons(farm_icons::SharedFarmIcons()),
+      templates(farm_layout::CameraFacing(), icons.coinSet),
+      trees(templates.smoke) {}
 
 std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
     Scene& scene = world.GetScene();
@@ -130,7 +133,9 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
     farm->cameraRig = farm_layout::BuildCameraRig(scene);
     farm_layout::BuildSea(scene);
     farm_layout::BuildDragPlanes(scene);
-    farm->land = farm_layout::BuildLand(scene, farm->icons.coinSet, farm->icons.woodSet, facing);
+    farm->land = farm_layout::BuildLand(scene, farm->icons.coinSet, farm->icons.woodSet, facing, farm->trees);
+    farm->shredder =
+        &farm_trees::BuildShredder(scene, *farm->cameraRig.shredderGroup, *farm->cameraRig.shredderModel, farm->trees);
     farm->pipe = farm_layout::BuildPipe(scene);
     farm->showcase =
         farm_layout::BuildShowcase(scene, *farm->cameraRig.rig, farm->templates.animalMeshes, farm->icons.coinSet);

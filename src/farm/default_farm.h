@@ -18,6 +18,7 @@
 #include "farm/farm_icons.h"
 #include "farm/farm_layout.h"
 #include "farm/farm_templates.h"
+#include "farm/farm_trees.h"
 
 namespace mf {
 
@@ -28,6 +29,7 @@ class InGameUiManager;
 class InputManager;
 class InventoryManager;
 class MergeManager;
+class ShrederManager;
 class TileManager;
 class TutorialManager;
 class VibrationManager;
@@ -38,6 +40,7 @@ struct Farm {
     ResourceData wood{ResourceType::Wood};
     farm_icons::FarmIcons icons;
     FarmTemplates templates;
+    farm_trees::TreeKit trees;
 
     // What was built, for the program and the tests.
     farm_layout::FarmCameraRig cameraRig;
@@ -52,6 +55,7 @@ struct Farm {
     InputManager* input = nullptr;
     TutorialManager* tutorial = nullptr;
     HandDisplay* touchHand = nullptr;
+    ShrederManager* shredder = nullptr;
 
     Farm();
     Farm(const Farm&) = delete;

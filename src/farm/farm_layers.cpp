@@ -3,10 +3,10 @@
 namespace mf {
 
 const FarmLayers& FarmLayers::Get() {
-    static const FarmLayers layers{Layers::Register(kGround),    Layers::Register(kLandPiece),
-                                   Layers::Register(kAnimal),    Layers::Register(kBox),
-                                   Layers::Register(kTree),      Layers::Register(kAnimalPlane),
-                                   Layers::Register(kTreePlane), Layers::Register(kShredder)};
+    static const FarmLayers layers{
+        Layers::Register(kGround),    Layers::Register(kLandPiece), Layers::Register(kAnimal),
+        Layers::Register(kBox),       Layers::Register(kTree),      Layers::Register(kAnimalPlane),
+        Layers::Register(kTreePlane), Layers::Register(kShredder),  Layers::Register(kTreeVoxel)};
     return layers;
 }
 

@@ -15,8 +15,10 @@ struct FarmLayers {
     static constexpr const char* kAnimalPlane = "AnimalPlane";
     static constexpr const char* kTreePlane = "TreePlane";
     static constexpr const char* kShredder = "Shredder";
+    // The voxel copies of shredded trees, which the shredder's mouth looks for.
+    static constexpr const char* kTreeVoxel = "Tree Voxel";
 
-    int ground, landPiece, animal, box, tree, animalPlane, treePlane, shredder;
+    int ground, landPiece, animal, box, tree, animalPlane, treePlane, shredder, treeVoxel;
 
     // Registers the names on first use (a name already registered keeps its layer).
     static const FarmLayers& Get();

@@ -7,6 +7,7 @@
 #include "farm/farm_icons.h"
 #include "farm/farm_layers.h"
 #include "farm/farm_models.h"
+#include "farm/farm_trees.h"
 #include "farm/farm_tuning.h"
 #include "land/object_identity.h"
 #include "land/pipe_anim.h"
@@ -102,18 +103,13 @@ void AddOffer(Scene& scene, SceneObject& piece, UnlockableTile& unlockable, cons
 }
 
 // The trees of a tree tile, laid out as their regrowth expects: container → holder → tree, and a
-// hidden countdown display beside the holder. The trees' pulling comes with the trees' own code.
-void AddTrees(Scene& scene, SceneObject& tileObject, Quaternion textFacing) {
+// hidden countdown display beside the holder.
+void AddTrees(Scene& scene, SceneObject& tileObject, Quaternion textFacing, const farm_trees::TreeKit& trees) {
     const FarmLayers& layers = FarmLayers::Get();
     for (size_t i = 0; i < kTreeSpots.size(); ++i) {
         SceneObject& container = Child(scene, "Tree Spot " + std::to_string(i), tileObject, kTreeSpots[i]);
         SceneObject& holder = Child(scene, "Holder", container);
-        SceneObject& tree = Child(scene, "Tree", holder);
-        tree.SetLayer(layers.tree);
-        AddLook(tree, models::TreeMesh(static_cast<int>(i)));
-        BoxCollider& touch = tree.AddComponent<BoxCollider>();
-        touch.size = {0.8f, 1.5f, 0.8f};
-        touch.center = {0, 0.75f, 0};
+        farm_trees::BuildTree(scene, holder, static_cast<int>(i), layers.tree, trees);
         SceneObject& countdown = Child(scene, "Countdown", container, {0, 0.7f, 0}, false);
         SceneObject& text = Child(scene, "Countdown Text", countdown);
         text.SetLocalRotation(textFacing);
@@ -123,7 +119,8 @@ void AddTrees(Scene& scene, SceneObject& tileObject, Quaternion textFacing) {
     AddLook(bush, models::EdgeBushMesh());
 }
 
-Tile& AddTile(Scene& scene, SceneObject& piece, const LandPlot& plot, int variant, Quaternion textFacing) {
+Tile& AddTile(Scene& scene, SceneObject& piece, const LandPlot& plot, int variant, Quaternion textFacing,
+              const farm_trees::TreeKit& trees) {
     SceneObject& tileObject = Child(scene, "Tile", piece, {}, plot.starting);
     tileObject.SetLayer(FarmLayers::Get().ground);
     AddLook(tileObject, models::TileMesh(plot.type, variant));
@@ -135,7 +132,7 @@ Tile& AddTile(Scene& scene, SceneObject& piece, const LandPlot& plot, int varian
     tile.currentTrees = plot.type == TileType::Tree ? tuning::kTreesPerTreeTile : 0;
     tile.tileBounds = Bounds(Vector3::Zero(), {models::kTileSize, kGroundThickness, models::kTileSize});
     tile.offset = tuning::kPlacementMargin;
-    if (plot.type == TileType::Tree) AddTrees(scene, tileObject, textFacing);
+    if (plot.type == TileType::Tree) AddTrees(scene, tileObject, textFacing, trees);
     return tile;
 }
 
@@ -146,7 +143,7 @@ Vector3 PlotCentre(int column, int row) {
 }
 
 FarmLand BuildLand(Scene& scene, std::shared_ptr<SpriteAtlas> coinSet, std::shared_ptr<SpriteAtlas> woodSet,
-                   Quaternion textFacing) {
+                   Quaternion textFacing, const farm_trees::TreeKit& trees) {
     const FarmLayers& layers = FarmLayers::Get();
     const std::shared_ptr<Mesh> blockMesh = models::BuildBlockMesh(tuning::kBlocksPerSide);
     const MaterialRef blockMaterial = MakeToonMaterial("build block");
@@ -166,7 +163,7 @@ FarmLand BuildLand(Scene& scene, std::shared_ptr<SpriteAtlas> coinSet, std::shar
             AddLook(wild, models::WildGroundMesh(variant));
             unlockable.toDisableOnUnlock.push_back(Handle<SceneObject>(&wild));
         }
-        Tile& tile = AddTile(scene, piece, plot, variant, textFacing);
+        Tile& tile = AddTile(scene, piece, plot, variant, textFacing, trees);
         unlockable.singleTile = Handle<SceneObject>(&tile.Object());
         piece.SetActive(true);
         land.tiles.push_back(&tile);

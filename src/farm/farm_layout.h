@@ -24,6 +24,10 @@ class SpriteAtlas;
 class Tile;
 class UnlockableTile;
 
+namespace farm_trees {
+struct TreeKit;
+}
+
 namespace farm_layout {
 
 // One square of the island. Columns run along x, rows along z, away from the camera.
@@ -62,7 +66,7 @@ struct FarmLand {
 };
 // `woodSet` draws the log of the price texts, `coinSet` the price square.
 FarmLand BuildLand(Scene& scene, std::shared_ptr<SpriteAtlas> coinSet, std::shared_ptr<SpriteAtlas> woodSet,
-                   Quaternion textFacing);
+                   Quaternion textFacing, const farm_trees::TreeKit& trees);
 
 struct FarmPipe {
     PipeAnim* pipe = nullptr;  // on the mouth, where boxes appear

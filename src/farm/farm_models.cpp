@@ -224,7 +224,7 @@ std::shared_ptr<Mesh> PipePadMesh() {
     return b.BuildShared("pipe pad");
 }
 
-std::shared_ptr<Mesh> TreeMesh(int variant) {
+VoxelMeshBuilder TreeVoxels(int variant) {
     const Color bark = Color::Hex(0x8B5A2B);
     const Color leaves = variant % 2 == 0 ? Color::Hex(0x3FBF5F) : Color::Hex(0x2FAA52);
     const Color light = variant % 2 == 0 ? Color::Hex(0x63D67A) : Color::Hex(0x4CC468);
@@ -236,7 +236,42 @@ std::shared_ptr<Mesh> TreeMesh(int variant) {
     b.AddBox({0, 1.33f + lift, 0}, {0.28f, 0.14f, 0.28f}, light);
     b.AddBox({0.22f, 0.84f + lift, 0.385f}, {0.1f, 0.1f, 0.02f}, Color::Hex(0xE63946));
     b.AddBox({-0.385f, 0.72f + lift, -0.1f}, {0.02f, 0.1f, 0.1f}, Color::Hex(0xE63946));
-    return b.BuildShared("tree");
+    return b;
+}
+
+std::shared_ptr<Mesh> TreeMesh(int variant) { return TreeVoxels(variant).BuildShared("tree"); }
+
+std::shared_ptr<Mesh> WoodChunkMesh() {
+    VoxelMeshBuilder b;
+    b.AddBox({0, 0, 0}, {0.16f, 0.08f, 0.08f}, Color::Hex(0x9C6630));
+    b.AddBox({0.081f, 0, 0}, {0.01f, 0.06f, 0.06f}, Color::Hex(0xE8C07D));
+    b.AddBox({-0.081f, 0, 0}, {0.01f, 0.06f, 0.06f}, Color::Hex(0xE8C07D));
+    return b.BuildShared("wood chunk");
+}
+
+std::shared_ptr<Mesh> ShredderBodyMesh() {
+    const Color paint = Color::Hex(0xE8743B), trim = Color::Hex(0xF6B042), dark = Color::Hex(0x3B3B46);
+    VoxelMeshBuilder b;
+    b.AddBox({0, -0.36f, 0}, {1.0f, 0.56f, 0.7f}, paint);
+    // The hopper: a wider rim around a dark mouth.
+    b.AddBox({0, -0.03f, 0.3f}, {1.2f, 0.14f, 0.12f}, trim);
+    b.AddBox({0, -0.03f, -0.3f}, {1.2f, 0.14f, 0.12f}, trim);
+    b.AddBox({0.54f, -0.03f, 0}, {0.12f, 0.14f, 0.48f}, trim);
+    b.AddBox({-0.54f, -0.03f, 0}, {0.12f, 0.14f, 0.48f}, trim);
+    b.AddBox({0, -0.07f, 0}, {0.96f, 0.04f, 0.48f}, dark);
+    // The propeller's window on the front and the feet.
+    b.AddBox({0, -0.38f, -0.355f}, {0.5f, 0.4f, 0.02f}, dark);
+    for (const float x : {-0.38f, 0.38f}) b.AddBox({x, -0.68f, 0}, {0.16f, 0.08f, 0.6f}, dark);
+    return b.BuildShared("shredder");
+}
+
+std::shared_ptr<Mesh> PropellerMesh() {
+    const Color steel = Color::Hex(0xD9DEE6);
+    VoxelMeshBuilder b;
+    b.AddBox({0, 0, 0}, {0.42f, 0.03f, 0.08f}, steel);
+    b.AddBox({0, 0, 0}, {0.08f, 0.03f, 0.42f}, steel);
+    b.AddBox({0, 0.01f, 0}, {0.1f, 0.04f, 0.1f}, Color::Hex(0xF6B042));
+    return b.BuildShared("propeller");
 }
 
 std::shared_ptr<Mesh> EdgeBushMesh() {

@@ -42,6 +42,13 @@ inline constexpr float kPipeSpoutLength = 0.88f;  // from the elbow's axis to th
 
 // A tree for the tree tiles: a trunk and a blocky crown. Variants differ in height and green.
 std::shared_ptr<Mesh> TreeMesh(int variant);
+VoxelMeshBuilder TreeVoxels(int variant);
+// A small log, the chunk that flies from the shredder to the wood counter; 0.16 long.
+std::shared_ptr<Mesh> WoodChunkMesh();
+// The shredder, in its own frame: its mouth's rim at y = 0, the front (towards the player) at -z.
+std::shared_ptr<Mesh> ShredderBodyMesh();
+// Blades turning about their up axis.
+std::shared_ptr<Mesh> PropellerMesh();
 // A low bush with flowers, for the corners of tree tiles.
 std::shared_ptr<Mesh> EdgeBushMesh();
 

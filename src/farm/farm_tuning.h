@@ -146,7 +146,9 @@ inline constexpr float kZoomSpeed = 0.05f;
 // A wheel notch (or the sum of a trackpad's scroll) zooms by 4 degrees: seven and a half notches
 // cross the whole range, as a desktop map view does in a handful of clicks.
 inline constexpr float kWheelZoomStep = 4.0f;
-inline constexpr float kTreePullSensitivity = 1.0f;
+// A pull across a fifth of the screen's height (at 60 frames a second) takes a tree from rest to
+// the top of its stretch, where it is plucked: a deliberate swipe, not a flick.
+inline constexpr float kTreePullSensitivity = 2.0f;
 
 // The shredder's mount in the camera's frame (x right, y up, z ahead): just above the bottom edge
 // of the view at the closest zoom, and lower (and tilted back to face the player) when zoomed out,
@@ -159,5 +161,26 @@ inline constexpr Vector3 kShredderTiltZoomedOut{-20.0f, 0.0f, 0.0f};
 // ground, so a held animal is seen in the hand.
 inline constexpr float kAnimalDragPlaneHeight = 0.3f;
 inline constexpr float kTreeCarryPlaneHeight = 1.0f;
+
+// ---- Trees and shredder ---------------------------------------------------------------------------
+
+// Wood one shredded tree yields, paid as five chunks of a fifth each. A pull, carry and drop takes
+// a few seconds and the starting tree tile regrows both its trees every ten seconds, so a player
+// pulling steadily earns about 240 wood a minute: the first land piece on offer from a few
+// minutes of pulling, and every tree tile bought adds as much again.
+inline constexpr float kTreeReward = 20;
+// Seconds a shredded tree takes to grow back; short enough that the second tree of a tile is
+// still being carried when the first one is back.
+inline constexpr float kTreeRespawnSeconds = 10;
+// How strongly a stretch thins a tree and quickens its ticks: at three a tree at rest keeps its
+// own width and is at its thinnest just as it is plucked.
+inline constexpr float kTreeStretchFactor = 3.0f;
+// A tree's height in its own (lattice) units; the pull handle rests at one and a half times it, and
+// plucking takes the tree to 1.78 times its height.
+inline constexpr float kTreeLatticeHeight = 0.6f;
+// Where the shredder waits out of view, below its mount (in the mount's frame).
+inline constexpr Vector3 kShredderOutOfView{0.0f, -2.6f, 0.0f};
+// A tree's voxel copy enters the shredder at this share of the tree's size.
+inline constexpr float kTreeCopyScale = 0.6f;
 
 }  // namespace mf::farm_tuning

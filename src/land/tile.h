@@ -2,6 +2,7 @@
 // One square of farm land: an animal tile where boxes and animals are placed, a tree tile whose
 // trees the player pulls, or a building tile. It carries the numbers the tile manager needs (type,
 // capacity, placement area) and sits below the land piece that unlocks it.
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/handle.h"
+#include "platform/routine.h"
 
 namespace mf {
 
@@ -36,18 +38,27 @@ public:
     std::vector<Handle<SceneObject>> treeContainers;
     Event<TreeStretch*> OnTreeShreded;
     // Each tree's countdown text, in the order the trees were added.
-    std::vector<std::pair<TreeStretch*, Handle<TextLabel>>> treeDictionaries;
+    std::vector<std::pair<Handle<TreeStretch>, Handle<TextLabel>>> treeDictionaries;
     MathU::Vector3EasingFunction funcB = nullptr;
 
     Tile();
 
     // Prepares the tile once, when it becomes part of the farm.
     void Init();
+    // Counts down over the tree's place, then grows it back; raised through OnTreeShreded.
+    void SpawnNewTree(TreeStretch* treeStretch);
+    // The countdown as it reads for that many seconds left: seconds of the minute and hundredths,
+    // "ss:ff", the magnitude of a time just below zero.
+    static std::string_view CountdownText(float remainingSeconds, char (&buffer)[8]);
 
     // The land piece on the nearest ancestor that carries one, or nullptr.
     UnlockableTile* OwningPiece() const;
     // The walkable ground the tile gives the animals: its placement area at the tile's height.
     Bounds WorldGround() const;
+
+private:
+    Routine SpawnTreeRoutine(Handle<TreeStretch> treeStretch);
+    TextLabel* CountdownTextOf(const TreeStretch& tree) const;
 };
 
 }  // namespace mf

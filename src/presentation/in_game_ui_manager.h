@@ -59,11 +59,23 @@ public:
     void UpdateAnimals();
     // Rewrites the counter of that resource from the inventory's balance.
     void UpdateResource(ResourceType type);
+    // Slide the spawn button out of the way (the shredder takes its place) and back.
+    void HideButton();
+    void ShowButton();
+    // A short swell of a HUD element: a resource arriving, a purchase paid from it.
+    void BumpUI(UiRect* targetRect);
+
+    // How far the slide moves the button, in canvas units.
+    static constexpr float kSlideDistance = 430;
 
 protected:
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnDestroyed() override;
+
+private:
+    Routine SlideRoutine(Vector3 from, Vector3 to, Vector3 end);
+    Routine BumpRoutine(Handle<UiRect> target);
 };
 
 }  // namespace mf
