@@ -26,7 +26,7 @@ void Autoplayer::Step() {
     idleFrames_ = 0;
     if (StartTapOnBox()) return;
     if (lead == TutorialFollower::Lead::Waiting) return;
-    if (StartMergeDrag()) return;
+    if (StartTreePull() || StartMergeDrag()) return;
     PressSpawnButton();
 }
 
@@ -104,6 +104,10 @@ void Autoplayer::PressSpawnButton() {
 void Autoplayer::ContinueGesture() {
     ++gestureFrame_;
     TouchInput& touch = world_.Touch();
+    if (gesture_ == Gesture::TreePull) {
+        ContinueTreePull();
+        return;
+    }
     if (gesture_ == Gesture::Tap) {
         if (gestureFrame_ >= kFrameOfTapRelease) {
             touch.Release(0, fromPixel_);

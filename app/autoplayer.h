@@ -1,7 +1,7 @@
 #pragma once
 // A simple player for demos, smoke runs and benchmarks. It plays only through the doors a person
-// has: it presses the spawn button's action, and it taps boxes and drags animals with scripted
-// fingers at the points where the camera shows them.
+// has: it presses the spawn button's action, and it taps boxes, drags animals and pulls trees into
+// the shredder with scripted fingers at the points where the camera shows them.
 #include "app/tutorial_follower.h"
 #include "platform/handle.h"
 #include "platform/vector.h"
@@ -9,6 +9,7 @@
 namespace mf {
 class GameWorld;
 class SceneObject;
+class TreeStretch;
 }  // namespace mf
 
 namespace mf::app {
@@ -21,12 +22,18 @@ public:
 
     int TapsDone() const { return taps_; }
     int DragsDone() const { return drags_; }
+    int TreesShredded() const { return trees_; }
     int TutorialMovesDone() const { return tutorial_.MovesDone(); }
 
 private:
-    enum class Gesture { None, Tap, Drag };
+    enum class Gesture { None, Tap, Drag, TreePull };
     bool StartTapOnBox();
     bool StartMergeDrag();
+    // A tree that can be pulled and that a finger can reach: pulled to the top, carried to the
+    // shredder and let go there (autoplayer_trees.cpp).
+    bool StartTreePull();
+    void ContinueTreePull();
+    bool ShredderDropPoint(Vector2& screen) const;
     // Puts the finger down at fromPixel_; ContinueGesture takes it from there.
     void Begin(Gesture gesture);
     void PressSpawnButton();
@@ -44,7 +51,9 @@ private:
     Handle<SceneObject> to_;
     Vector2 fromPixel_, toPixel_;
     int idleFrames_ = 0;
-    int taps_ = 0, drags_ = 0;
+    int taps_ = 0, drags_ = 0, trees_ = 0;
+    Handle<TreeStretch> tree_;
+    int pluckedFrame_ = -1;
 };
 
 }  // namespace mf::app

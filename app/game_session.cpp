@@ -15,6 +15,7 @@
 #include "platform/game_world.h"
 #include "platform/save_location.h"
 #include "platform/sqlite_preferences_store.h"
+#include "trees/tree_stretch.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace mf::app {
@@ -88,6 +89,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     // A crash loses at most a second of the player's own time, however fast the game runs.
     session->world_->SetCommitClock(WallClockSeconds);
     session->farm_ = BuildDefaultFarm(*session->world_);
+    session->CountShreddedTrees();
     return session;
 }
 
@@ -102,6 +104,18 @@ void GameSession::Quit() {
     if (quit_ || !world_) return;
     quit_ = true;
     world_->GetScene().Quit();
+}
+
+// Every tree of the farm, also those on land not bought yet, so the summary tells the wood that
+// came from pulling apart from the wood the game started with.
+void GameSession::CountShreddedTrees() {
+    std::vector<TreeStretch*> trees;
+    world_->GetScene().FindAll(trees, true);
+    for (TreeStretch* tree : trees)
+        tree->OnSentToShredder.Add(this, std::function<void()>([this, tree] {
+                                       ++treesShredded_;
+                                       woodFromTrees_ += static_cast<double>(tree->treeReward);
+                                   }));
 }
 
 std::string GameSession::Summary() {
@@ -131,6 +145,8 @@ std::string GameSession::Summary() {
             unlocked += tile && tile->isUnlocked;
         }
     out << "tiles unlocked: " << unlocked << " of " << total << "\n";
+    out << "trees shredded: " << treesShredded_ << " (" << BigAmount(woodFromTrees_).Text("F2").View()
+        << " wood from trees)\n";
     out << TutorialLine() << "\n";
     return out.str();
 }

@@ -36,6 +36,7 @@ public:
     void Quit();
 
 private:
+    void CountShreddedTrees();
     GameSession() = default;
     std::filesystem::path savePath_;
     std::unique_ptr<SaveLock> lock_;  // outlives the store: released only after the last commit
@@ -44,6 +45,8 @@ private:
     std::unique_ptr<GameWorld> world_;
     std::unique_ptr<Farm> farm_;
     bool quit_ = false;
+    int treesShredded_ = 0;
+    double woodFromTrees_ = 0;
 };
 
 }  // namespace mf::app

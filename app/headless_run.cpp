@@ -45,8 +45,8 @@ int RunHeadless(const Options& options) {
                 session->SavePath().string().c_str());
     std::fputs(session->Summary().c_str(), stdout);
     if (player)
-        std::printf("autoplay: %d taps on boxes, %d drags, %d moves in the tutorial\n", player->TapsDone(),
-                    player->DragsDone(), player->TutorialMovesDone());
+        std::printf("autoplay: %d taps on boxes, %d drags, %d trees shredded, %d moves in the tutorial\n",
+                    player->TapsDone(), player->DragsDone(), player->TreesShredded(), player->TutorialMovesDone());
     return 0;
 }
 
