@@ -144,7 +144,8 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
     AddManagers(scene, *farm);
     farm->hud = BuildFarmHud(scene, farm->icons, *farm->showcase.root);
     WireHud(*farm);
-    farm->tutorial = BuildFarmTutorial(scene, farm->icons, farm->hud, farm->land, farm->cameraRig).manager;
+    farm->tutorial =
+        BuildFarmTutorial(scene, farm->icons, farm->hud, farm->land, farm->cameraRig, farm->shredder).manager;
     farm->touchHand = &BuildTouchHand(scene, farm->icons);
     return farm;
 }

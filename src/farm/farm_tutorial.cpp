@@ -13,6 +13,8 @@
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
 #include "platform/ui_mask.h"
+#include "trees/shreder_manager.h"
+#include "trees/tree_stretch.h"
 #include "tutorial/cutout_mask_ui.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -81,6 +83,21 @@ Vector3 LandViewSpot(const farm_layout::FarmLand& land, const farm_layout::FarmC
     return ground + (cameraRig.start - tuning::kCameraFocus);
 }
 
+// The first tree of the starting tree tile: the nearest to the animals.
+TreeStretch* FirstTree(const farm_layout::FarmLand& land) {
+    for (size_t i = 0; i < land.tiles.size() && farm_layout::kLandPlan[i].starting; ++i)
+        if (land.tiles[i]->tileType == TileType::Tree)
+            if (TreeStretch* tree = land.tiles[i]->Object().GetComponentInChildren<TreeStretch>(true)) return tree;
+    return nullptr;
+}
+
+// Where a carried tree is dropped: the shredder's mouth.
+SceneObject* ShredderMouth(ShrederManager* shredder) {
+    if (!shredder) return nullptr;
+    if (SceneObject* mouth = shredder->ShredPosition.Get()) return mouth;
+    return &shredder->Object();
+}
+
 void WireSpawnButton(UiButton& spawnButton, TutorialManager& manager) {
     spawnButton.OnClick.Add(&manager, std::function<void()>([&spawnButton, &manager] {
         manager.CompleteSpawnButtonTutorial();
@@ -93,7 +110,7 @@ void WireSpawnButton(UiButton& spawnButton, TutorialManager& manager) {
 }  // namespace
 
 FarmTutorial BuildFarmTutorial(Scene& scene, const FarmIcons& icons, FarmHud& hud, const farm_layout::FarmLand& land,
-                               const farm_layout::FarmCameraRig& cameraRig) {
+                               const farm_layout::FarmCameraRig& cameraRig, ShrederManager* shredder) {
     SceneObject& canvasObject = scene.CreateObject("Tutorial", nullptr, false);
     UiCanvas& canvas = canvasObject.AddComponent<UiCanvas>(Vector2{1080, 1920}, 0.5f);
     canvas.sortOrder = kTutorialSortOrder;
@@ -112,7 +129,8 @@ FarmTutorial BuildFarmTutorial(Scene& scene, const FarmIcons& icons, FarmHud& hu
     manager.handImage = Handle<UiImage>(&AddPointingHand(scene, canvasObject, icons));
     manager.LandUnlockTargetSpot = LandViewSpot(land, cameraRig);
     manager.tile = Handle<UnlockableTile>(land.pieces[tuning::kFirstOfferedTileIndex]);
-    manager.shredderTransform = Handle<SceneObject>(cameraRig.shredderModel);
+    manager.tree = Handle<TreeStretch>(FirstTree(land));
+    manager.shredderTransform = Handle<SceneObject>(ShredderMouth(shredder));
     WireSpawnButton(*hud.spawnButton, manager);
     canvasObject.SetActive(true);
     return {&manager, &canvasObject};

@@ -6,6 +6,7 @@
 namespace mf {
 
 class Scene;
+class ShrederManager;
 class SceneObject;
 class TutorialManager;
 struct FarmHud;
@@ -26,6 +27,7 @@ struct FarmTutorial {
 // Adds the tutorial after the HUD is built and wires the spawn button's tap to the first step: the
 // tap ends it, starting the spawn timer, and lifts the dark background.
 FarmTutorial BuildFarmTutorial(Scene& scene, const farm_icons::FarmIcons& icons, FarmHud& hud,
-                               const farm_layout::FarmLand& land, const farm_layout::FarmCameraRig& cameraRig);
+                               const farm_layout::FarmLand& land, const farm_layout::FarmCameraRig& cameraRig,
+                               ShrederManager* shredder);
 
 }  // namespace mf

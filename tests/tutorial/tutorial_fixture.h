@@ -82,6 +82,15 @@ protected:
         PopNextBox();
         ASSERT_EQ(Step(), TutorialStep::Merge);
     }
+    // Past the land step: the piece is bought before the launch, so its step ends at once.
+    void PlayToTheTreeStep() {
+        PlayToTheMergeStep();
+        MergeTheFirstTwo();
+        for (int frame = 0; frame < 240 && Step() != TutorialStep::TreePluck; ++frame) RunFrames(1);
+        ASSERT_EQ(Step(), TutorialStep::TreePluck);
+        RunFrames(1);
+    }
+
     void MergeTheFirstTwo() {
         Drag(*Tutorial().animalOne, *Tutorial().animalTwo);
         RunSeconds(0.5f);
