@@ -10,6 +10,7 @@
 #include "animals/merge_manager.h"
 #include "economy/inventory_manager.h"
 #include "farm/default_farm.h"
+#include "land/idle_building.h"
 #include "land/tile.h"
 #include "land/tile_manager.h"
 #include "platform/game_world.h"
@@ -90,6 +91,8 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     session->world_->SetCommitClock(WallClockSeconds);
     session->farm_ = BuildDefaultFarm(*session->world_);
     session->CountShreddedTrees();
+    for (IdleBuilding* building : session->farm_->buildings.buildings)
+        building->OnPaidOut.Add(session.get(), &GameSession::CountBuildingPayout);
     return session;
 }
 
@@ -148,7 +151,15 @@ std::string GameSession::Summary() {
     out << "trees shredded: " << treesShredded_ << " (" << BigAmount(woodFromTrees_).Text("F2").View()
         << " wood from trees)\n";
     out << TutorialLine() << "\n";
+    out << "buildings paid: " << buildingCoins_.ToString("F2") << " coins, " << buildingWood_.ToString("F2")
+        << " wood in " << buildingPayouts_ << " payouts\n";
     return out.str();
+}
+
+void GameSession::CountBuildingPayout(Resource paid) {
+    BigAmount& total = paid.resourceType == ResourceType::Wood ? buildingWood_ : buildingCoins_;
+    total = total + paid.amount;
+    ++buildingPayouts_;
 }
 
 std::string GameSession::ProgressLine() {

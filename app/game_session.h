@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "economy/resource.h"
 #include "platform/save_location.h"
 
 namespace mf {
@@ -28,12 +29,14 @@ public:
     const std::filesystem::path& SavePath() const { return savePath_; }
     uint64_t Seed() const { return seed_; }
 
-    // Coins, wood, animals by level, tiles unlocked: one line each.
+    // Coins, wood, animals by level, tiles unlocked, what the buildings paid: one line each.
     std::string Summary();
     // A short line for progress reports during long runs.
     std::string ProgressLine();
     // Quits the scene so every owner saves, and commits the store.
     void Quit();
+    // Keeps count of what the buildings paid this session.
+    void CountBuildingPayout(Resource paid);
 
 private:
     void CountShreddedTrees();
@@ -47,6 +50,8 @@ private:
     bool quit_ = false;
     int treesShredded_ = 0;
     double woodFromTrees_ = 0;
+    BigAmount buildingCoins_, buildingWood_;
+    int buildingPayouts_ = 0;
 };
 
 }  // namespace mf::app

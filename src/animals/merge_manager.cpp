@@ -8,6 +8,7 @@
 #include "land/template_pose.h"
 #include "land/tile.h"
 #include "land/tile_manager.h"
+#include "platform/debug_log.h"
 #include "platform/haptics.h"
 #include "platform/object_pool.h"
 #include "platform/preferences_store.h"
@@ -28,7 +29,20 @@ MergeAnimal* HeldAnimal() {
 
 MergeManager::MergeManager() : func(MathU::GetVector3EasingFunction(MathU::Ease::EaseOutBack)) {}
 
-void MergeManager::OnCreated() { RegisterActive(Active, this); }
+void MergeManager::OnCreated() {
+    RegisterActive(Active, this);
+    // Known from creation on, because the idle buildings, switched on by the tile manager's start-up
+    // before the roster's, settle their first payout by it. Read quietly: Load reads it again with
+    // the rest and says so if the save needed correcting.
+    DebugLog quiet(1);
+    SavedStateReader saved(quiet);
+    lastUnlockedAnimalIndex = ReadLastUnlockedIndex(saved);
+}
+
+int MergeManager::ReadLastUnlockedIndex(SavedStateReader& saved) const {
+    const int highestLevel = std::max(1, static_cast<int>(animalDatabase.size()) - 1);
+    return saved.Int(LAST_UNLOCK_ANIMAL_INDEX, 1, {0, highestLevel});
+}
 
 // The tile manager's first-frame step must have run already: it knows the capacity and places
 // the restored animals.
@@ -140,8 +154,7 @@ Quaternion MergeManager::TemplateRotation(const Template& recipe) {
 void MergeManager::Load() {
     SavedStateReader saved(Log());
     totalSpawnedAnimals = saved.Count(SPAWNED_ANIMAL_COUNT, save_keys::SpawnedAnimalIndexKey);
-    const int highestLevel = std::max(1, static_cast<int>(animalDatabase.size()) - 1);
-    lastUnlockedAnimalIndex = saved.Int(LAST_UNLOCK_ANIMAL_INDEX, 1, {0, highestLevel});
+    lastUnlockedAnimalIndex = ReadLastUnlockedIndex(saved);
     activeAnimalIndexes.clear();
     for (int i = 0; i < totalSpawnedAnimals; ++i)
         activeAnimalIndexes.push_back(saved.Int(save_keys::SpawnedAnimalIndexKey(i), 0, SavedRange::NotNegative()));

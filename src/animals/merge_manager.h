@@ -22,6 +22,7 @@
 namespace mf {
 
 class MergeAnimal;
+class SavedStateReader;
 class SceneObject;
 class SpriteAtlas;
 class Tile;
@@ -104,6 +105,7 @@ protected:
     void OnEveryFrame() override;
 
 private:
+    int ReadLastUnlockedIndex(SavedStateReader& saved) const;
     Routine GrowInRoutine(Handle<SceneObject> animal, float wait);
     void MarkCandidate(MergeAnimal& animal);
     void RaiseUnlockIfNew(int mergeIndex);

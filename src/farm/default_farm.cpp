@@ -136,6 +136,7 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
     farm->land = farm_layout::BuildLand(scene, farm->icons.coinSet, farm->icons.woodSet, facing, farm->trees);
     farm->shredder =
         &farm_trees::BuildShredder(scene, *farm->cameraRig.shredderGroup, *farm->cameraRig.shredderModel, farm->trees);
+    BuildFarmBuildings(scene, farm->land, farm->icons, facing, farm->buildings);
     farm->pipe = farm_layout::BuildPipe(scene);
     farm->showcase =
         farm_layout::BuildShowcase(scene, *farm->cameraRig.rig, farm->templates.animalMeshes, farm->icons.coinSet);

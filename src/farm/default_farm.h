@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "economy/resource_data.h"
+#include "farm/farm_buildings.h"
 #include "farm/farm_hud.h"
 #include "farm/farm_icons.h"
 #include "farm/farm_layout.h"
@@ -47,6 +48,7 @@ struct Farm {
     farm_layout::FarmLand land;
     farm_layout::FarmPipe pipe;
     farm_layout::FarmShowcase showcase;
+    FarmBuildings buildings;
     FarmHud hud;
     VibrationManager* vibration = nullptr;
     InventoryManager* inventory = nullptr;

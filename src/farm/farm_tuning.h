@@ -6,11 +6,14 @@
 // merge soon after, a new animal level every half minute or so until the starting tile is full,
 // then the first land piece (paid from the wood a new farm starts with) to make room, and from
 // there a steady climb that each level's doubling cost in boxes slows down.
+#include <array>
 #include <cstdint>
 
 #include "economy/incremental_equation.h"
+#include "economy/resource_type.h"
 #include "math/easing.h"
 #include "platform/vector.h"
+#include "presentation/chunk_sorter.h"
 
 namespace mf::farm_tuning {
 
@@ -53,6 +56,29 @@ IncrementalEquation TileCostEquation();
 inline constexpr int kBlocksPerSide = 5;
 // The size a block lands with (its resting scale is 0.1).
 inline constexpr float kBlockRestingScale = 0.1f;
+
+// ---- Buildings -----------------------------------------------------------------------------------
+
+// The idle buildings on the building plots, in the order the plots are offered. Their pay grows
+// by only 15 % per animal level reached (against 2.6 times per level for an animal), so a building
+// is a head start on the next goal, never a rival to merging.
+struct BuildingTuning {
+    ResourceType resource;
+    float farmInterval;   // seconds between payouts
+    double rewardAmount;  // the payout at animal level 0, before the ±10 % jitter
+};
+inline constexpr std::array<BuildingTuning, 2> kBuildings{{
+    // The sawmill comes with the fifth piece bought, around animal level 9: its 150 × 2.35 wood
+    // every 5 s pays for the piece after it (about 10K wood) in two and a half minutes by itself.
+    {ResourceType::Wood, 5.0f, 150},
+    // The bank comes with the last piece, around level 14: 20K × 3.1 coins every 6 s, about a
+    // tenth of what a full farm of animals earns by then.
+    {ResourceType::Coins, 6.0f, 20000},
+}};
+// A building appears layer by layer from the ground up, each layer from the middle outwards, one
+// block every 0.04 s: about two seconds for a whole building, while its tile grows in.
+inline constexpr PosSortOrder kBuildingRevealOrder = PosSortOrder::ExpandingCircleFromTop;
+inline constexpr float kBuildingRevealSecondsPerBlock = 0.04f;
 
 // ---- Animal economy ------------------------------------------------------------------------------
 

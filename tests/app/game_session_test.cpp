@@ -17,6 +17,9 @@
 
 #include "economy/inventory_manager.h"
 #include "farm/default_farm.h"
+#include "farm/farm_layout.h"
+#include "land/idle_building.h"
+#include "land/unlockable_tile.h"
 #include "platform/debug_log.h"
 #include "platform/game_world.h"
 #include "platform/sqlite_preferences_store.h"
@@ -181,6 +184,24 @@ TEST_F(GameSessionTest, ASaveInAReadOnlyFolderIsPlayedButNotWritten) {
     chmod(folder_.c_str(), 0755);
     std::ifstream in(options_.savePath, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original) << "nothing was written";
+}
+
+TEST_F(GameSessionTest, TheSummaryCountsWhatTheBuildingsPaid) {
+    CraftSave([](PreferencesStore& store) {
+        // The sawmill's plot was bought.
+        store.SetString(std::string(farm_layout::kLandPlan[6].guid) + UnlockableTile::IS_UNLOCKED_SUFFIX, "True");
+    });
+    auto session = Open();
+    ASSERT_FALSE(session->GetFarm().buildings.buildings.empty());
+    const float interval = session->GetFarm().buildings.buildings.front()->farmInterval;
+    Play(*session, interval * 3 + 0.5f);
+    const BigAmount paid =
+        InventoryManager::Active->GetResource(ResourceType::Wood)->CurrentResourceCount() - BigAmount(1000);
+    const std::string summary = session->Summary();
+    EXPECT_NE(
+        summary.find("buildings paid: 0 coins, " + BigAmount(paid.ToDouble()).ToString("F2") + " wood in 3 payouts\n"),
+        std::string::npos)
+        << summary;
 }
 
 }  // namespace
