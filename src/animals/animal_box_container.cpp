@@ -5,6 +5,7 @@
 #include "land/tile.h"
 #include "platform/object_pool.h"
 #include "platform/scene.h"
+#include "platform/wiring_check.h"
 #include "presentation/vibration_manager.h"
 
 namespace mf {
@@ -12,22 +13,26 @@ namespace mf {
 void AnimalBoxContainer::Setup(int animalLevelPlusOne, Tile* t, Vector3 targetGroundSpot) {
     ownerTile = Handle<Tile>(t);
     animalLevel = animalLevelPlusOne - 1;
-    if (MergeManager* roster = MergeManager::Active.Get()) roster->currentAnimals += 1;
+    MergeManager* roster = MergeManager::Active.Get();
+    if (MF_EXPECT_WIRED(roster, Log(), "merge manager, for a box's place on the farm")) roster->currentAnimals += 1;
     spawnPos = targetGroundSpot;
 }
 
 void AnimalBoxContainer::OnInteract() {
-    if (MergeManager* roster = MergeManager::Active.Get())
+    MergeManager* roster = MergeManager::Active.Get();
+    if (MF_EXPECT_WIRED(roster, Log(), "merge manager, for the animal in a box"))
         roster->SpawnAnimal(animalLevel, ownerTile.Get(), spawnPos - Vector3::Up() * kSpawnDrop, waitDur);
     PlayPopEffect();
-    if (VibrationManager* haptics = VibrationManager::Active.Get()) haptics->Haptic(HapticKind::LightImpact);
+    VibrationManager* haptics = VibrationManager::Active.Get();
+    if (MF_EXPECT_WIRED(haptics, Log(), "vibration manager, for a box's haptics"))
+        haptics->Haptic(HapticKind::LightImpact);
     OnBoxPopped.Raise();
     GetScene().Destroy(&Object());
 }
 
 void AnimalBoxContainer::PlayPopEffect() {
     ObjectPool* pool = GetScene().Service<ObjectPool>();
-    if (!pool || !boxPopVFX) return;
+    if (!MF_EXPECT_WIRED(pool, Log(), "object pool, for a box's burst") || !boxPopVFX) return;
     const TemplatePose pose = ReadTemplatePose(GetScene(), *boxPopVFX);
     SceneObject& burst = pool->Take(*boxPopVFX, Object().Position(), pose.rotation);
     pool->Return(burst, kPopEffectSeconds);

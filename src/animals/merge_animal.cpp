@@ -17,6 +17,7 @@
 #include "platform/renderers.h"
 #include "platform/scene.h"
 #include "platform/touch.h"
+#include "platform/wiring_check.h"
 #include "presentation/text_particle_controller.h"
 #include "presentation/vibration_manager.h"
 
@@ -38,8 +39,9 @@ constexpr float kFirstFarmJitter = 1.25f;
 constexpr float kFarmTextSeconds = 1.25f;
 constexpr const char* kFarmTrigger = "Farm";
 
-void Haptic(HapticKind kind) {
-    if (VibrationManager* haptics = VibrationManager::Active.Get()) haptics->Haptic(kind);
+void Haptic(DebugLog& log, HapticKind kind) {
+    VibrationManager* haptics = VibrationManager::Active.Get();
+    if (MF_EXPECT_WIRED(haptics, log, "vibration manager, for an animal's haptics")) haptics->Haptic(kind);
 }
 
 // The finger the drag follows: the first one touching the screen.
@@ -86,7 +88,7 @@ bool MergeAnimal::CheckForMerge(const MergeAnimal* current, const MergeAnimal* o
 
 void MergeAnimal::OnInteract() {
     thisStartPos = Object().Position();
-    Haptic(HapticKind::LightImpact);
+    Haptic(Log(), HapticKind::LightImpact);
 }
 
 void MergeAnimal::Interacting() {
@@ -122,7 +124,10 @@ void MergeAnimal::PanAtScreenEdge(float u, float v) {
 void MergeAnimal::FollowDragPlane(const Ray& ray) {
     const PhysicsWorld* physics = GetScene().Service<PhysicsWorld>();
     const InputManager* input = InputManager::Active.Get();
-    if (!physics || !input) return;
+    if (!MF_EXPECT_WIRED(physics, Log(), "physics world, for the drag plane") ||
+        !MF_EXPECT_WIRED(input, Log(), "input manager, for the drag plane") ||
+        !MF_EXPECT_WIRED(!input->animalPlaneMask.IsEmpty(), Log(), "drag plane's layer in the input manager"))
+        return;
     RaycastHit hit;
     if (physics->Raycast(ray, hit, kRayDistance, input->animalPlaneMask)) Object().SetPosition(hit.point);
 }
@@ -151,7 +156,10 @@ MergeAnimal* MergeAnimal::FindPartnerUnderFinger() {
     const Finger* finger = FirstFinger(GetScene());
     const PhysicsWorld* physics = GetScene().Service<PhysicsWorld>();
     const InputManager* input = InputManager::Active.Get();
-    if (!finger || !physics || !input) return nullptr;
+    if (!MF_EXPECT_WIRED(physics, Log(), "physics world, for the partner search") ||
+        !MF_EXPECT_WIRED(input, Log(), "input manager, for the partner search"))
+        return nullptr;
+    if (!finger) return nullptr;
     const std::optional<Ray> ray = finger->CameraRay();
     if (!ray) return nullptr;
     const int count = physics->RaycastNonAlloc(*ray, rayHits, kRayDistance, input->animalMask);
@@ -184,7 +192,8 @@ bool MergeAnimal::Merge(SceneObject* other) {
     if (!partner || partner == this || merging_ || partner->merging_) return false;
     // Two animals of the last catalogued level have nothing to become: both stay as they are.
     const MergeManager* roster = MergeManager::Active.Get();
-    if (!roster || !roster->CanMergeLevel(mergeLevel)) return false;
+    if (!MF_EXPECT_WIRED(roster, Log(), "merge manager, for a merge") || !roster->CanMergeLevel(mergeLevel))
+        return false;
     merging_ = partner->merging_ = true;
     StartRoutine(MergeRoutine(Handle<MergeAnimal>(partner)));
     return true;
@@ -262,9 +271,10 @@ Routine MergeAnimal::SquashRoutine(Vector3 top, Vector3 b0) {
 }
 
 void MergeAnimal::FinishMerge(Tile* tile, Vector3 spawnPoint) {
-    Haptic(HapticKind::MediumImpact);
+    Haptic(Log(), HapticKind::MediumImpact);
     MergeManager* roster = MergeManager::Active.Get();
-    if (ObjectPool* pool = GetScene().Service<ObjectPool>(); pool && mergeVfx && roster)
+    if (ObjectPool* pool = GetScene().Service<ObjectPool>();
+        MF_EXPECT_WIRED(pool, Log(), "object pool, for the merge burst") && mergeVfx && roster)
         pool->Return(pool->Take(*mergeVfx, spawnPoint, roster->TemplateRotation(*mergeVfx)), kMergeVfxSeconds);
     if (roster) roster->SpawnAnimal(mergeLevel + 1, tile, spawnPoint, 0);
     GetScene().Destroy(&Object());
@@ -290,11 +300,13 @@ Routine MergeAnimal::FarmRoutine() {
 
 void MergeAnimal::FarmOnce() {
     MergeManager* roster = MergeManager::Active.Get();
-    if (!roster) return;
+    if (!MF_EXPECT_WIRED(roster, Log(), "merge manager, for an animal's reward")) return;
     const BigAmount amount = roster->reward.GetAlphaNvalue(static_cast<float>(mergeLevel + 1));
-    if (InventoryManager* inventory = InventoryManager::Active.Get())
+    InventoryManager* inventory = InventoryManager::Active.Get();
+    if (MF_EXPECT_WIRED(inventory, Log(), "inventory manager, for an animal's reward"))
         inventory->AddResource(ResourceType::Coins, amount);
-    if (ObjectPool* pool = GetScene().Service<ObjectPool>(); pool && farmVfx) {
+    ObjectPool* pool = GetScene().Service<ObjectPool>();
+    if (MF_EXPECT_WIRED(pool, Log(), "object pool, for the floating reward text") && farmVfx) {
         SceneObject& text = pool->Take(*farmVfx, Object().Position(), roster->TemplateRotation(*farmVfx));
         if (auto* floating = text.GetComponent<TextParticleController>()) floating->Init(amount);
         pool->Return(text, kFarmTextSeconds);

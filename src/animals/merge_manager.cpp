@@ -14,6 +14,7 @@
 #include "platform/preferences_store.h"
 #include "platform/scene.h"
 #include "platform/single_instance.h"
+#include "platform/wiring_check.h"
 #include "presentation/vibration_manager.h"
 
 namespace mf {
@@ -70,7 +71,9 @@ MergeAnimal* MergeManager::SpawnAnimal(int mergeIndex, Tile* t, Vector3 position
 void MergeManager::RaiseUnlockIfNew(int mergeIndex) {
     if (lastUnlockedAnimalIndex >= mergeIndex) return;
     OnNewAnimalUnlocked.Raise(mergeIndex);
-    if (VibrationManager* haptics = VibrationManager::Active.Get()) haptics->Haptic(HapticKind::Success);
+    VibrationManager* haptics = VibrationManager::Active.Get();
+    if (MF_EXPECT_WIRED(haptics, Log(), "vibration manager, for a new animal's haptics"))
+        haptics->Haptic(HapticKind::Success);
     lastUnlockedAnimalIndex = mergeIndex;
 }
 
@@ -127,7 +130,7 @@ void MergeManager::HighlighWithSameLevel(int level) {
 void MergeManager::MarkCandidate(MergeAnimal& animal) {
     animal.SwitchMats(true);
     ObjectPool* pool = GetScene().Service<ObjectPool>();
-    if (!highLightVFX || !pool) return;
+    if (!MF_EXPECT_WIRED(pool, Log(), "object pool, for the merge candidates' markers") || !highLightVFX) return;
     SceneObject& marker =
         pool->Take(*highLightVFX, animal.Object().Position(), Quaternion::Identity(), &animal.Object());
     marker.SetLocalPosition(Vector3::Zero());
@@ -161,6 +164,7 @@ void MergeManager::Load() {
 
     heldBackLevels_.clear();
     TileManager* tiles = TileManager::Active.Get();
+    if (!activeAnimalIndexes.empty()) MF_EXPECT_WIRED(tiles, Log(), "tile manager, to place the saved animals");
     for (const int level : activeAnimalIndexes) {
         if (!HasLevel(level)) {
             heldBackLevels_.push_back(level);

@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "platform/single_instance.h"
 #include "platform/touch.h"
+#include "platform/wiring_check.h"
 
 namespace mf {
 
@@ -36,7 +37,7 @@ void InputManager::OnCreated() { RegisterActive(Active, this); }
 
 void InputManager::OnFirstFrame() {
     touch_ = GetScene().Service<TouchInput>();
-    if (touch_) {
+    if (MF_EXPECT_WIRED(touch_, Log(), "touch input, for the fingers")) {
         touch_->OnFingerDown.Add(this, &InputManager::HandleFingerDown);
         touch_->OnFingerUpdate.Add(this, &InputManager::HandleFingerUpdate);
         touch_->OnFingerUp.Add(this, &InputManager::HandleFingerUp);
@@ -83,7 +84,8 @@ void InputManager::TryGrab(const Finger& finger) {
     if (!cameraRay) return;
     ray = *cameraRay;
     PhysicsWorld* physics = GetScene().Service<PhysicsWorld>();
-    const bool hitSomething = physics && physics->Raycast(ray, hit, kInteractRayDistance, interactableMask);
+    const bool hitSomething = MF_EXPECT_WIRED(physics, Log(), "physics world, for the touch ray") &&
+                              physics->Raycast(ray, hit, kInteractRayDistance, interactableMask);
     if (!hitSomething) {
         hit = RaycastHit{};
         Log().Write("CamScroll");

@@ -8,6 +8,7 @@
 #include "platform/frame_time.h"
 #include "platform/object_pool.h"
 #include "platform/scene.h"
+#include "platform/wiring_check.h"
 
 namespace mf {
 namespace {
@@ -61,7 +62,7 @@ Routine TileManager::SpawnBoxFromPipeRoutine(Handle<SceneObject> box, Vector3 ta
 
 void TileManager::PuffSmoke(Vector3 boxPosition, Vector3& puffScale) {
     ObjectPool* pool = GetScene().Service<ObjectPool>();
-    if (!pool || !smokePart) return;
+    if (!MF_EXPECT_WIRED(pool, Log(), "object pool, for the smoke puffs") || !smokePart) return;
     SceneObject& puff = pool->Take(*smokePart, boxPosition - Vector3::Up() * kPuffDrop, smokeRotation_);
     puff.SetLocalScale(puffScale);
     puffScale -= Vector3::One() * kPuffShrink;

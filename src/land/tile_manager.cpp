@@ -16,6 +16,7 @@
 #include "platform/physics_world.h"
 #include "platform/renderers.h"
 #include "platform/single_instance.h"
+#include "platform/wiring_check.h"
 #include "presentation/in_game_ui_manager.h"
 #include "presentation/vibration_manager.h"
 
@@ -117,12 +118,14 @@ void TileManager::PlaceOnRandomAnimalTile(PlaceOnTile place, int animalIndexPlus
 
 std::optional<Vector3> TileManager::FindSpot(const Tile& t) {
     const MergeManager* roster = MergeManager::Active.Get();
-    if (!roster || roster->currentAnimals >= roster->animalCapacity) return std::nullopt;
+    if (!MF_EXPECT_WIRED(roster, Log(), "merge manager, for the spot search")) return std::nullopt;
+    if (roster->currentAnimals >= roster->animalCapacity) return std::nullopt;
     const PhysicsWorld* physics = GetScene().Service<PhysicsWorld>();
-    if (!physics) return std::nullopt;
-    LayerMask obstacles;
-    if (const InputManager* input = InputManager::Active.Get())
-        obstacles = input->treeMask | input->animalMask | input->boxMask;
+    if (!MF_EXPECT_WIRED(physics, Log(), "physics world, for the spot search")) return std::nullopt;
+    // The input manager publishes the layers a new box must keep clear of.
+    const InputManager* input = InputManager::Active.Get();
+    if (!MF_EXPECT_WIRED(input, Log(), "input manager, for the spot search's obstacles")) return std::nullopt;
+    const LayerMask obstacles = input->treeMask | input->animalMask | input->boxMask;
     return MathU::GetNoOverlappingPositionInBounds(t.Object().Position(), t.tileBounds, kSpotCheckRadius, t.offset,
                                                    obstacles, *physics, Rng());
 }
@@ -164,8 +167,10 @@ bool TileManager::SpawnAnimalOnTile(Tile* t, int animalIndexPlusOne) {
 
 void TileManager::ReduceSpawnTimer() {
     animalTimer += reduceInSeconds;
-    if (animalTimer > animalCooldown)
-        if (VibrationManager* haptics = VibrationManager::Active.Get()) haptics->Haptic(HapticKind::MediumImpact);
+    if (animalTimer <= animalCooldown) return;
+    VibrationManager* haptics = VibrationManager::Active.Get();
+    if (MF_EXPECT_WIRED(haptics, Log(), "vibration manager, for the spawn button's haptics"))
+        haptics->Haptic(HapticKind::MediumImpact);
 }
 
 Routine TileManager::CheckForAnimalRoutine() {
