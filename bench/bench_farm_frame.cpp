@@ -53,7 +53,7 @@ public:
         : world_(store_, 11),
           catalogue_(4),
           farm_(test::BuildTestFarm(world_.GetScene(), catalogue_.Recipes(), FourBigTiles())) {
-        if (rewardRange) farm_.roster->reward.valueRange = *rewardRange;
+        if (rewardRange) farm_.mergeManager->reward.valueRange = *rewardRange;
         world_.Frame(kDt);
         for (int i = 0; i < animals; ++i) {
             const float x = -7.2f + 0.72f * static_cast<float>(i % 20);
@@ -143,7 +143,7 @@ void BM_FarmFrameWhileOneIsHeld(benchmark::State& state) {
     for (auto _ : state) busy.FrameHolding();
     ReportAllocationsPerFrame(state, before);
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
-    state.counters["marked"] = static_cast<double>(busy.Farm().roster->highLights.size());
+    state.counters["marked"] = static_cast<double>(busy.Farm().mergeManager->highLights.size());
     state.counters["held"] = busy.Farm().input->isHoldingAnimal ? 1 : 0;
 }
 BENCHMARK(BM_FarmFrameWhileOneIsHeld)->Arg(200)->Unit(benchmark::kMicrosecond);

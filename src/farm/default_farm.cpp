@@ -87,11 +87,7 @@ void AddManagers(Scene& scene, Farm& farm) {
     TuneManagers(managers, farm);
     AddLandCameraBounds(*managers.input, farm);
     farm_wiring::StartManagers(managers);
-    farm.vibration = managers.vibration;
-    farm.inventory = managers.inventory;
-    farm.tileManager = managers.tileManager;
-    farm.mergeManager = managers.mergeManager;
-    farm.input = managers.input;
+    static_cast<farm_wiring::Managers&>(farm) = managers;
 }
 
 // The taps the HUD leaves to the scene: the spawn button shortens the timer, the shop button opens

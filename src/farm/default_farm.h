@@ -20,22 +20,17 @@
 #include "farm/farm_layout.h"
 #include "farm/farm_templates.h"
 #include "farm/farm_trees.h"
+#include "farm/farm_wiring.h"
 
 namespace mf {
 
-class Camera;
 class GameWorld;
 class HandDisplay;
-class InGameUiManager;
-class InputManager;
-class InventoryManager;
-class MergeManager;
 class ShrederManager;
-class TileManager;
 class TutorialManager;
-class VibrationManager;
 
-struct Farm {
+// The managers come from farm_wiring::Managers: vibration, inventory, tileManager, mergeManager, input.
+struct Farm : farm_wiring::Managers {
     // The balance assets the inventory reads and writes.
     ResourceData coins{ResourceType::Coins};
     ResourceData wood{ResourceType::Wood};
@@ -50,11 +45,6 @@ struct Farm {
     farm_layout::FarmShowcase showcase;
     FarmBuildings buildings;
     FarmHud hud;
-    VibrationManager* vibration = nullptr;
-    InventoryManager* inventory = nullptr;
-    TileManager* tileManager = nullptr;
-    MergeManager* mergeManager = nullptr;
-    InputManager* input = nullptr;
     TutorialManager* tutorial = nullptr;
     HandDisplay* touchHand = nullptr;
     ShrederManager* shredder = nullptr;

@@ -25,7 +25,7 @@ protected:
 TEST_F(AnimalBoxContainerTest, SetupTakesTheAnimalsPlaceAtOnce) {
     Build();
     RunFrames(1);
-    ASSERT_EQ(farm.roster->currentAnimals, 0);
+    ASSERT_EQ(farm.mergeManager->currentAnimals, 0);
     SceneObject& object = scene().Instantiate(templates_.box, {0, 0, 0}, Quaternion::Identity());
     AnimalBoxContainer& box = *object.GetComponent<AnimalBoxContainer>();
     box.Setup(3, farm.tiles[0], {0.5f, 0, -0.25f});
@@ -33,8 +33,8 @@ TEST_F(AnimalBoxContainerTest, SetupTakesTheAnimalsPlaceAtOnce) {
     EXPECT_EQ(box.animalLevel, 2) << "the caller passes the level plus one";
     EXPECT_EQ(box.ownerTile.Get(), farm.tiles[0]);
     EXPECT_EQ(box.spawnPos, (Vector3{0.5f, 0, -0.25f}));
-    EXPECT_EQ(farm.roster->currentAnimals, 1);
-    EXPECT_TRUE(farm.roster->spawnedAnimals.empty()) << "a boxed animal is not in the roster";
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 1);
+    EXPECT_TRUE(farm.mergeManager->spawnedAnimals.empty()) << "a boxed animal is not in the roster";
 }
 
 TEST_F(AnimalBoxContainerTest, ATapPopsTheBoxIntoALevelZeroAnimalThatGrowsInLater) {
@@ -55,8 +55,8 @@ TEST_F(AnimalBoxContainerTest, ATapPopsTheBoxIntoALevelZeroAnimalThatGrowsInLate
     EXPECT_EQ(animal.MergeLevel(), 0);
     EXPECT_EQ(animal.OwnerTile(), farm.tiles[0]);
     EXPECT_NEAR(Vector3::Distance(animal.Object().Position(), spot - Vector3{0, 0.075f, 0}), 0, 1e-5f);
-    EXPECT_EQ(farm.roster->currentAnimals, 1) << "counted when the box was set up";
-    EXPECT_EQ(farm.roster->spawnedAnimals.size(), 1u);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 1) << "counted when the box was set up";
+    EXPECT_EQ(farm.mergeManager->spawnedAnimals.size(), 1u);
     EXPECT_EQ(farm.animalCount->Text(), "1 / 5");
     EXPECT_EQ(haptics().CountOf(HapticKind::LightImpact), 1u);
 
@@ -81,23 +81,23 @@ TEST_F(AnimalBoxContainerTest, ATapPopsTheBoxIntoALevelZeroAnimalThatGrowsInLate
 TEST_F(AnimalBoxContainerTest, ABoxOfANewLevelUnlocksItWhenPopped) {
     AnimalBoxContainer& box = LandedBox(3);
     std::vector<int> unlocked;
-    farm.roster->OnNewAnimalUnlocked.Add(this, [&](int level) { unlocked.push_back(level); });
+    farm.mergeManager->OnNewAnimalUnlocked.Add(this, [&](int level) { unlocked.push_back(level); });
     TapAt(box.Object().Position());
 
     EXPECT_EQ(unlocked, std::vector<int>{2});
-    EXPECT_EQ(farm.roster->lastUnlockedAnimalIndex, 2);
+    EXPECT_EQ(farm.mergeManager->lastUnlockedAnimalIndex, 2);
     ASSERT_EQ(Animals().size(), 1u);
     EXPECT_EQ(Animals()[0]->MergeLevel(), 2);
 }
 
 TEST_F(AnimalBoxContainerTest, AClosedBoxIsNotThereAfterARestart) {
     LandedBox();
-    ASSERT_EQ(farm.roster->currentAnimals, 1);
+    ASSERT_EQ(farm.mergeManager->currentAnimals, 1);
     Rebuild();
     RunFrames(1);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Animals().empty());
-    EXPECT_EQ(farm.roster->currentAnimals, 0);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 0);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
     }
 
     TestFarm& farm() { return *farm_; }
-    MergeManager& roster() { return *farm_->roster; }
+    MergeManager& roster() { return *farm_->mergeManager; }
     AnimalsCatalogue& catalogue() { return catalogue_; }
 
     // An animal placed as a popped box places it, grown in and ready to be picked up.

@@ -32,7 +32,7 @@ protected:
     // dragged and then farms.
     void AskForTheWork() {
         if (farm().tileManager) farm().tileManager->SpawnBox(1);
-        if (farm().roster) {
+        if (farm().mergeManager) {
             MergeAnimal& animal = SpawnGrown(0, {0, 0, 0});
             Grab(animal);
             DragTo(fingerAt_ + Vector2{40, 0});

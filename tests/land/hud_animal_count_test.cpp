@@ -14,17 +14,17 @@ TEST_F(HudAnimalCountTest, DrawsTheCountAtStartAndAfterEverySpawn) {
     EXPECT_EQ(farm.animalCount->Text(), "0 / 5");
 
     // A spawn of the roster's own (a merge's result) refreshes the count through its event.
-    farm.roster->currentAnimals = 2;
-    farm.roster->SpawnAnimal(0, farm.tiles[0], farm.tiles[0]->Object().Position(), 0);
+    farm.mergeManager->currentAnimals = 2;
+    farm.mergeManager->SpawnAnimal(0, farm.tiles[0], farm.tiles[0]->Object().Position(), 0);
     EXPECT_EQ(farm.animalCount->Text(), "2 / 5");
 }
 
 TEST_F(HudAnimalCountTest, AnOccupancyAboveTheCapacityIsPulledBackToIt) {
     Build();
     RunFrames(1);
-    farm.roster->currentAnimals = 8;
+    farm.mergeManager->currentAnimals = 8;
     farm.hud->UpdateAnimals();
-    EXPECT_EQ(farm.roster->currentAnimals, 5);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 5);
     EXPECT_EQ(farm.animalCount->Text(), "5 / 5");
 }
 
@@ -32,11 +32,11 @@ TEST_F(HudAnimalCountTest, AHudWithoutItsTextOrRosterDoesNothing) {
     Build();
     farm.hud->animalCountText.Reset();
     RunFrames(1);
-    farm.roster->currentAnimals = 9;
+    farm.mergeManager->currentAnimals = 9;
     farm.hud->UpdateAnimals();
-    EXPECT_EQ(farm.roster->currentAnimals, 5) << "the clamp does not need the text";
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 5) << "the clamp does not need the text";
 
-    scene().Destroy(&farm.roster->Object());
+    scene().Destroy(&farm.mergeManager->Object());
     RunFrames(1);
     farm.hud->UpdateAnimals();  // no roster any more: nothing to read
 }

@@ -60,7 +60,7 @@ TEST_F(SpawnTimerTest, AFullTimerDropsABoxFromThePipeTheFrameAfter) {
     EXPECT_EQ(box->ownerTile.Get(), farm.tiles[0]);
     EXPECT_LT(Vector3::Distance(box->Object().Position(), farm.pipe->Object().Position()), 0.1f)
         << "the box leaves from the pipe's mouth";
-    EXPECT_EQ(farm.roster->currentAnimals, 1);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 1);
     EXPECT_EQ(farm.animalCount->Text(), "1 / 5");
     EXPECT_NEAR(farm.tileManager->animalTimer, kDt, 1e-5f) << "restarted from 0 in the same step";
     RunFrames(1);
@@ -77,7 +77,7 @@ TEST_F(SpawnTimerTest, AFullTimerDropsABoxFromThePipeTheFrameAfter) {
 TEST_F(SpawnTimerTest, AFullFarmGetsNoBoxNoSwellAndNoEventButTheTimerRestarts) {
     Build({.tiles = {kUnlockedAnimal, kLockedAnimal}, .animalCooldown = 0.5f});
     RunFrames(1);
-    farm.roster->currentAnimals = farm.roster->animalCapacity;
+    farm.mergeManager->currentAnimals = farm.mergeManager->animalCapacity;
     CountBoxEvents();
     StartTimer();
 
@@ -86,11 +86,11 @@ TEST_F(SpawnTimerTest, AFullFarmGetsNoBoxNoSwellAndNoEventButTheTimerRestarts) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(raised.empty());
     EXPECT_EQ(farm.bulge->amount.x, 0.0f);
-    EXPECT_EQ(farm.roster->currentAnimals, 5);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 5);
     EXPECT_NEAR(farm.tileManager->animalTimer, kDt, 1e-5f);
 
     // Room again: the next fill brings a box.
-    farm.roster->currentAnimals = 4;
+    farm.mergeManager->currentAnimals = 4;
     RunUntilTimerFull();
     RunFrames(1);
     EXPECT_EQ(Boxes().size(), 1u);
@@ -153,7 +153,7 @@ protected:
 TEST_F(PlacementTest, BoxesGoOnlyToUnlockedAnimalTilesUntilTheFarmIsFull) {
     Build({.tiles = {kUnlockedAnimal, {TileType::Tree, true}, kUnlockedAnimal, kLockedAnimal}});
     RunFrames(1);
-    ASSERT_EQ(farm.roster->animalCapacity, 10);
+    ASSERT_EQ(farm.mergeManager->animalCapacity, 10);
     CountBoxEvents();
 
     std::set<const Tile*> used;
@@ -171,7 +171,7 @@ TEST_F(PlacementTest, BoxesGoOnlyToUnlockedAnimalTilesUntilTheFarmIsFull) {
         used.insert(tile);
     }
     EXPECT_EQ(used.size(), 2u) << "a random tile each time";
-    EXPECT_EQ(farm.roster->currentAnimals, 10);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 10);
     EXPECT_EQ(farm.animalCount->Text(), "10 / 10");
 }
 
@@ -194,9 +194,9 @@ TEST_F(PlacementTest, AnAnimalIsPlacedDirectlyWithoutPipeBoxOrEvent) {
     EXPECT_EQ(animal->MergeLevel(), 1);
     EXPECT_EQ(animal->OwnerTile(), farm.tiles[0]);
     EXPECT_TRUE(InsideTileArea(*farm.tiles[0], animal->Object().Position()));
-    EXPECT_EQ(farm.roster->currentAnimals, 1);
-    ASSERT_EQ(farm.roster->spawnedAnimals.size(), 1u);
-    EXPECT_EQ(farm.roster->spawnedAnimals[0].Get(), animal);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 1);
+    ASSERT_EQ(farm.mergeManager->spawnedAnimals.size(), 1u);
+    EXPECT_EQ(farm.mergeManager->spawnedAnimals[0].Get(), animal);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(raised.empty());
     RunFrames(1);
@@ -227,7 +227,7 @@ TEST_F(PlacementTest, TheRosterRestoresNoMoreAnimalsThanTheLandHolds) {
     RunFrames(1);
 
     EXPECT_EQ(Animals().size(), 5u);
-    EXPECT_EQ(farm.roster->currentAnimals, 5);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 5);
     EXPECT_EQ(farm.animalCount->Text(), "5 / 5");
     EXPECT_EQ(store().GetInt(MergeManager::SPAWNED_ANIMAL_COUNT), 5);
 }
@@ -239,7 +239,7 @@ TEST_F(PlacementTest, WithoutAHudPlacementsStillCount) {
     farm.tileManager->SpawnAnimal(1);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Animals().size(), 1u);
-    EXPECT_EQ(farm.roster->currentAnimals, 2);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 2);
 }
 
 }  // namespace

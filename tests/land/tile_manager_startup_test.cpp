@@ -65,7 +65,7 @@ TEST_F(TileManagerStartupTest, AnAllUnlockedFarmOffersNothing) {
     Build({.tiles = {kUnlockedAnimal, kUnlockedAnimal}});
     RunFrames(1);
     for (UnlockableTile* piece : farm.pieces) EXPECT_TRUE(ShowsNothing(*piece));
-    EXPECT_EQ(farm.roster->animalCapacity, 10);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 10);
 }
 
 struct CapacityCase {
@@ -79,7 +79,7 @@ class TileManagerCapacityTest : public LandFarmTest, public ::testing::WithParam
 TEST_P(TileManagerCapacityTest, SumsTheUnlockedAnimalTilesUpToTheFirstLockedOne) {
     Build({.tiles = GetParam().tiles});
     RunFrames(1);
-    EXPECT_EQ(farm.roster->animalCapacity, GetParam().capacity);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, GetParam().capacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,13 +102,13 @@ TEST_F(TileManagerStartupTest, AnEmptyFarmLogsNothingOffersNothingAndPlacesNothi
     RunFrames(1);
 
     for (const std::string& line : log().Lines()) EXPECT_NE(line.rfind("maxCost : ", 0), 0u) << line;
-    EXPECT_EQ(farm.roster->animalCapacity, 0);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 0);
     farm.tileManager->SpawnBox(1);
     farm.tileManager->SpawnAnimal(1);
     RunFrames(1);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Animals().empty());
-    EXPECT_EQ(farm.roster->currentAnimals, 0);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 0);
     EXPECT_EQ(boxesRaised, 0);
     EXPECT_FALSE(farm.pipe->IsDestroyed());
     EXPECT_EQ(farm.bulge->amount.x, 0.0f) << "the pipe did not swell";
@@ -151,7 +151,7 @@ TEST_F(TileManagerNavigationTest, AddingATileMakesItWalkableAndRaisesTheCapacity
     EXPECT_TRUE(farm.tiles[1]->isUnlocked);
     EXPECT_TRUE(Walkable(*farm.tiles[1]));
     EXPECT_FALSE(Surface().IsOnMesh(farm.tiles[2]->Object().Position(), 0.3f));
-    EXPECT_EQ(farm.roster->animalCapacity, 10);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 10);
     EXPECT_TRUE(IsOffered(*farm.pieces[2]));
     // The piece that was offered hides its own parts when it unlocks; the manager does not.
     EXPECT_TRUE(IsOffered(*farm.pieces[1]));
@@ -166,7 +166,7 @@ TEST_F(TileManagerNavigationTest, UnlockNewTileOnlySetsTheFlag) {
     RunFrames(1);
     farm.tileManager->UnlockNewTile(farm.tiles[1]);
     EXPECT_TRUE(farm.tiles[1]->isUnlocked);
-    EXPECT_EQ(farm.roster->animalCapacity, 5);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 5);
     EXPECT_EQ(Surface().BuildCount(), 1);
     EXPECT_TRUE(IsOffered(*farm.pieces[1]));
     EXPECT_TRUE(ShowsNothing(*farm.pieces[2]));
@@ -191,7 +191,7 @@ TEST_F(LandPieceRestoreTest, ABuiltPieceComesBackUnlockedCountedAndWalkable) {
     EXPECT_TRUE(farm.tiles[1]->isUnlocked);
     EXPECT_TRUE(farm.tiles[1]->Object().ActiveSelf());
     EXPECT_TRUE(ShowsNothing(piece));
-    EXPECT_EQ(farm.roster->animalCapacity, 10);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 10);
     EXPECT_TRUE(world().Navigation().IsOnMesh(farm.tiles[1]->Object().Position(), 0.3f));
     EXPECT_TRUE(IsOffered(*farm.pieces[2]));
     for (SceneObject* block : piece.rootObject->Children()) EXPECT_FALSE(block->ActiveSelf());
@@ -216,7 +216,7 @@ TEST_F(LandPieceRestoreTest, AHalfBuiltPieceShowsItsBlocksAndWhatIsLeftToPay) {
     const BigAmount remaining(piece.tileCost.ToDouble() - 4.0);
     EXPECT_EQ(piece.tilecostText->Text(), remaining.ToString("F2") + "\n<sprite=0>");
     EXPECT_FALSE(farm.tiles[1]->isUnlocked);
-    EXPECT_EQ(farm.roster->animalCapacity, 5);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 5);
 }
 
 TEST_F(LandPieceRestoreTest, APaidUpPieceNeverShowsANegativePrice) {
@@ -234,7 +234,7 @@ TEST_F(LandPieceRestoreTest, EachPieceReadsOnlyItsOwnKeys) {
     EXPECT_TRUE(farm.pieces[2]->isUnlocked);
     EXPECT_EQ(farm.pieces[2]->Uid, PieceGuid(2));
     // The capacity walk stops at the first locked tile, so the out-of-order piece adds nothing.
-    EXPECT_EQ(farm.roster->animalCapacity, 5);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 5);
 }
 
 }  // namespace

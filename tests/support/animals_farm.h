@@ -84,7 +84,6 @@ public:
     AnimalsCatalogue(const AnimalsCatalogue&) = delete;
     AnimalsCatalogue& operator=(const AnimalsCatalogue&) = delete;
 
-    const AnimalsTuning& Tuning() const { return tuning_; }
     FarmRecipes Recipes() {
         FarmRecipes recipes;
         for (const auto& t : animals) recipes.animals.push_back(t.get());

@@ -120,11 +120,7 @@ void BuildManagers(Scene& scene, const FarmRecipes& recipes, const TestFarmOptio
     if (managers.input) managers.input->camBounds = options.camBounds;
     if (options.tune) options.tune(managers);
     farm_wiring::StartManagers(managers);
-    farm.vibration = managers.vibration;
-    farm.inventory = managers.inventory;
-    farm.tileManager = managers.tileManager;
-    farm.roster = managers.mergeManager;
-    farm.input = managers.input;
+    static_cast<farm_wiring::Managers&>(farm) = managers;
 }
 
 void BuildHud(Scene& scene, TestFarm& farm) {
@@ -175,13 +171,13 @@ Guid PieceGuid(int index) {
 }
 
 MergeAnimal& TestFarm::PlaceAnimal(int level, Vector3 at, size_t tile) const {
-    roster->currentAnimals += 1;
-    return *roster->SpawnAnimal(level, tiles[tile], at, 0);
+    mergeManager->currentAnimals += 1;
+    return *mergeManager->SpawnAnimal(level, tiles[tile], at, 0);
 }
 
 std::vector<MergeAnimal*> TestFarm::LiveAnimals() const {
     std::vector<MergeAnimal*> live;
-    for (const auto& h : roster->spawnedAnimals)
+    for (const auto& h : mergeManager->spawnedAnimals)
         if (h) live.push_back(h.Get());
     return live;
 }

@@ -78,7 +78,9 @@ struct TestFarmOptions {
     std::function<void(const farm_wiring::Managers&)> tune;
 };
 
-struct TestFarm {
+// The managers (farm_wiring::Managers) come first: vibration, inventory, tileManager, mergeManager,
+// input, each nullptr when not chosen.
+struct TestFarm : farm_wiring::Managers {
     Scene* scene = nullptr;
     SceneObject* cameraObject = nullptr;
     Camera* camera = nullptr;
@@ -87,12 +89,6 @@ struct TestFarm {
     SceneObject* dragPlane = nullptr;
     std::vector<Tile*> tiles;
     std::vector<UnlockableTile*> pieces;  // in tile order, for the tiles inside a piece
-
-    VibrationManager* vibration = nullptr;
-    InventoryManager* inventory = nullptr;
-    TileManager* tileManager = nullptr;
-    MergeManager* roster = nullptr;
-    InputManager* input = nullptr;
 
     InGameUiManager* hud = nullptr;
     UiText* coinCount = nullptr;
