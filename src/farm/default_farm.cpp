@@ -95,6 +95,7 @@ void AddManagers(Scene& scene, Farm& farm) {
 void WireHud(Farm& farm) {
     FarmHud& hud = farm.hud;
     hud.spawnButton->OnClick.Add(farm.tileManager, &TileManager::ReduceSpawnTimer);
+    hud.spawnButton->OnClick.Add(hud.manager, &InGameUiManager::BumpOnTap);
     SceneObject* shopPanel = hud.shopPanel;
     hud.shopButton->OnClick.Add(&farm,
                                 std::function<void()>([shopPanel] { shopPanel->SetActive(!shopPanel->ActiveSelf()); }));

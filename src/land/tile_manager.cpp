@@ -99,21 +99,22 @@ void TileManager::AddTile(Tile* t) {
 
 void TileManager::UnlockNewTile(Tile* t) { t->isUnlocked = true; }
 
-void TileManager::SpawnBox(int animalIndexPlusOne) {
-    PlaceOnRandomAnimalTile(&TileManager::SpawnBoxOnTile, animalIndexPlusOne);
+bool TileManager::SpawnBox(int animalIndexPlusOne) {
+    return PlaceOnRandomAnimalTile(&TileManager::SpawnBoxOnTile, animalIndexPlusOne);
 }
 
 void TileManager::SpawnAnimal(int animalIndexPlusOne) {
-    PlaceOnRandomAnimalTile(&TileManager::SpawnAnimalOnTile, animalIndexPlusOne);
+    (void)PlaceOnRandomAnimalTile(&TileManager::SpawnAnimalOnTile, animalIndexPlusOne);
 }
 
-void TileManager::PlaceOnRandomAnimalTile(PlaceOnTile place, int animalIndexPlusOne) {
+bool TileManager::PlaceOnRandomAnimalTile(PlaceOnTile place, int animalIndexPlusOne) {
     MathU::Shuffle(tileIndexes, Rng());
     for (const int index : tileIndexes) {
         Tile* tile = tiles[static_cast<size_t>(index)];
         if (!tile->isUnlocked || tile->tileType != TileType::Animal) continue;
-        if ((this->*place)(tile, animalIndexPlusOne)) return;
+        if ((this->*place)(tile, animalIndexPlusOne)) return true;
     }
+    return false;
 }
 
 std::optional<Vector3> TileManager::FindSpot(const Tile& t) {

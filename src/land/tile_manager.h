@@ -59,8 +59,8 @@ public:
     // Called by a land piece once it has been built.
     void AddTile(Tile* t);
     // Places one box of level animalIndexPlusOne − 1 on a random unlocked animal tile, if the farm
-    // has room.
-    void SpawnBox(int animalIndexPlusOne);
+    // has room. Reports whether a box was placed, so a buyer can keep what it would have paid.
+    bool SpawnBox(int animalIndexPlusOne);
     // Places one animal directly, without box or pipe (the roster restoring saved animals).
     void SpawnAnimal(int animalIndexPlusOne);
     // False when the farm is full (or the tile has no free spot left).
@@ -87,7 +87,7 @@ private:
     void SyncCapacity();
     void DrawSprites();
     void RebuildNavigation();
-    void PlaceOnRandomAnimalTile(PlaceOnTile place, int animalIndexPlusOne);
+    bool PlaceOnRandomAnimalTile(PlaceOnTile place, int animalIndexPlusOne);
     // The free spot for a new box or animal on `t`; empty when the farm is full.
     std::optional<Vector3> FindSpot(const Tile& t);
     Routine SpawnBoxFromPipeRoutine(Handle<SceneObject> box, Vector3 targetFloorPos);

@@ -7,28 +7,38 @@
 
 #include "economy/big_amount.h"
 #include "economy/save_keys.h"
+#include "input/interactable.h"
 #include "land/object_identity.h"
 #include "math/easing.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/handle.h"
+#include "platform/routine.h"
 #include "platform/vector.h"
 
 namespace mf {
 
 class Collider;
+struct Resource;
 class SceneObject;
 class SpriteRenderer;
 class TextLabel;
 class Tile;
 
-class UnlockableTile : public Component {
+class UnlockableTile : public Component, public IInteractable {
 public:
     // The saved suffixes "_IS_UNLOCKED", "_CURRENT_GIVEN" and "_LAST_BUILD_INDEX" after the
     // piece's identifier.
     static constexpr const char* IS_UNLOCKED_SUFFIX = save_keys::IS_UNLOCKED_SUFFIX;
     static constexpr const char* CURRENT_GIVEN_SUFFIX = save_keys::CURRENT_GIVEN_SUFFIX;
     static constexpr const char* LAST_BUILD_INDEX_SUFFIX = save_keys::LAST_BUILD_INDEX_SUFFIX;
+    // The tick ramp: the first tick of a hold waits this long, every placed block makes the ticks
+    // this much quicker, down to the shortest wait.
+    static constexpr float kFirstTickDelay = 0.4f;
+    static constexpr float kDelayStep = 0.02f;
+    static constexpr float kShortestDelay = 0.1f;
+    // How far in front of the camera a block leaves the wood counter.
+    static constexpr float kFlightStartDepth = 0.25f;
 
     // The full price; the tile manager writes it at start-up from its price progression.
     BigAmount tileCost;
@@ -45,7 +55,7 @@ public:
     BigAmount startRequired;   // the wood amount of the current tick
     int lastBuildIndex = 0;    // saved: blocks placed so far, also the index of the next one
     BigAmount singleTileCost;  // the price of one block
-    float delayBetweenBuilds = 0.4f;
+    float delayBetweenBuilds = kFirstTickDelay;
     bool isUnlocked = false;  // saved
 
     std::vector<Handle<SceneObject>> toDisableOnUnlock;  // editor-set
@@ -69,6 +79,12 @@ public:
     // Writes the remaining price, never below zero, followed by the wood sprite.
     void UpdateText();
 
+    // A held finger: touch-down and release restart the tick ramp; every finger update while held
+    // counts towards the next tick.
+    void OnInteract() override;
+    void Interacting() override;
+    void OnStopInteracting() override;
+
     // The first Tile among the piece's descendants, inactive ones included.
     Tile* PieceTile() const;
     // The saved-state key for one of the three suffixes.
@@ -78,10 +94,24 @@ protected:
     void OnCreated() override;
 
 private:
-    // Reads the three saved values together.
+    // Reads and writes the three saved values together.
     void Load();
+    void Save();
     int BlockCount() const;
     void HideOffer();
+    void RestartRamp();
+    // One tick of a hold: pays the tick's wood and places its blocks. The resource it is handed
+    // names the tick's amount but is not read.
+    void BuildTile(const Resource& resource);
+    // Moves the tick amount one step along its ramp towards a quarter of the price.
+    void StepTickAmount();
+    void BuildSingle();
+    // Which block goes next: the blocks stand in build order under the root.
+    SceneObject* NextBlock() const;
+    void Unlock();
+    Routine BumpRoutine(Handle<SceneObject> target);
+    Routine BounceBlockRoutine(Handle<SceneObject> targetTile, float delayInBuilds);
+    Routine DisableChildren();
 };
 
 }  // namespace mf

@@ -1,13 +1,20 @@
 #include "presentation/in_game_ui_manager.h"
 
+#include <cmath>
 #include <string>
 
 #include "animals/merge_manager.h"
+#include "animals/shop_ui_item.h"
 #include "economy/inventory_manager.h"
 #include "economy/resource_data.h"
+#include "land/tile_manager.h"
+#include "math/math_u_interpolation.h"
 #include "platform/frame_time.h"
+#include "platform/quaternion.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/single_instance.h"
+#include "platform/ui_image.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_text.h"
 
@@ -22,23 +29,122 @@ void InGameUiManager::OnCreated() { RegisterActive(Active, this); }
 void InGameUiManager::OnFirstFrame() {
     if (InventoryManager* inventory = InventoryManager::Active.Get())
         inventory->OnResourceChanged.Add(this, &InGameUiManager::UpdateResource);
-    if (MergeManager* roster = MergeManager::Active.Get())
+    MergeManager* roster = MergeManager::Active.Get();
+    if (roster) {
         roster->OnAnimalSpawned.Add(this, &InGameUiManager::UpdateAnimals);
-    if (const SceneObject* button = spawnButtonRoot.Get()) {
+        roster->OnNewAnimalUnlocked.Add(this, &InGameUiManager::CheckForNewAnimal);
+        roster->OnNewAnimalUnlocked.Add(this, &InGameUiManager::UnlockShop);
+        roster->OnNewAnimalUnlocked.Add(this, &InGameUiManager::CreateAnimalShopItem);
+    }
+    if (SceneObject* button = spawnButtonRoot.Get()) {
         buttonStartPos = button->LocalPosition();
         initScale = button->LocalScale();
     }
     UpdateAnimals();
     UpdateResource(ResourceType::Coins);
     UpdateResource(ResourceType::Wood);
+    if (roster) {
+        UnlockShop(roster->lastUnlockedAnimalIndex);
+        CreateAnimalShopItem(roster->lastUnlockedAnimalIndex);
+    }
 }
 
 void InGameUiManager::OnDestroyed() {
     if (InventoryManager* inventory = InventoryManager::Active.Get())
         inventory->OnResourceChanged.Remove(this, &InGameUiManager::UpdateResource);
     // The roster outliving the HUD would otherwise call into a freed HUD at its next spawn.
-    if (MergeManager* roster = MergeManager::Active.Get())
+    if (MergeManager* roster = MergeManager::Active.Get()) {
         roster->OnAnimalSpawned.Remove(this, &InGameUiManager::UpdateAnimals);
+        roster->OnNewAnimalUnlocked.Remove(this, &InGameUiManager::CheckForNewAnimal);
+        roster->OnNewAnimalUnlocked.Remove(this, &InGameUiManager::UnlockShop);
+        roster->OnNewAnimalUnlocked.Remove(this, &InGameUiManager::CreateAnimalShopItem);
+    }
+}
+
+void InGameUiManager::OnEveryFrame() {
+    TurnTurntable();
+    ShowSpawnProgress();
+}
+
+void InGameUiManager::TurnTurntable() {
+    SceneObject* container = animalContainer.Get();
+    if (!container || container->ChildCount() == 0) return;
+    SceneObject& turntable = *container->Child(0);
+    const float degrees = 45.0f * Time().SmoothedDeltaTime();
+    turntable.SetLocalRotation(turntable.LocalRotation() * Quaternion::AngleAxis(degrees, Vector3::Up()));
+}
+
+void InGameUiManager::ShowSpawnProgress() {
+    const MergeManager* roster = MergeManager::Active.Get();
+    const TileManager* land = TileManager::Active.Get();
+    if (!roster || !land) return;
+    UiImage* fill = spawnImageFill.Get();
+    UiText* text = spawnButtonText.Get();
+    if (roster->currentAnimals >= roster->animalCapacity) {
+        if (fill) fill->SetFillAmount(1);
+        if (text) text->SetText("FULL");
+        return;
+    }
+    if (fill) fill->SetFillAmount(MathU::Remap(0, land->animalCooldown, 0, 1, land->animalTimer));
+    char buffer[3];
+    if (text) text->SetText(SpawnCountdownText(land->animalCooldown - land->animalTimer, buffer));
+}
+
+std::string_view SpawnCountdownText(float remainingSeconds, char (&buffer)[3]) {
+    // The seconds field of the remaining time: whole seconds, minutes dropped, two digits.
+    const long whole = static_cast<long>(std::fabs(remainingSeconds));
+    const int seconds = static_cast<int>(whole % 60);
+    buffer[0] = static_cast<char>('0' + seconds / 10);
+    buffer[1] = static_cast<char>('0' + seconds % 10);
+    if (remainingSeconds <= 1) return {buffer, 1};
+    const std::string_view field(buffer, 2);
+    const size_t first = field.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : field.substr(first);
+}
+
+void InGameUiManager::UnlockShop(int mergeIndex) {
+    if (mergeIndex > 2)
+        if (SceneObject* icon = shopIcon.Get()) icon->SetActive(true);
+}
+
+void InGameUiManager::CreateAnimalShopItem(int index) {
+    SceneObject* container = animalShopContainer.Get();
+    if (!container || !animalUiTemplate) return;
+    for (int i = 3; i <= index; ++i) {
+        const int sold = i - 3;
+        if (UiSpawnedItems.contains(sold)) continue;
+        SceneObject& row = GetScene().Instantiate(*animalUiTemplate, container);
+        if (ShopUIItem* item = row.GetComponentInChildren<ShopUIItem>(true)) item->Init(sold);
+        UiSpawnedItems[sold] = Handle<SceneObject>(&row);
+    }
+}
+
+void InGameUiManager::CheckForNewAnimal(int index) {
+    if (UiRect* panel = newAnimalRoot.Get()) panel->Object().SetActive(true);
+    if (SceneObject* container = animalContainer.Get(); container && container->ChildCount() > 0) {
+        SceneObject& turntable = *container->Child(0);
+        for (size_t i = 0; i < turntable.ChildCount(); ++i) turntable.Child(i)->SetActive(static_cast<int>(i) == index);
+    }
+    CreateAnimalShopItem(index);
+}
+
+void InGameUiManager::BumpOnTap() {
+    StopRoutine(buttonBumpRoutine);
+    buttonBumpRoutine = StartRoutine(ButtonBumpRoutine());
+}
+
+Routine InGameUiManager::ButtonBumpRoutine() {
+    constexpr float kDuration = 0.15f;
+    Handle<SceneObject> button = spawnButtonRoot;
+    if (!button) co_return;
+    button->SetLocalScale(initScale);
+    targetScale = initScale * 0.85f;
+    for (float t = 0; t < kDuration; t += Time().SmoothedDeltaTime()) {
+        if (!button) co_return;
+        button->SetLocalScale(func(initScale, targetScale, t / kDuration));
+        co_await NextFrame{};
+    }
+    if (button) button->SetLocalScale(initScale);
 }
 
 void InGameUiManager::UpdateResource(ResourceType type) {

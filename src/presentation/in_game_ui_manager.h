@@ -3,6 +3,7 @@
 // button with its countdown, the shop and the new-animal showcase. It reads the inventory, the
 // roster and the spawn timer; the only game state it touches is one clamp of the animal count.
 #include <map>
+#include <string_view>
 
 #include "economy/resource_type.h"
 #include "math/easing.h"
@@ -59,6 +60,14 @@ public:
     void UpdateAnimals();
     // Rewrites the counter of that resource from the inventory's balance.
     void UpdateResource(ResourceType type);
+    // Shows the shop icon once level index 3 is reached; it stays from then on.
+    void UnlockShop(int mergeIndex);
+    // Makes the shop rows up to the level reached: level k is sold once level k + 3 is reached.
+    void CreateAnimalShopItem(int index);
+    // Opens the showcase on the animal of that level.
+    void CheckForNewAnimal(int index);
+    // The spawn button's press animation, restarted by every tap.
+    void BumpOnTap();
     // Slide the spawn button out of the way (the shredder takes its place) and back.
     void HideButton();
     void ShowButton();
@@ -71,11 +80,19 @@ public:
 protected:
     void OnCreated() override;
     void OnFirstFrame() override;
+    void OnEveryFrame() override;
     void OnDestroyed() override;
 
 private:
+    void TurnTurntable();
+    void ShowSpawnProgress();
+    Routine ButtonBumpRoutine();
     Routine SlideRoutine(Vector3 from, Vector3 to, Vector3 end);
     Routine BumpRoutine(Handle<UiRect> target);
 };
+
+// The spawn button's countdown for that many remaining seconds: the seconds of the minute, without
+// leading zeros, and "0" in the last second.
+std::string_view SpawnCountdownText(float remainingSeconds, char (&buffer)[3]);
 
 }  // namespace mf

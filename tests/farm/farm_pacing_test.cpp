@@ -1,5 +1,5 @@
 // The climb of a new farm under a simple, patient player who plays only through the touch screen:
-// pop what has landed, merge any pair, and tap the spawn button when there is nothing else to do.
+// close a showcase, pop what has landed, merge any pair, and tap the spawn button when there is nothing else to do.
 // It checks that the farm's numbers make a steady climb: new levels keep coming in the first
 // minutes, coins flow, and the farm never jams.
 #include <cstdio>
@@ -21,10 +21,18 @@ class FarmPacingTest : public FarmTest {
 protected:
     static constexpr int kFramesBetweenGestures = 20;  // a third of a second: a brisk, human pace
 
-    // Where a finger can touch `object` without something else being in the way, if anywhere.
+    // Where a finger can touch `object` without something else being in the way, if anywhere: over
+    // its middle first, then its sides, as a player aims at what they can see of it.
     std::optional<Vector2> ClearPointOn(const SceneObject& object, float height) {
-        for (const float lift : {height, height * 0.5f, height * 1.5f}) {
-            const Vector2 point = ScreenPointOf(object.Position() + Vector3{0, lift, 0});
+        const Vector3 aims[] = {{0, height, 0},
+                                {0, height * 0.5f, 0},
+                                {0, height * 1.5f, 0},
+                                {0.12f, height * 0.5f, 0},
+                                {-0.12f, height * 0.5f, 0},
+                                {0, height * 0.5f, 0.12f},
+                                {0, height * 0.5f, -0.12f}};
+        for (const Vector3 aim : aims) {
+            const Vector2 point = ScreenPointOf(object.Position() + aim);
             const Ray ray = farm().cameraRig.camera->ScreenPointToRay(Vector3(point));
             RaycastHit hit;
             if (world().Physics().Raycast(ray, hit, 225, farm().input->interactableMask) && hit.Object() == &object)
@@ -67,6 +75,15 @@ protected:
         return false;
     }
 
+    // A new level opens the showcase over the farm; a player taps it away before playing on.
+    bool CloseTheShowcase() {
+        SceneObject& showcase = farm().hud.closeShowcase->Object();
+        if (!showcase.ActiveInHierarchy()) return false;
+        const Vector3 centre = showcase.GetComponent<UiRect>()->ScreenPosition();
+        Tap({centre.x, centre.y});
+        return true;
+    }
+
     void TapTheSpawnButton() {
         const Vector3 centre = farm().hud.spawnButton->Object().GetComponent<UiRect>()->ScreenPosition();
         Tap({centre.x, centre.y});
@@ -78,7 +95,7 @@ protected:
         const int gestures = static_cast<int>(seconds * 60 / kFramesBetweenGestures);
         for (int g = 0; g < gestures; ++g) {
             RunFrames(kFramesBetweenGestures);
-            if (!PopALandedBox() && !MergeAPair()) TapTheSpawnButton();
+            if (!CloseTheShowcase() && !PopALandedBox() && !MergeAPair()) TapTheSpawnButton();
             for (MergeAnimal* animal : All<MergeAnimal>())
                 reached.emplace(animal->MergeLevel(), static_cast<float>(g * kFramesBetweenGestures) / 60);
         }

@@ -2,11 +2,16 @@
 
 #include "animals/animal_box_container.h"
 #include "animals/merge_animal.h"
+#include "animals/shop_ui_item.h"
 #include "farm/farm_layers.h"
 #include "platform/collider.h"
 #include "platform/object_pool.h"
 #include "platform/renderers.h"
 #include "platform/text_label.h"
+#include "platform/ui_button.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_text.h"
 #include "platform/voxel_mesh.h"
 
 namespace mf::test {
@@ -16,6 +21,24 @@ BoxCollider& AddBoxCollider(SceneObject& object, Vector3 size) {
     BoxCollider& collider = object.AddComponent<BoxCollider>();
     collider.size = size;
     return collider;
+}
+
+IncrementalEquation FlatPrice(float price) {
+    IncrementalEquation equation;
+    equation.levelRange = {0, 1};
+    equation.valueRange = {price, price};
+    equation.levelRangeValuesCurve = KeyframeCurve::Linear(0, 0, 1, 1);
+    equation.xValue = 1;
+    return equation;
+}
+
+IncrementalEquation DoublingPrice(float first) {
+    IncrementalEquation equation;
+    equation.levelRange = {1, 2};
+    equation.valueRange = {first, first * 2};
+    equation.levelRangeValuesCurve = KeyframeCurve::Linear(0, 0, 1, 1);
+    equation.xValue = 2;
+    return equation;
 }
 
 }  // namespace
@@ -40,6 +63,20 @@ LandTemplates::LandTemplates(int animalLevels) {
         root.SetLocalRotation(Quaternion::Euler(0, 45, 0));
         root.AddComponent<LandEffectMarker>();
     };
+    shopRow.name = "Shop Row";
+    shopRow.build = [](SceneObject& root) {
+        Scene& scene = root.GetScene();
+        root.AddComponent<UiRect>();
+        ShopUIItem& item = root.AddComponent<ShopUIItem>();
+        item.animalIndexText = Handle<UiText>(&scene.CreateObject("Number", &root).AddComponent<UiText>());
+        item.animalName = Handle<UiText>(&scene.CreateObject("Name", &root).AddComponent<UiText>());
+        item.animalImage = Handle<UiImage>(&scene.CreateObject("Icon", &root).AddComponent<UiImage>());
+        SceneObject& button = scene.CreateObject("Buy", &root);
+        button.AddComponent<UiRect>().SetSize({200, 100});
+        button.AddComponent<UiImage>();
+        item.buyButton = Handle<UiButton>(&button.AddComponent<UiButton>());
+        item.costText = Handle<UiText>(&scene.CreateObject("Price", &button).AddComponent<UiText>());
+    };
     animals.resize(static_cast<size_t>(animalLevels));
     for (int level = 0; level < animalLevels; ++level) {
         animals[static_cast<size_t>(level)].name = "Animal " + std::to_string(level);
@@ -56,6 +93,7 @@ FarmRecipes LandTemplates::Recipes() {
     for (const Template& animal : animals) recipes.animals.push_back(&animal);
     recipes.box = &box;
     recipes.smoke = &smoke;
+    recipes.shopRow = &shopRow;
     recipes.resources = {&coins, &wood};
     return recipes;
 }
@@ -83,9 +121,12 @@ TestFarmOptions LandFarmLayout(const LandFarmOptions& options) {
     layout.pipe = options.withPipe;
     layout.pipePosition = options.pipePosition;
     const float cooldown = options.animalCooldown, timer = options.animalTimer;
-    layout.tune = [cooldown, timer](const farm_wiring::Managers& managers) {
+    const float tilePrice = options.tilePrice, basePrice = options.basePrice;
+    layout.tune = [cooldown, timer, tilePrice, basePrice](const farm_wiring::Managers& managers) {
         managers.tileManager->animalCooldown = cooldown;
         managers.tileManager->animalTimer = timer;
+        if (tilePrice > 0) managers.tileManager->tileCost = FlatPrice(tilePrice);
+        if (basePrice > 0) managers.mergeManager->cost = DoublingPrice(basePrice);
     };
     return layout;
 }

@@ -42,6 +42,10 @@ struct LandFarmOptions {
     float animalTimer = 0;
     bool withHud = true;
     bool withPipe = true;
+    // When set: the shop's base price of the first level, doubling with every level after it.
+    float basePrice = 0;
+    // When set: every land piece costs this much wood.
+    float tilePrice = 0;
 };
 
 // The recipes the farm instantiates and its balances. The fixture keeps them, so they outlive
@@ -51,6 +55,8 @@ struct LandTemplates {
     Template smoke;
     Template pop;
     std::vector<Template> animals;
+    // One shop row: a ShopUIItem with its buy button and texts.
+    Template shopRow;
     Vector3 smokeScale{0.4f, 0.4f, 0.4f};
     ResourceData coins{ResourceType::Coins};
     ResourceData wood{ResourceType::Wood};
@@ -68,7 +74,7 @@ TestFarmOptions LandFarmLayout(const LandFarmOptions& options);
 
 class LandFarmTest : public GameFixture {
 protected:
-    LandFarmTest() : templates_(3) {}
+    explicit LandFarmTest(int animalLevels = 3) : templates_(animalLevels) {}
 
     TestFarm& Build(LandFarmOptions options = {});
     // Ends the scene and builds the same farm again on the same store.

@@ -14,6 +14,9 @@
 #include "platform/renderers.h"
 #include "platform/scene.h"
 #include "platform/text_label.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect.h"
 #include "platform/ui_text.h"
 #include "platform/voxel_mesh.h"
 #include "presentation/in_game_ui_manager.h"
@@ -123,9 +126,44 @@ void BuildManagers(Scene& scene, const FarmRecipes& recipes, const TestFarmOptio
     static_cast<farm_wiring::Managers&>(farm) = managers;
 }
 
-void BuildHud(Scene& scene, TestFarm& farm) {
+void BuildSpawnButton(Scene& scene, SceneObject& canvas, InGameUiManager& hud, TestFarm& farm) {
+    farm.spawnButton = &scene.CreateObject("SpawnButton", &canvas);
+    farm.spawnButton->AddComponent<UiRect>();
+    farm.spawnButton->SetLocalPosition({0, InGameUiManager::kSlideDistance, 0});
+    hud.spawnButtonRoot = Handle<SceneObject>(farm.spawnButton);
+    farm.spawnText = &scene.CreateObject("SpawnText", farm.spawnButton).AddComponent<UiText>();
+    hud.spawnButtonText = Handle<UiText>(farm.spawnText);
+    farm.spawnFill = &scene.CreateObject("SpawnFill", farm.spawnButton).AddComponent<UiImage>();
+    hud.spawnImageFill = Handle<UiImage>(farm.spawnFill);
+}
+
+void BuildShopAndShowcase(Scene& scene, SceneObject& canvas, const FarmRecipes& recipes, InGameUiManager& hud,
+                          TestFarm& farm) {
+    farm.shopIcon = &scene.CreateObject("ShopIcon", &canvas, false);
+    hud.shopIcon = Handle<SceneObject>(farm.shopIcon);
+    farm.shopRows = &scene.CreateObject("ShopRows", &canvas);
+    farm.shopRows->AddComponent<UiRect>();
+    hud.animalShopContainer = Handle<SceneObject>(farm.shopRows);
+    hud.animalUiTemplate = recipes.shopRow;
+
+    farm.showcase = &scene.CreateObject("NewAnimal", &canvas, false);
+    hud.newAnimalRoot = Handle<UiRect>(&farm.showcase->AddComponent<UiRect>());
+    SceneObject& container = scene.CreateObject("Showcase");
+    farm.turntable = &scene.CreateObject("Turntable", &container);
+    for (size_t level = 0; level < recipes.animals.size(); ++level)
+        scene.CreateObject("Shown " + std::to_string(level), farm.turntable, false);
+    hud.animalContainer = Handle<SceneObject>(&container);
+}
+
+void BuildHud(Scene& scene, const FarmRecipes& recipes, TestFarm& farm) {
     SceneObject& object = scene.CreateObject("Hud", nullptr, false);
+    object.AddComponent<UiCanvas>(Vector2{1080, 1920}, 0.5f);
     InGameUiManager& hud = object.AddComponent<InGameUiManager>();
+    BuildSpawnButton(scene, object, hud, farm);
+    BuildShopAndShowcase(scene, object, recipes, hud, farm);
+    farm.woodIcon = &scene.CreateObject("WoodIcon", &object).AddComponent<UiRect>();
+    hud.woodIcon = Handle<UiRect>(farm.woodIcon);
+    hud.woodIconRectTransform = Handle<UiRect>(farm.woodIcon);
     farm.coinCount = &scene.CreateObject("CoinCount", &object).AddComponent<UiText>();
     farm.woodCount = &scene.CreateObject("WoodCount", &object).AddComponent<UiText>();
     farm.animalCount = &scene.CreateObject("AnimalCount", &object).AddComponent<UiText>();
@@ -159,7 +197,7 @@ TestFarm BuildTestFarm(Scene& scene, const FarmRecipes& recipes, const TestFarmO
     if (options.dragPlane) BuildDragPlane(scene, farm);
     BuildTiles(scene, options, farm);
     BuildManagers(scene, recipes, options, farm);
-    if (options.hud) BuildHud(scene, farm);
+    if (options.hud) BuildHud(scene, recipes, farm);
     if (options.pipe) BuildPipe(scene, options.pipePosition, farm);
     return farm;
 }

@@ -30,6 +30,8 @@ class MergeAnimal;
 class PipeAnim;
 class Scene;
 class SceneObject;
+class UiImage;
+class UiRect;
 class UiText;
 class UnlockableTile;
 
@@ -41,6 +43,7 @@ struct FarmRecipes {
     const Template* box = nullptr;
     const Template* smoke = nullptr;
     const Template* highlight = nullptr;
+    const Template* shopRow = nullptr;  // one row of the HUD's shop
     std::vector<ResourceData*> resources;
 };
 
@@ -71,7 +74,9 @@ struct TestFarmOptions {
     TestCamera camera;
     Vector3 camBounds{200, 0, 200};  // where the camera may roam around the origin
     bool dragPlane = true;           // every farm has one: a dragged animal follows it
-    bool hud = false;                // the HUD manager with its coin, wood and animal counters
+    // The HUD manager with its coin, wood and animal counters, the spawn button, the wood icon, the
+    // shop (icon and rows) and the showcase with a turntable of one model per animal level.
+    bool hud = false;
     bool pipe = false;
     Vector3 pipePosition;
     // Sets the managers' tuning before they start.
@@ -94,6 +99,14 @@ struct TestFarm : farm_wiring::Managers {
     UiText* coinCount = nullptr;
     UiText* woodCount = nullptr;
     UiText* animalCount = nullptr;
+    SceneObject* spawnButton = nullptr;
+    UiText* spawnText = nullptr;
+    UiImage* spawnFill = nullptr;
+    UiRect* woodIcon = nullptr;
+    SceneObject* shopIcon = nullptr;
+    SceneObject* shopRows = nullptr;
+    SceneObject* showcase = nullptr;
+    SceneObject* turntable = nullptr;
     PipeAnim* pipe = nullptr;
     BulgeModifier* bulge = nullptr;
 
