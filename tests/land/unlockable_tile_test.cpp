@@ -15,7 +15,7 @@ namespace {
 class UnlockableTileTest : public LandFarmTest {
 protected:
     // A farm of one starting tile and two pieces of `blocks` blocks, 10 wood a block.
-    LandFarm& BuildWithBlocks(int blocks, float spacing = 3) {
+    TestFarm& BuildWithBlocks(int blocks, float spacing = 3) {
         LandFarmOptions options;
         options.tiles = {{}, {TileType::Animal, false, 5, blocks}, {TileType::Animal, false, 5, blocks}};
         options.tilePrice = 10.0f * static_cast<float>(blocks);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "animals/shop_ui_item.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect.h"
 #include "support/expect_near.h"
 #include "support/land_test_farm.h"
 
