@@ -4,9 +4,9 @@
 
 #include "animals/merge_manager.h"
 #include "economy/inventory_manager.h"
+#include "economy/resource_data.h"
 #include "economy/save_keys.h"
 #include "economy/saved_state_reader.h"
-#include "economy/resource_data.h"
 #include "land/tile_manager.h"
 #include "platform/debug_log.h"
 #include "platform/preferences_store.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "economy/saved_state_reader.h"
 #include "economy/inventory_manager.h"
 #include "economy/ppfs.h"
 #include "economy/resource.h"
+#include "economy/saved_state_reader.h"
 #include "land/tile.h"
 #include "land/tile_manager.h"
 #include "math/math_u_canvas.h"

@@ -135,7 +135,8 @@ TEST_F(UnlockableTileTest, WithTooLittleWoodTheTickFailsButTheRampMovesOn) {
     HoldAndRecordTicks(Offered(), 0.5f);
     EXPECT_EQ(Offered().lastBuildIndex, 0) << "two blocks' worth asked, fifteen wood held";
     EXPECT_DOUBLE_EQ(Wood(), 15);
-    EXPECT_FALSE(store().HasKey(Offered().KeyFor(UnlockableTile::_LAST_BUILD_INDEX))) << "a refused tick saves nothing";
+    EXPECT_FALSE(store().HasKey(Offered().KeyFor(UnlockableTile::LAST_BUILD_INDEX_SUFFIX)))
+        << "a refused tick saves nothing";
     farm.inventory->AddResource(ResourceType::Wood, BigAmount(100));
     const std::vector<int> ticks = HoldAndRecordTicks(Offered(), 0.5f);
     ASSERT_FALSE(ticks.empty());
