@@ -24,9 +24,9 @@ void Autoplayer::Step() {
     if (lead == TutorialFollower::Lead::Busy) return;
     if (++idleFrames_ < kFramesBetweenGestures) return;
     idleFrames_ = 0;
-    if (StartTapOnBox()) return;
+    if (CloseTheShowcase() || ContinueShopping() || StartTapOnBox()) return;
     if (lead == TutorialFollower::Lead::Waiting) return;
-    if (StartTreePull() || StartMergeDrag()) return;
+    if (StartHoldOnLand() || StartTreePull() || StartMergeDrag() || StartShopping()) return;
     PressSpawnButton();
 }
 
@@ -108,11 +108,15 @@ void Autoplayer::ContinueGesture() {
         ContinueTreePull();
         return;
     }
-    if (gesture_ == Gesture::Tap) {
+    if (gesture_ == Gesture::Hold) {
+        ContinueHold();
+        return;
+    }
+    if (gesture_ == Gesture::Tap || gesture_ == Gesture::UiTap) {
         if (gestureFrame_ >= kFrameOfTapRelease) {
             touch.Release(0, fromPixel_);
+            if (gesture_ == Gesture::Tap) ++taps_;
             gesture_ = Gesture::None;
-            ++taps_;
         }
         return;
     }
@@ -125,8 +129,8 @@ void Autoplayer::ContinueGesture() {
         return;
     }
     touch.Release(0, toPixel_);
+    if (gesture_ == Gesture::Drag) ++drags_;
     gesture_ = Gesture::None;
-    ++drags_;
 }
 
 }  // namespace mf::app

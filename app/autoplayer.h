@@ -1,7 +1,9 @@
 #pragma once
 // A simple player for demos, smoke runs and benchmarks. It plays only through the doors a person
 // has: it presses the spawn button's action, and it taps boxes, drags animals and pulls trees into
-// the shredder with scripted fingers at the points where the camera shows them.
+// the shredder with scripted fingers at the points where the camera shows them. It taps the
+// new-animal showcase away, holds a finger on the land piece on offer once it has the wood, and
+// buys animals in the shop through its buttons when it has the coins and the room.
 #include "app/tutorial_follower.h"
 #include "platform/handle.h"
 #include "platform/vector.h"
@@ -10,6 +12,7 @@ namespace mf {
 class GameWorld;
 class SceneObject;
 class TreeStretch;
+class ShopList;
 }  // namespace mf
 
 namespace mf::app {
@@ -24,9 +27,24 @@ public:
     int DragsDone() const { return drags_; }
     int TreesShredded() const { return trees_; }
     int TutorialMovesDone() const { return tutorial_.MovesDone(); }
+    int LandHoldsDone() const { return landHolds_; }
+    int ShopTapsDone() const { return shopTaps_; }
 
 private:
-    enum class Gesture { None, Tap, Drag, TreePull };
+    // Tap: a box. UiTap: a HUD button. Drag: an animal onto its partner. Swipe: a list scrolled.
+    // Hold: a finger kept on the land piece on offer. TreePull: a tree pulled and carried.
+    enum class Gesture { None, Tap, UiTap, Drag, Swipe, Hold, TreePull };
+    // Land and shop, in their own file (autoplayer_land_shop.cpp).
+    bool CloseTheShowcase();
+    bool StartHoldOnLand();
+    void ContinueHold();
+    // The shop's panel, if the farm has one.
+    ShopList* Shop() const;
+    // Opens the shop when something is worth buying.
+    bool StartShopping();
+    // With the shop open: buys the best row (scrolling to it), or closes the shop.
+    bool ContinueShopping();
+    bool TapButton(const SceneObject& button);
     bool StartTapOnBox();
     bool StartMergeDrag();
     // A tree that can be pulled and that a finger can reach: pulled to the top, carried to the
@@ -54,6 +72,8 @@ private:
     int taps_ = 0, drags_ = 0, trees_ = 0;
     Handle<TreeStretch> tree_;
     int pluckedFrame_ = -1;
+    int landHolds_ = 0, shopTaps_ = 0;
+    Handle<SceneObject> heldPiece_;
 };
 
 }  // namespace mf::app

@@ -8,14 +8,17 @@
 
 #include "animals/merge_animal.h"
 #include "animals/merge_manager.h"
+#include "animals/shop_ui_item.h"
 #include "economy/inventory_manager.h"
 #include "farm/default_farm.h"
 #include "land/idle_building.h"
 #include "land/tile.h"
 #include "land/tile_manager.h"
+#include "land/unlockable_tile.h"
 #include "platform/game_world.h"
 #include "platform/save_location.h"
 #include "platform/sqlite_preferences_store.h"
+#include "presentation/in_game_ui_manager.h"
 #include "trees/tree_stretch.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -63,7 +66,27 @@ std::string TutorialLine() {
     return out.str();
 }
 
+// Pieces whose saved state says bought: the starting tiles have none of their own to buy.
+int LandPiecesBoughtOn(const Farm& farm) {
+    int bought = 0;
+    for (size_t i = 0; i < farm.land.pieces.size(); ++i)
+        bought += farm.land.pieces[i]->isUnlocked && !farm_layout::kLandPlan[i].starting;
+    return bought;
+}
+
+// Every purchase the shop's rows have counted, this session's and earlier ones'.
+int ShopPurchasesOfTheShop() {
+    int purchases = 0;
+    if (const InGameUiManager* hud = InGameUiManager::Active.Get())
+        for (const auto& [level, row] : hud->UiSpawnedItems)
+            if (const ShopUIItem* item = row ? row->GetComponent<ShopUIItem>() : nullptr) purchases += item->buyIndex;
+    return purchases;
+}
+
 }  // namespace
+
+int GameSession::LandPiecesBought() const { return farm_ ? LandPiecesBoughtOn(*farm_) : 0; }
+int GameSession::ShopPurchases() const { return ShopPurchasesOfTheShop(); }
 
 std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::string& error) {
     std::unique_ptr<GameSession> session(new GameSession());
@@ -151,6 +174,8 @@ std::string GameSession::Summary() {
     out << "trees shredded: " << treesShredded_ << " (" << BigAmount(woodFromTrees_).Text("F2").View()
         << " wood from trees)\n";
     out << TutorialLine() << "\n";
+    out << "land pieces bought: " << LandPiecesBought() << "\n";
+    out << "shop purchases: " << ShopPurchases() << "\n";
     out << "buildings paid: " << buildingCoins_.ToString("F2") << " coins, " << buildingWood_.ToString("F2")
         << " wood in " << buildingPayouts_ << " payouts\n";
     return out.str();

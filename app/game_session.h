@@ -31,6 +31,9 @@ public:
 
     // Coins, wood, animals by level, tiles unlocked, what the buildings paid: one line each.
     std::string Summary();
+    // Land pieces bought and animals bought in the shop, over the whole game so far.
+    int LandPiecesBought() const;
+    int ShopPurchases() const;
     // A short line for progress reports during long runs.
     std::string ProgressLine();
     // Quits the scene so every owner saves, and commits the store.

@@ -45,8 +45,11 @@ int RunHeadless(const Options& options) {
                 session->SavePath().string().c_str());
     std::fputs(session->Summary().c_str(), stdout);
     if (player)
-        std::printf("autoplay: %d taps on boxes, %d drags, %d trees shredded, %d moves in the tutorial\n",
-                    player->TapsDone(), player->DragsDone(), player->TreesShredded(), player->TutorialMovesDone());
+        std::printf(
+            "autoplay: %d taps on boxes, %d drags, %d trees shredded, %d moves in the tutorial, %d holds on land, "
+            "%d taps in the shop\n",
+            player->TapsDone(), player->DragsDone(), player->TreesShredded(), player->TutorialMovesDone(),
+            player->LandHoldsDone(), player->ShopTapsDone());
     return 0;
 }
 

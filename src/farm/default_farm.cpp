@@ -7,6 +7,7 @@
 #include "farm/farm_animal_models.h"
 #include "farm/farm_layers.h"
 #include "farm/farm_models.h"
+#include "farm/farm_shop.h"
 #include "farm/farm_touch_hand.h"
 #include "farm/farm_tuning.h"
 #include "farm/farm_tutorial.h"
@@ -99,6 +100,7 @@ void WireHud(Farm& farm) {
     SceneObject* shopPanel = hud.shopPanel;
     hud.shopButton->OnClick.Add(&farm,
                                 std::function<void()>([shopPanel] { shopPanel->SetActive(!shopPanel->ActiveSelf()); }));
+    hud.closeShop->OnClick.Add(&farm, std::function<void()>([shopPanel] { shopPanel->SetActive(false); }));
     const farm_layout::FarmShowcase showcase = farm.showcase;
     InGameUiManager* manager = hud.manager;
     hud.closeShowcase->OnClick.Add(&farm, std::function<void()>([showcase, manager] {
@@ -141,6 +143,8 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
     // The managers, in the order they must start (see the header).
     AddManagers(scene, *farm);
     farm->hud = BuildFarmHud(scene, farm->icons, *farm->showcase.root);
+    farm->shopRow = farm_shop::ShopRowTemplate(farm->icons);
+    farm->hud.manager->animalUiTemplate = &farm->shopRow;
     WireHud(*farm);
     farm->tutorial =
         BuildFarmTutorial(scene, farm->icons, farm->hud, farm->land, farm->cameraRig, farm->shredder).manager;

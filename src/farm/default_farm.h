@@ -37,6 +37,7 @@ struct Farm : farm_wiring::Managers {
     farm_icons::FarmIcons icons;
     FarmTemplates templates;
     farm_trees::TreeKit trees;
+    Template shopRow;  // one row of the HUD's animal shop
 
     // What was built, for the program and the tests.
     farm_layout::FarmCameraRig cameraRig;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "farm/farm_icons.h"
+#include "farm/farm_shop.h"
 #include "platform/scene.h"
 #include "platform/ui_button.h"
 #include "platform/ui_canvas.h"
@@ -124,25 +125,6 @@ void BuildSpawnButton(Scene& scene, SceneObject& canvas, const FarmIcons& icons,
         Handle<UiText>(&AddText(scene, "Spawn Countdown", base.Object(), Centred({0, -62}, {220, 70}), "", 56));
 }
 
-void BuildShop(Scene& scene, SceneObject& canvas, const FarmIcons& icons, InGameUiManager& hud, FarmHud& out) {
-    UiImage& button = AddImage(scene, "Shop Button", canvas, Corner({1, 0}, {-40, 250}, {176, 176}),
-                               Color::Hex(0x2EC4B6), icons.coinSet, farm_icons::kDisc);
-    button.Object().SetActive(false);
-    out.shopButton = &button.Object().AddComponent<UiButton>();
-    AddImage(scene, "Shop Icon", button.Object(), Centred({0, 6}, {112, 112}), Color::White(), icons.coinSet,
-             farm_icons::kShop)
-        .raycastTarget = false;
-    hud.shopIcon = Handle<SceneObject>(&button.Object());
-
-    UiImage& panel = AddImage(scene, "Shop Panel", canvas, Centred({0, 80}, {920, 1100}), Color::Hex(0x2E3A59, 0.94f),
-                              icons.coinSet, farm_icons::kPanel);
-    AddText(scene, "Shop Title", panel.Object(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {0, 100}}, "SHOP", 80);
-    hud.animalShopContainer = Handle<SceneObject>(
-        &AddRect(scene, "Shop Items", panel.Object(), {{0, 0}, {1, 1}, {0.5f, 1}, {0, -160}, {-60, -200}}).Object());
-    panel.Object().SetActive(false);
-    out.shopPanel = &panel.Object();
-}
-
 void BuildShowcasePanel(Scene& scene, SceneObject& canvas, SceneObject& showcase, InGameUiManager& hud, FarmHud& out) {
     hud.animalContainer = Handle<SceneObject>(&showcase);
     // The panel covers the screen to take the closing tap, but draws only its banner and texts:
@@ -175,7 +157,7 @@ FarmHud BuildFarmHud(Scene& scene, const FarmIcons& icons, SceneObject& showcase
     out.manager = &hud;
     BuildCounters(scene, canvas, icons, hud);
     BuildSpawnButton(scene, canvas, icons, hud, out);
-    BuildShop(scene, canvas, icons, hud, out);
+    farm_shop::BuildShop(scene, canvas, icons, hud, out);
     BuildShowcasePanel(scene, canvas, showcase, hud, out);
     canvas.SetActive(true);
     return out;

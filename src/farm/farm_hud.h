@@ -10,6 +10,7 @@ namespace mf {
 class InGameUiManager;
 class Scene;
 class SceneObject;
+class ShopList;
 class UiButton;
 class UiText;
 
@@ -21,6 +22,8 @@ struct FarmHud {
     InGameUiManager* manager = nullptr;
     UiButton* spawnButton = nullptr;
     UiButton* shopButton = nullptr;
+    UiButton* closeShop = nullptr;
+    ShopList* shopList = nullptr;
     UiButton* closeShowcase = nullptr;
     UiText* showcaseName = nullptr;
     SceneObject* shopPanel = nullptr;

@@ -111,6 +111,13 @@ void UiSystem::FingerPressed(const Finger& finger) {
         }
 }
 
+void UiSystem::CancelPress(int fingerIndex) {
+    Press* press = FindPress(fingerIndex);
+    if (!press) return;
+    if (UiButton* pressed = press->button.Get()) --pressed->pressCount_;
+    *press = {};
+}
+
 void UiSystem::FingerLifted(const Finger& finger) {
     Press* press = FindPress(finger.index);
     if (!press) return;

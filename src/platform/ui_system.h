@@ -40,6 +40,9 @@ public:
 
     void FingerPressed(const Finger& finger);
     void FingerLifted(const Finger& finger);
+    // Lets go of the button a finger holds without clicking it: the finger turned out to be
+    // scrolling a list, not pressing.
+    void CancelPress(int fingerIndex);
 
 private:
     struct Press {
