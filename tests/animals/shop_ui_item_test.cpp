@@ -1,8 +1,9 @@
 // A shop row sells its animal through its buy button: the price rises by a quarter with every
 // purchase, the count survives a restart, and coins are only ever taken for a box on the farm.
+#include "animals/shop_ui_item.h"
+
 #include <gtest/gtest.h>
 
-#include "animals/shop_ui_item.h"
 #include "economy/save_keys.h"
 #include "platform/debug_log.h"
 #include "platform/ui_button.h"

@@ -111,14 +111,15 @@ TEST_F(TutorialFlowTest, HolesStayOnTheirAnimalsWhileTheCameraPans) {
             EXPECT_NEAR(Vector2::Distance(ScreenOf(hole), {seen.x, seen.y}), 0, 1.0f);
         }
     };
-    // A drag across empty ground pans the view; the holes are placed after the camera moves.
+    // A drag across empty ground pans the view; the holes are placed after the camera moves. The
+    // far side of the farm: the land on offer, which a finger would grab, lies beside the animals.
     const Vector3 before = farm().cameraRig.rig->Position();
-    const Vector2 start{scene().Screen().width * 0.85f, scene().Screen().height * 0.35f};
+    const Vector2 start{scene().Screen().width * 0.3f, scene().Screen().height * 0.7f};
     FingerDown(start);
     RunFrames(1);
     ASSERT_EQ(farm().input->CurrentInteractable(), nullptr);
     for (int i = 1; i <= 20; ++i) {
-        FingerMove(start + Vector2{-12.0f * i, 6.0f * i});
+        FingerMove(start + Vector2{12.0f * i, 6.0f * i});
         RunFrames(1);
         expectOnTheirAnimals();
     }
