@@ -8,6 +8,8 @@
 #include "land/tile_manager.h"
 #include "platform/mesh.h"
 #include "platform/renderers.h"
+#include "platform/ui_rect.h"
+#include "presentation/in_game_ui_manager.h"
 
 namespace mf::test {
 namespace {
@@ -72,6 +74,8 @@ TEST_F(FarmTouchTest, ATouchOnOrJustBesideAnAnimalGrabsIt) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.where);
         MergeAnimal& animal = PlaceAnimal(c.level, {0, 0, 0});
         RunSeconds(1);  // grown in
+        // A level seen for the first time opens the showcase over the farm; the player closes it.
+        farm().hud.manager->newAnimalRoot->Object().SetActive(false);
         const ScreenBox seen = SeenOf(animal);
         const Vector2 middle = (seen.low + seen.high) * 0.5f, half = (seen.high - seen.low) * 0.5f;
         // Three millimetres past the model's edge: where a thumb lands that aimed at it.
