@@ -111,10 +111,11 @@ TEST_F(TutorialFlowTest, HolesStayOnTheirAnimalsWhileTheCameraPans) {
             EXPECT_NEAR(Vector2::Distance(ScreenOf(hole), {seen.x, seen.y}), 0, 1.0f);
         }
     };
-    // A drag across empty ground pans the view; the holes are placed after the camera moves. The
-    // far side of the farm: the land on offer, which a finger would grab, lies beside the animals.
+    // A drag across empty ground pans the view; the holes are placed after the camera moves. It
+    // starts on the wild ground left of the animals: the land on offer (right of them) and the
+    // trees would take the finger.
     const Vector3 before = farm().cameraRig.rig->Position();
-    const Vector2 start{scene().Screen().width * 0.3f, scene().Screen().height * 0.7f};
+    const Vector2 start = ScreenPointOf(farm_layout::PlotCentre(-1, 0) + Vector3{-0.5f, 0, 0});
     FingerDown(start);
     RunFrames(1);
     ASSERT_EQ(farm().input->CurrentInteractable(), nullptr);
