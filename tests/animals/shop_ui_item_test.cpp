@@ -49,7 +49,7 @@ TEST_F(ShopUIItemTest, EachPurchaseDropsABoxAndCostsAQuarterMoreThanTheLast) {
         RunSeconds(0.2f);  // past the haptics' gate, so every purchase is felt
     }
     EXPECT_EQ(Boxes().size(), 3u);
-    EXPECT_EQ(farm.roster->currentAnimals, 3);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 3);
     EXPECT_EQ(chick.buyIndex, 3);
     EXPECT_EQ(Row(1).buyIndex, 0) << "each animal keeps its own count";
     EXPECT_EQ(haptics().CountOf(HapticKind::MediumImpact), 3u);
@@ -71,12 +71,12 @@ TEST_F(ShopUIItemTest, PurchaseCountsAndPricesSurviveARestart) {
 TEST_F(ShopUIItemTest, APurchaseTheFarmCannotTakeKeepsTheCoins) {
     BuildShop();
     farm.inventory->AddResource(ResourceType::Coins, BigAmount(1000));
-    farm.roster->currentAnimals = farm.roster->animalCapacity;
+    farm.mergeManager->currentAnimals = farm.mergeManager->animalCapacity;
     RunFrames(1);
     EXPECT_FALSE(Row(0).buyButton->interactable) << "off on a full farm, whatever the coins";
     Row(0).Buy();  // a click that slipped in before the button went off
     EXPECT_DOUBLE_EQ(Coins(), 1000);
-    farm.roster->currentAnimals -= 1;  // a merge frees a place
+    farm.mergeManager->currentAnimals -= 1;  // a merge frees a place
     RunFrames(1);
     EXPECT_TRUE(Row(0).buyButton->interactable);
 

@@ -96,7 +96,7 @@ TEST_F(UnlockableTileTest, AReleasedPieceComesBackHalfBuiltAndTheRestUnlocksIt) 
     EXPECT_NEAR(Wood(), 950, 1e-3);
     for (size_t i = 0; i < 18; ++i) EXPECT_EQ(Offered().rootObject->Child(i)->ActiveSelf(), i < 5) << "block " << i;
     EXPECT_EQ(Offered().tilecostText->Text(), "130\n<sprite=0>");
-    EXPECT_EQ(farm.roster->animalCapacity, 5);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 5);
 
     Press(Offered());
     HoldAndRecordTicks(Offered(), 3);
@@ -105,7 +105,7 @@ TEST_F(UnlockableTileTest, AReleasedPieceComesBackHalfBuiltAndTheRestUnlocksIt) 
     EXPECT_TRUE(Offered().isUnlocked);
     // 2, 3, 4 and 5 blocks paid for the 13 left: the last tick is charged in full.
     EXPECT_NEAR(Wood(), 810, 1e-3);
-    EXPECT_EQ(farm.roster->animalCapacity, 10);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 10);
     EXPECT_TRUE(farm.tiles[1]->Object().ActiveSelf());
     EXPECT_FALSE(Offered().rootObject->ActiveSelf()) << "the stack of blocks shrinks away";
     EXPECT_TRUE(farm.pieces[2]->interactionCollider->IsEnabled()) << "the next piece is offered";
@@ -125,7 +125,7 @@ TEST_F(UnlockableTileTest, AReleasedPieceComesBackHalfBuiltAndTheRestUnlocksIt) 
     EXPECT_TRUE(Offered().isUnlocked);
     EXPECT_TRUE(farm.tiles[1]->Object().ActiveSelf());
     EXPECT_FALSE(Offered().interactionCollider->IsEnabled());
-    EXPECT_EQ(farm.roster->animalCapacity, 10);
+    EXPECT_EQ(farm.mergeManager->animalCapacity, 10);
 }
 
 TEST_F(UnlockableTileTest, WithTooLittleWoodTheTickFailsButTheRampMovesOn) {

@@ -31,8 +31,8 @@ class InGameUiManagerTest : public LandFarmTest {
 protected:
     InGameUiManagerTest() : LandFarmTest(8) {}
     void SpawnLevel(int level) {
-        farm.roster->currentAnimals += 1;
-        farm.roster->SpawnAnimal(level, farm.tiles[0], farm.tiles[0]->Object().Position(), 0);
+        farm.mergeManager->currentAnimals += 1;
+        farm.mergeManager->SpawnAnimal(level, farm.tiles[0], farm.tiles[0]->Object().Position(), 0);
     }
     std::vector<ShopUIItem*> Rows() {
         std::vector<ShopUIItem*> rows;
@@ -55,13 +55,13 @@ TEST_F(InGameUiManagerTest, TheSpawnButtonFollowsTheTimerAndShowsFullOnAFullFarm
     EXPECT_NEAR(farm.spawnFill->FillAmount(), 0.95f, 1e-5f);
     EXPECT_EQ(farm.spawnText->Text(), "0");
 
-    farm.roster->currentAnimals = farm.roster->animalCapacity;
+    farm.mergeManager->currentAnimals = farm.mergeManager->animalCapacity;
     farm.tileManager->animalTimer = 1;
     RunFrames(1);
     EXPECT_EQ(farm.spawnText->Text(), "FULL");
     EXPECT_EQ(farm.spawnFill->FillAmount(), 1) << "whatever the timer";
 
-    farm.roster->currentAnimals -= 1;  // a merge frees a place
+    farm.mergeManager->currentAnimals -= 1;  // a merge frees a place
     RunFrames(1);
     EXPECT_EQ(farm.spawnText->Text(), "9");
 }
