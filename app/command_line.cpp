@@ -171,7 +171,8 @@ std::string HelpText() {
            "animal onto one of its level to merge them; drag the ground to look around; the mouse\n"
            "wheel or a trackpad pinch zooms; key A adds resources (a designer's shortcut).\n"
            "\n"
-           "Exit codes: 0 done, 1 the game could not run (for example no display), 2 bad command line.\n";
+           "Exit codes: 0 done, 1 the game could not run (for example no display, or the save is in use by\n"
+           "another game), 2 bad command line.\n";
 }
 
 }  // namespace mf::app

@@ -30,9 +30,10 @@ namespace {
 class GameSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test: CTest runs the tests of this file side by side.
+        // One folder per test and process: CTest runs these side by side, and so may other checkouts.
         folder_ = std::filesystem::temp_directory_path() /
-                  ("mergefarm_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("mergefarm_session_" + std::to_string(getpid()) + "_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         options_.savePath = (folder_ / "save.db").string();
         options_.seed = 5;
