@@ -37,6 +37,8 @@ private:
     // Land and shop, in their own file (autoplayer_land_shop.cpp).
     bool CloseTheShowcase();
     bool StartHoldOnLand();
+    // A swipe across open ground that brings a point of the farm towards the middle of the view.
+    bool PanTowards(Vector3 target);
     void ContinueHold();
     // The shop's panel, if the farm has one.
     ShopList* Shop() const;

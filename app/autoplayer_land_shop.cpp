@@ -7,14 +7,17 @@
 #include "app/autoplayer.h"
 #include "economy/inventory_manager.h"
 #include "farm/shop_list.h"
+#include "input/input_manager.h"
 #include "land/tile.h"
 #include "land/tile_manager.h"
 #include "land/unlockable_tile.h"
+#include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/game_world.h"
 #include "platform/touch.h"
 #include "platform/ui_button.h"
 #include "platform/ui_rect.h"
+#include "platform/ui_system.h"
 #include "presentation/in_game_ui_manager.h"
 
 namespace mf::app {
@@ -83,12 +86,39 @@ bool Autoplayer::CloseTheShowcase() {
     return true;
 }
 
+bool Autoplayer::PanTowards(Vector3 target) {
+    const Camera* camera = Camera::Main(world_.GetScene());
+    UiSystem* ui = world_.GetScene().Service<UiSystem>();
+    InputManager* input = InputManager::Active.Get();
+    if (!camera || !input) return false;
+    const Vector2 size{static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())};
+    const Vector3 seen = camera->WorldToScreenPoint(target);
+    Vector2 towards = size * 0.5f - Vector2{seen.x, seen.y};
+    if (seen.z <= 0 || towards.Magnitude() < 1) return false;
+    // The ground follows the finger: a swipe from the target's side towards the middle brings it in.
+    towards = towards.Normalized() * (size.y * 0.3f);
+    static constexpr Vector2 kStarts[] = {{0.5f, 0.5f}, {0.5f, 0.35f}, {0.5f, 0.65f}, {0.3f, 0.5f}, {0.7f, 0.5f},
+                                          {0.3f, 0.3f}, {0.7f, 0.7f},  {0.3f, 0.7f},  {0.7f, 0.3f}};
+    for (const Vector2 start : kStarts) {
+        const Vector2 from{size.x * start.x - towards.x * 0.5f, size.y * start.y - towards.y * 0.5f};
+        if (ui && ui->IsOverUi(from)) continue;
+        const Ray ray = camera->ScreenPointToRay({from.x, from.y, 0});
+        if (world_.Physics().Raycast(ray, 225, input->interactableMask)) continue;  // it would grab, not pan
+        fromPixel_ = from;
+        toPixel_ = from + towards;
+        to_ = {};
+        Begin(Gesture::Swipe);
+        return true;
+    }
+    return false;
+}
+
 bool Autoplayer::StartHoldOnLand() {
     UnlockableTile* piece = OfferedPiece();
     if (!piece) return false;
     // Holding pays in ticks; a player starts once the wood covers what is left of the price.
     if (WoodHeld() < piece->tileCost - piece->curGiven) return false;
-    if (!TouchPointOn(piece->Object(), fromPixel_)) return false;
+    if (!TouchPointOn(piece->Object(), fromPixel_)) return PanTowards(piece->Object().Position());
     heldPiece_ = Handle<SceneObject>(&piece->Object());
     Begin(Gesture::Hold);
     ++landHolds_;

@@ -15,6 +15,7 @@
 #include "land/tile.h"
 #include "land/tile_manager.h"
 #include "land/unlockable_tile.h"
+#include "platform/frame_time.h"
 #include "platform/game_world.h"
 #include "platform/save_location.h"
 #include "platform/sqlite_preferences_store.h"
@@ -114,6 +115,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     session->world_->SetCommitClock(WallClockSeconds);
     session->farm_ = BuildDefaultFarm(*session->world_);
     session->CountShreddedTrees();
+    session->TimeMilestones();
     for (IdleBuilding* building : session->farm_->buildings.buildings)
         building->OnPaidOut.Add(session.get(), &GameSession::CountBuildingPayout);
     return session;
@@ -130,6 +132,16 @@ void GameSession::Quit() {
     if (quit_ || !world_) return;
     quit_ = true;
     world_->GetScene().Quit();
+}
+
+// When the farm last grew: a new level reached, a land piece bought. A run long enough to outlast
+// both shows it has reached the end of what there is to do.
+void GameSession::TimeMilestones() {
+    const Scene& scene = world_->GetScene();
+    farm_->mergeManager->OnNewAnimalUnlocked.Add(
+        this, std::function<void(int)>([this, &scene](int) { lastNewLevelAt_ = scene.Time().Time(); }));
+    for (UnlockableTile* piece : farm_->land.pieces)
+        piece->OnTileUnlocked.Add(this, std::function<void()>([this, &scene] { lastPieceAt_ = scene.Time().Time(); }));
 }
 
 // Every tree of the farm, also those on land not bought yet, so the summary tells the wood that
@@ -174,7 +186,10 @@ std::string GameSession::Summary() {
     out << "trees shredded: " << treesShredded_ << " (" << BigAmount(woodFromTrees_).Text("F2").View()
         << " wood from trees)\n";
     out << TutorialLine() << "\n";
-    out << "land pieces bought: " << LandPiecesBought() << "\n";
+    out << "land pieces bought: " << LandPiecesBought();
+    if (lastPieceAt_ >= 0) out << " (the last at " << static_cast<long>(lastPieceAt_) << " s)";
+    out << "\n";
+    if (lastNewLevelAt_ >= 0) out << "last new level reached at " << static_cast<long>(lastNewLevelAt_) << " s\n";
     out << "shop purchases: " << ShopPurchases() << "\n";
     out << "buildings paid: " << buildingCoins_.ToString("F2") << " coins, " << buildingWood_.ToString("F2")
         << " wood in " << buildingPayouts_ << " payouts\n";

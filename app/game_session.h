@@ -43,6 +43,7 @@ public:
 
 private:
     void CountShreddedTrees();
+    void TimeMilestones();
     GameSession() = default;
     std::filesystem::path savePath_;
     std::unique_ptr<SaveLock> lock_;  // outlives the store: released only after the last commit
@@ -55,6 +56,7 @@ private:
     double woodFromTrees_ = 0;
     BigAmount buildingCoins_, buildingWood_;
     int buildingPayouts_ = 0;
+    double lastNewLevelAt_ = -1, lastPieceAt_ = -1;  // game seconds; -1 for not in this session
 };
 
 }  // namespace mf::app
