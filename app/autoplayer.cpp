@@ -15,14 +15,20 @@
 
 namespace mf::app {
 
+// A person needs a moment between gestures; this also leaves boxes time to land.
+PlayerStyle KeenPlayer() { return {"keen", kFramesBetweenGestures, 0}; }
+// A glance at the phone every three seconds; a box waits about twenty before it is opened.
+PlayerStyle CasualPlayer() { return {"casual", 180, 1200}; }
+
 void Autoplayer::Step() {
+    ++frame_;
     if (gesture_ != Gesture::None) {
         ContinueGesture();
         return;
     }
     const TutorialFollower::Lead lead = tutorial_.Step();
     if (lead == TutorialFollower::Lead::Busy) return;
-    if (++idleFrames_ < kFramesBetweenGestures) return;
+    if (++idleFrames_ < style_.framesBetweenGestures) return;
     idleFrames_ = 0;
     if (CloseTheShowcase() || ContinueShopping() || StartTapOnBox()) return;
     if (lead == TutorialFollower::Lead::Waiting) return;
@@ -63,11 +69,20 @@ bool Autoplayer::StartTapOnBox() {
     std::vector<AnimalBoxContainer*> boxes;
     world_.GetScene().FindAll(boxes);
     for (AnimalBoxContainer* box : boxes) {
-        if (!HasLanded(*box)) continue;
+        if (!HasLanded(*box) || !WaitedFor(*box)) continue;
         if (!TouchPointOn(box->Object(), fromPixel_)) continue;
         Begin(Gesture::Tap);
         return true;
     }
+    return false;
+}
+
+bool Autoplayer::WaitedFor(AnimalBoxContainer& box) {
+    if (style_.framesBeforeOpeningBox <= 0) return true;
+    std::erase_if(seenBoxes_, [](const SeenBox& seen) { return !seen.box; });
+    for (const SeenBox& seen : seenBoxes_)
+        if (seen.box == &box) return frame_ - seen.landedFrame >= style_.framesBeforeOpeningBox;
+    seenBoxes_.push_back({Handle<AnimalBoxContainer>(&box), frame_});
     return false;
 }
 

@@ -4,11 +4,14 @@
 // the shredder with scripted fingers at the points where the camera shows them. It taps the
 // new-animal showcase away, holds a finger on the land piece on offer once it has the wood, and
 // buys animals in the shop through its buttons when it has the coins and the room.
+#include <vector>
+
 #include "app/tutorial_follower.h"
 #include "platform/handle.h"
 #include "platform/vector.h"
 
 namespace mf {
+class AnimalBoxContainer;
 class GameWorld;
 class SceneObject;
 class TreeStretch;
@@ -17,9 +20,23 @@ class ShopList;
 
 namespace mf::app {
 
+// How a model player plays: the designers' stand-ins for the people who will play the farm.
+struct PlayerStyle {
+    const char* name;
+    // The pause between one gesture and the next.
+    int framesBetweenGestures;
+    // How long a box stands on the ground before the player gets round to opening it.
+    int framesBeforeOpeningBox;
+};
+// Plays as well as the game allows: a gesture every third of a second, every box opened at once.
+PlayerStyle KeenPlayer();
+// Looks in every few seconds and lets boxes stand a while before opening them.
+PlayerStyle CasualPlayer();
+
 class Autoplayer {
 public:
-    explicit Autoplayer(GameWorld& world) : world_(world), tutorial_(world) {}
+    explicit Autoplayer(GameWorld& world, PlayerStyle style = KeenPlayer())
+        : world_(world), style_(style), tutorial_(world) {}
     // Call once per frame, before the frame runs.
     void Step();
 
@@ -48,6 +65,8 @@ private:
     bool ContinueShopping();
     bool TapButton(const SceneObject& button);
     bool StartTapOnBox();
+    // Whether the player has let a landed box stand long enough to open it.
+    bool WaitedFor(AnimalBoxContainer& box);
     bool StartMergeDrag();
     // A tree that can be pulled and that a finger can reach: pulled to the top, carried to the
     // shredder and let go there (autoplayer_trees.cpp).
@@ -64,6 +83,13 @@ private:
     bool TouchPointOn(const SceneObject& target, Vector2& screen) const;
 
     GameWorld& world_;
+    PlayerStyle style_;
+    long frame_ = 0;
+    struct SeenBox {
+        Handle<AnimalBoxContainer> box;
+        long landedFrame;
+    };
+    std::vector<SeenBox> seenBoxes_;
     // While the first launch's tutorial runs it leads; the autoplayer only opens boxes meanwhile.
     TutorialFollower tutorial_;
     Gesture gesture_ = Gesture::None;

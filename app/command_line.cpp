@@ -31,6 +31,10 @@ constexpr NumberRange<uint64_t> kSeedRange{0, std::numeric_limits<uint64_t>::max
 constexpr NumberRange<double> kSecondsRange{0, 1e9, false, "a number of seconds above 0 and at most 1000000000"};
 // Over four hours of frames at 60 a second, far more than a screenshot needs.
 constexpr NumberRange<int> kFramesRange{1, 1000000, true, "a whole number from 1 to 1000000"};
+// A row a frame is the finest the game can be seen at.
+constexpr NumberRange<double> kReportStepRange{1.0 / 60.0, 1e9, true, "a number of seconds from 1/60 to 1000000000"};
+// Each game is a process of its own; a thousand is more than any machine runs at once.
+constexpr NumberRange<int> kPlayersRange{1, 1000, true, "a whole number from 1 to 1000"};
 
 template <class T>
 bool InRange(T value, const NumberRange<T>& range) {
@@ -87,6 +91,17 @@ private:
     size_t next_ = 0;
 };
 
+std::string CheckBalanceRun(const Options& o) {
+    const bool records = !o.reportPath.empty() || !o.plotPath.empty();
+    if ((records || o.players > 0) && !o.headless) return "--report, --plot and --players go with --headless";
+    if (o.PlaysManyGames() && (!o.savePath.empty() || o.seed || o.newGame))
+        return "--players and a tuning comparison play new games with seeds 1 to N in a temporary folder; "
+               "they cannot go with --save, --seed or --new-game";
+    if (o.tuningPaths.size() > 2) return "--tuning goes at most twice (two tunings are compared)";
+    if (o.PlaysManyGames() && !records) return "--players and a tuning comparison need --report FILE or --plot FILE";
+    return {};
+}
+
 std::string CheckCombination(const Options& o) {
     if (o.headless && o.seconds <= 0) return "--headless needs --seconds N (simulated seconds to run)";
     if (!o.headless && o.seconds > 0) return "--seconds goes with --headless";
@@ -94,7 +109,7 @@ std::string CheckCombination(const Options& o) {
     if (o.frames > 0 && o.screenshotPath.empty()) return "--frames goes with --screenshot FILE";
     if (!o.screenshotPath.empty() && o.frames <= 0) return "--screenshot FILE needs --frames N";
     if (o.fullscreen && o.headless) return "--fullscreen cannot go with --headless";
-    return {};
+    return CheckBalanceRun(o);
 }
 
 }  // namespace
@@ -139,11 +154,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             in.TakeNumber(flag, kFramesRange, o.frames, error);
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
+        } else if (flag == "--report") {
+            if (in.TakeValue(flag, value, error)) o.reportPath = value;
+        } else if (flag == "--report-step") {
+            in.TakeNumber(flag, kReportStepRange, o.reportStep, error);
+        } else if (flag == "--plot") {
+            if (in.TakeValue(flag, value, error)) o.plotPath = value;
+        } else if (flag == "--players") {
+            if (in.TakeNumber(flag, kPlayersRange, o.players, error)) o.autoplay = true;
+        } else if (flag == "--player") {
+            if (in.TakeValue(flag, value, error) && value != "keen" && value != "casual")
+                error = "--player is keen or casual, not '" + value + "'";
+            else
+                o.player = value, o.autoplay = true;
+        } else if (flag == "--tuning") {
+            if (in.TakeValue(flag, value, error)) o.tuningPaths.push_back(value);
+        } else if (flag == "--tuning-keys") {
+            o.showTuningKeys = true;
         } else {
             error = "unknown option '" + flag + "'";
         }
     }
-    if (error.empty() && !o.showHelp && !o.showVersion) error = CheckCombination(o);
+    if (error.empty() && !o.showHelp && !o.showVersion && !o.showTuningKeys) error = CheckCombination(o);
     return result;
 }
 
@@ -164,6 +196,18 @@ std::string HelpText() {
            "  --screenshot FILE  render --frames N frames, write the last one as a PNG and exit\n"
            "  --frames N         frames to render before the screenshot (1 to 1000000)\n"
            "  --fullscreen       fill the screen\n"
+           "\n"
+           "Balance runs (with --headless --seconds N):\n"
+           "  --report FILE      a CSV row of the farm's counters every --report-step seconds, and the\n"
+           "                     moment of each first (level, land piece) in FILE-firsts\n"
+           "  --report-step S    simulated seconds between rows (default 10)\n"
+           "  --plot FILE        draw the run as a PNG: levels and tiles, coins and wood, land bought\n"
+           "  --players N        N autoplayed games with seeds 1 to N on the machine's cores, each with\n"
+           "                     its own save in a temporary folder; medians and 10th-90th percentiles\n"
+           "  --player STYLE     the autoplayer: keen (plays well, the default) or casual\n"
+           "  --tuning FILE      play the farm with the values of a tuning file; give it twice to\n"
+           "                     compare two tunings in one plot\n"
+           "  --tuning-keys      print every tuning key with its default and range, as a tuning file\n"
            "  --version          print the version and exit\n"
            "  -h, --help         show this help and exit\n"
            "\n"

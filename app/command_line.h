@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "farm/farm_balance.h"
+
 namespace mf::app {
 
 struct Options {
@@ -19,6 +21,20 @@ struct Options {
     bool fullscreen = false;
     bool showHelp = false;
     bool showVersion = false;
+
+    // Balance runs.
+    std::string reportPath;  // CSV rows of the farm's counters, and its firsts beside it
+    double reportStep = 10;  // simulated seconds between rows
+    std::string plotPath;    // the run drawn as a PNG
+    int players = 0;         // > 0: that many games with seeds 1 … N, each in a process of its own
+    std::string player = "keen";
+    std::vector<std::string> tuningPaths;  // one tunes the farm; two are compared side by side
+    bool showTuningKeys = false;
+    // The farm a single game plays: the first tuning file's, once read, else the farm's own.
+    FarmBalance balance;
+
+    // Whether the run is many games played by child processes rather than one game here.
+    bool PlaysManyGames() const { return players > 0 || tuningPaths.size() > 1; }
 };
 
 struct ParseResult {

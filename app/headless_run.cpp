@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/autoplayer.h"
+#include "app/game_recorder.h"
 #include "app/game_session.h"
 #include "app/runs.h"
 #include "platform/game_world.h"
@@ -25,12 +26,16 @@ int RunHeadless(const Options& options) {
     if (!session) return 1;
 
     const long frames = FramesFor(options.seconds);
+    std::unique_ptr<GameRecorder> recorder;
+    if (!options.reportPath.empty() || !options.plotPath.empty())
+        recorder = std::make_unique<GameRecorder>(*session, options.reportStep, kStep);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     Clock::time_point lastReport = started;
     for (long frame = 0; frame < frames; ++frame) {
         if (player) player->Step();
         session->World().Frame(kStep);
+        if (recorder) recorder->FrameDone();
         const Clock::time_point now = Clock::now();
         if (std::chrono::duration<double>(now - lastReport).count() >= kProgressEverySeconds) {
             lastReport = now;
@@ -50,6 +55,16 @@ int RunHeadless(const Options& options) {
             "%d taps in the shop\n",
             player->TapsDone(), player->DragsDone(), player->TreesShredded(), player->TutorialMovesDone(),
             player->LandHoldsDone(), player->ShopTapsDone());
+    if (!recorder) return 0;
+    std::string error;
+    if (!WriteRecordedGame(options, recorder->Finish(), session->Seed(), error)) {
+        std::fprintf(stderr, "mergefarm: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.reportPath.empty())
+        std::printf("report written to %s and %s\n", options.reportPath.c_str(),
+                    FirstsPath(options.reportPath).c_str());
+    if (!options.plotPath.empty()) std::printf("plot written to %s\n", options.plotPath.c_str());
     return 0;
 }
 

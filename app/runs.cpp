@@ -13,7 +13,9 @@ Play OpenPlay(const Options& options) {
         std::fprintf(stderr, "mergefarm: %s\n", error.c_str());
         return play;
     }
-    if (options.autoplay) play.player = std::make_unique<Autoplayer>(play.session->World());
+    if (options.autoplay)
+        play.player = std::make_unique<Autoplayer>(play.session->World(),
+                                                   options.player == "casual" ? CasualPlayer() : KeenPlayer());
     return play;
 }
 

@@ -1,12 +1,8 @@
 #include "backend/screenshot.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "backend/gl.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace mf {
 
@@ -73,20 +69,6 @@ PixelImage ReadBackBuffer(int width, int height) {
     for (const GLenum format : {GL_RGBA8, GL_RGB8})
         if (ReadThroughResolve(width, height, format, image)) return image;
     return image;
-}
-
-bool WritePng(const PixelImage& image, const std::string& path, std::string* error) {
-    if (image.width <= 0 || image.height <= 0) {
-        if (error) *error = "nothing has been rendered yet";
-        return false;
-    }
-    errno = 0;
-    const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
-    if (!ok) {
-        if (error) *error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
-        return false;
-    }
-    return true;
 }
 
 }  // namespace mf

@@ -15,6 +15,7 @@
 #include "farm/land_camera_bounds.h"
 #include "farm/showcase_card.h"
 #include "input/input_manager.h"
+#include "land/tile.h"
 #include "land/tile_manager.h"
 #include "platform/camera.h"
 #include "platform/game_world.h"
@@ -48,17 +49,17 @@ farm_wiring::FarmParts PartsOf(Farm& farm) {
     return parts;
 }
 
-void TuneManagers(const farm_wiring::Managers& managers, const Farm& farm) {
+void TuneManagers(const farm_wiring::Managers& managers, const Farm& farm, const FarmBalance& balance) {
     managers.vibration->rumbleInterval = tuning::kRumbleInterval;
 
     TileManager& tiles = *managers.tileManager;
-    tiles.tileCost = tuning::TileCostEquation();
-    tiles.animalCooldown = tuning::kAnimalCooldown;
-    tiles.animalTimer = tuning::kAnimalTimerStart;
-    tiles.reduceInSeconds = tuning::kReduceInSeconds;
+    tiles.tileCost = balance.LandPriceEquation();
+    tiles.animalCooldown = balance.spawnCooldown;
+    tiles.animalTimer = balance.SpawnTimerStart();
+    tiles.reduceInSeconds = balance.spawnTapSeconds;
 
-    managers.mergeManager->cost = tuning::CostEquation();
-    managers.mergeManager->reward = tuning::RewardEquation();
+    managers.mergeManager->cost = balance.ShopPriceEquation();
+    managers.mergeManager->reward = balance.RewardEquation();
 
     InputManager& input = *managers.input;
     // The rectangle the camera roams follows the unlocked land (see LandCameraBounds); until its
@@ -83,9 +84,9 @@ void AddLandCameraBounds(InputManager& input, const Farm& farm) {
     bounds.viewOffset = farm.cameraRig.start - tuning::kCameraFocus;
 }
 
-void AddManagers(Scene& scene, Farm& farm) {
+void AddManagers(Scene& scene, Farm& farm, const FarmBalance& balance) {
     const farm_wiring::Managers managers = farm_wiring::AddManagers(scene, PartsOf(farm));
-    TuneManagers(managers, farm);
+    TuneManagers(managers, farm, balance);
     AddLandCameraBounds(*managers.input, farm);
     farm_wiring::StartManagers(managers);
     static_cast<farm_wiring::Managers&>(farm) = managers;
@@ -123,7 +124,7 @@ Farm::Farm()
       templates(farm_layout::CameraFacing(), icons.coinSet),
       trees(templates.smoke) {}
 
-std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
+std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& balance) {
     Scene& scene = world.GetScene();
     FarmLayers::Get();
     auto farm = std::make_unique<Farm>();
@@ -136,12 +137,14 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world) {
     farm->shredder =
         &farm_trees::BuildShredder(scene, *farm->cameraRig.shredderGroup, *farm->cameraRig.shredderModel, farm->trees);
     BuildFarmBuildings(scene, farm->land, farm->icons, facing, farm->buildings);
+    // Read when the tile manager sums the capacity, at the first frame.
+    for (Tile* tile : farm->land.tiles) tile->tileAnimalCapacity = balance.animalTileCapacity;
     farm->pipe = farm_layout::BuildPipe(scene);
     farm->showcase =
         farm_layout::BuildShowcase(scene, *farm->cameraRig.rig, farm->templates.animalMeshes, farm->icons.coinSet);
 
     // The managers, in the order they must start (see the header).
-    AddManagers(scene, *farm);
+    AddManagers(scene, *farm, balance);
     farm->hud = BuildFarmHud(scene, farm->icons, *farm->showcase.root);
     farm->shopRow = farm_shop::ShopRowTemplate(farm->icons);
     farm->hud.manager->animalUiTemplate = &farm->shopRow;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "economy/resource_data.h"
+#include "farm/farm_balance.h"
 #include "farm/farm_buildings.h"
 #include "farm/farm_hud.h"
 #include "farm/farm_icons.h"
@@ -57,6 +58,7 @@ struct Farm : farm_wiring::Managers {
 
 // Builds the default farm into the world's scene; the first frame starts it. The farm owns the
 // recipes and balance assets the scene's components point at: keep it for as long as the world.
-std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world);
+// The balance is the farm's own tuning unless a balance run gives another.
+std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& balance = {});
 
 }  // namespace mf

@@ -1,10 +1,7 @@
 #include "farm/farm_tuning.h"
 
 namespace mf::farm_tuning {
-namespace {
 
-// A progression that takes the two given values at two neighbouring levels and grows by a fixed
-// factor per level beyond them: the shape an idle economy wants, and one a designer can read off.
 IncrementalEquation Geometric(int firstLevel, float firstValue, float secondValue, float growth) {
     IncrementalEquation equation;
     equation.levelRange = {firstLevel, firstLevel + 1};
@@ -14,8 +11,6 @@ IncrementalEquation Geometric(int firstLevel, float firstValue, float secondValu
     equation.xValue = growth;
     return equation;
 }
-
-}  // namespace
 
 IncrementalEquation TileCostEquation() {
     return Geometric(kFirstOfferedTileIndex, kFirstOfferedTilePrice, kSecondOfferedTilePrice, kTilePriceGrowth);

@@ -17,6 +17,10 @@
 
 namespace mf::farm_tuning {
 
+// A progression that takes the two given values at two neighbouring levels and grows by a fixed
+// factor per level beyond them: the shape an idle economy wants, and one a designer can read off.
+IncrementalEquation Geometric(int firstLevel, float firstValue, float secondValue, float growth);
+
 // ---- Spawn timer -------------------------------------------------------------------------------
 
 // A free chick every five seconds: fast enough that two of the same level meet soon, slow enough

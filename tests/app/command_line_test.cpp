@@ -22,6 +22,17 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(shot.ok()) << shot.error;
     EXPECT_EQ(shot.options.screenshotPath, "a.png");
     EXPECT_EQ(shot.options.frames, 300);
+
+    const ParseResult balance =
+        Parse({"--headless", "--seconds", "3600", "--players", "16", "--player", "casual", "--report", "r.csv",
+               "--report-step", "30", "--plot", "p.png", "--tuning", "a.txt", "--tuning", "b.txt"});
+    ASSERT_TRUE(balance.ok()) << balance.error;
+    EXPECT_EQ(balance.options.players, 16);
+    EXPECT_EQ(balance.options.player, "casual");
+    EXPECT_TRUE(balance.options.autoplay) << "a balance run's players are autoplayers";
+    EXPECT_DOUBLE_EQ(balance.options.reportStep, 30);
+    EXPECT_EQ(balance.options.tuningPaths, (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(balance.options.PlaysManyGames());
 }
 
 TEST(CommandLine, RefusesWhatCannotBeRun) {
@@ -49,6 +60,14 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
         {{"--save", ""}, "--save takes the path of a save file, not an empty one"},
         {{"--save", "/tmp"}, "--save /tmp is a directory, not a save file"},
         {{"--save", "/dev/null"}, "--save /dev/null is a device, not a save file"},
+        {{"--report", "r.csv"}, "go with --headless"},
+        {{"--headless", "--seconds", "60", "--report", "r.csv", "--report-step", "0"}, "from 1/60 to"},
+        {{"--headless", "--seconds", "60", "--players", "0", "--report", "r.csv"}, "from 1 to 1000"},
+        {{"--headless", "--seconds", "60", "--players", "4"}, "need --report FILE or --plot FILE"},
+        {{"--headless", "--seconds", "60", "--players", "4", "--plot", "p.png", "--seed", "3"}, "seeds 1 to N"},
+        {{"--headless", "--seconds", "60", "--player", "lazy"}, "keen or casual"},
+        {{"--headless", "--seconds", "60", "--plot", "p.png", "--tuning", "a", "--tuning", "b", "--tuning", "c"},
+         "at most twice"},
     };
     for (const auto& c : cases) {
         const ParseResult r = Parse(c.args);
@@ -71,7 +90,8 @@ TEST(CommandLine, HelpNamesEveryFlag) {
     EXPECT_TRUE(Parse({"--help"}).options.showHelp);
     const std::string help = HelpText();
     for (const char* flag : {"--save", "--new-game", "--seed", "--headless", "--seconds", "--autoplay", "--screenshot",
-                             "--frames", "--fullscreen", "--help", "--version"})
+                             "--frames", "--fullscreen", "--help", "--version", "--report", "--report-step", "--plot",
+                             "--players", "--player", "--tuning", "--tuning-keys"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
