@@ -27,6 +27,8 @@ struct PlayerStyle {
     int framesBetweenGestures;
     // How long a box stands on the ground before the player gets round to opening it.
     int framesBeforeOpeningBox;
+    // How long the farm stands full before the player goes to buy the land piece they can afford.
+    int framesFullBeforeBuyingLand;
 };
 // Plays as well as the game allows: a gesture every third of a second, every box opened at once.
 PlayerStyle KeenPlayer();
@@ -56,6 +58,8 @@ private:
     bool StartHoldOnLand();
     // A swipe across open ground that brings a point of the farm towards the middle of the view.
     bool PanTowards(Vector3 target);
+    // Whether the farm has stood full long enough for this player to think of buying land.
+    bool ReadyToBuyLand();
     void ContinueHold();
     // The shop's panel, if the farm has one.
     ShopList* Shop() const;
@@ -90,6 +94,7 @@ private:
         long landedFrame;
     };
     std::vector<SeenBox> seenBoxes_;
+    long farmFullSince_ = -1;
     // While the first launch's tutorial runs it leads; the autoplayer only opens boxes meanwhile.
     TutorialFollower tutorial_;
     Gesture gesture_ = Gesture::None;

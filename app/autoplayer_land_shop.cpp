@@ -114,6 +114,7 @@ bool Autoplayer::PanTowards(Vector3 target) {
 }
 
 bool Autoplayer::StartHoldOnLand() {
+    if (!ReadyToBuyLand()) return false;
     UnlockableTile* piece = OfferedPiece();
     if (!piece) return false;
     // Holding pays in ticks; a player starts once the wood covers what is left of the price.

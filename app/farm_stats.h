@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "economy/resource_type.h"
 #include "platform/handle.h"
 
 namespace mf {
 class AnimalBoxContainer;
+class InventoryManager;
 class MergeAnimal;
 class MergeManager;
 class Scene;
@@ -21,11 +23,26 @@ struct Farm;
 
 namespace mf::app {
 
-enum class StatColumn { Time, Coins, Wood, Animals, Capacity, HighestLevel, TilesUnlocked, BoxesPopped, Merges, Count };
+enum class StatColumn {
+    Time,
+    Coins,
+    Wood,
+    Animals,
+    Capacity,
+    HighestLevel,
+    TilesUnlocked,
+    BoxesPopped,
+    Merges,
+    TreesShredded,
+    ShopPurchases,
+    LandTicks,
+    Count
+};
 inline constexpr size_t kStatColumnCount = static_cast<size_t>(StatColumn::Count);
 // The report's column headers, in StatColumn order.
 inline constexpr std::array<const char*, kStatColumnCount> kStatColumnNames{
-    "time", "coins", "wood", "animals", "capacity", "highest_level", "tiles_unlocked", "boxes_popped", "merges"};
+    "time",           "coins",        "wood",   "animals",        "capacity",       "highest_level",
+    "tiles_unlocked", "boxes_popped", "merges", "trees_shredded", "shop_purchases", "land_ticks"};
 
 using StatRow = std::array<double, kStatColumnCount>;
 inline double& At(StatRow& row, StatColumn column) { return row[static_cast<size_t>(column)]; }
@@ -39,6 +56,7 @@ struct FirstMoment {
 // "level N" and "land piece N", the names the report and the plot give the firsts.
 inline constexpr const char* kLevelFirstPrefix = "level ";
 inline constexpr const char* kLandFirstPrefix = "land piece ";
+inline constexpr const char* kTutorialEnd = "tutorial end";
 std::string LevelFirst(int level);
 std::string LandFirst(int piece);
 
@@ -50,6 +68,9 @@ public:
     FarmStats(const FarmStats&) = delete;
     FarmStats& operator=(const FarmStats&) = delete;
 
+    // After every frame: the balances a frame ends with are what the next frame's changes start
+    // from, and the tutorial's end is looked for.
+    void FrameDone();
     StatRow Sample() const;
     const std::vector<FirstMoment>& Firsts() const { return firsts_; }
 
@@ -57,7 +78,10 @@ private:
     void OnBoxSpawned(AnimalBoxContainer* box);
     void OnAnimalSpawned(MergeAnimal* animal);
     void OnPieceUnlocked(size_t piece);
-    void Note(std::string what);
+    void OnBalanceChanged(ResourceType type);
+    void Note(std::string what, double seconds);
+    void NoteTutorialEnd();
+    int ShopPurchasesEver() const;
     double Now() const;
 
     Scene& scene_;
@@ -70,6 +94,13 @@ private:
     bool highestKnown_ = false;
     int boxesPopped_ = 0;
     int animalsSpawned_ = 0;
+    int treesShredded_ = 0;
+    int landTicks_ = 0;
+    Handle<InventoryManager> inventory_;
+    double woodSeen_ = 0;
+    bool started_ = false;
+    int shopPurchasesBefore_ = 0;
+    bool tutorialEnded_ = false;
     std::vector<FirstMoment> firsts_;
 };
 

@@ -23,6 +23,7 @@ void GameRecorder::TakeRow(double nominalTime) {
 
 void GameRecorder::FrameDone() {
     ++framesDone_;
+    stats_.FrameDone();
     const double now = framesDone_ * static_cast<double>(frame_);
     // The first row waits for the start-up frame: before it the farm has not loaded.
     const double due = rowsTaken_ * step_;

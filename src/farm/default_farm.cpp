@@ -137,8 +137,7 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& bala
     farm->shredder =
         &farm_trees::BuildShredder(scene, *farm->cameraRig.shredderGroup, *farm->cameraRig.shredderModel, farm->trees);
     BuildFarmBuildings(scene, farm->land, farm->icons, facing, farm->buildings);
-    // Read when the tile manager sums the capacity, at the first frame.
-    for (Tile* tile : farm->land.tiles) tile->tileAnimalCapacity = balance.animalTileCapacity;
+    balance.ApplyToLand(farm->land, farm->buildings);
     farm->pipe = farm_layout::BuildPipe(scene);
     farm->showcase =
         farm_layout::BuildShowcase(scene, *farm->cameraRig.rig, farm->templates.animalMeshes, farm->icons.coinSet);

@@ -11,6 +11,11 @@
 
 namespace mf {
 
+struct FarmBuildings;
+namespace farm_layout {
+struct FarmLand;
+}
+
 struct FarmBalance {
     float spawnCooldown = farm_tuning::kAnimalCooldown;
     float spawnTapSeconds = farm_tuning::kReduceInSeconds;
@@ -24,12 +29,21 @@ struct FarmBalance {
     float shopChickPrice = farm_tuning::kChickPrice;
     float shopRabbitPrice = farm_tuning::kRabbitPrice;
     float shopPriceGrowth = farm_tuning::kPriceGrowth;
+    float treeReward = farm_tuning::kTreeReward;
+    float treeRespawnSeconds = farm_tuning::kTreeRespawnSeconds;
+    float sawmillSeconds = farm_tuning::kBuildings[0].farmInterval;
+    float sawmillWood = static_cast<float>(farm_tuning::kBuildings[0].rewardAmount);
+    float bankSeconds = farm_tuning::kBuildings[1].farmInterval;
+    float bankCoins = static_cast<float>(farm_tuning::kBuildings[1].rewardAmount);
 
     // Where the spawn timer starts, so the first box keeps its short wait whatever the cooldown.
     float SpawnTimerStart() const;
     IncrementalEquation LandPriceEquation() const;
     IncrementalEquation RewardEquation() const;
     IncrementalEquation ShopPriceEquation() const;
+    // The values the land's own parts carry (tiles, trees, buildings), set before the first frame
+    // reads them.
+    void ApplyToLand(const farm_layout::FarmLand& land, const FarmBuildings& buildings) const;
 };
 
 // One balanced value: its key in a tuning file, where it lives, and the range it may take.

@@ -168,7 +168,9 @@ TEST(BalanceReport, TheProgramWritesTheReportAndPlotOfOneGameAndOfMany) {
               0);
     const std::vector<std::string> rows = Lines(folder / "one.csv");
     ASSERT_EQ(rows.size(), 5u) << "a header and rows at 0, 10, 20 and 30 s";
-    EXPECT_EQ(rows[0], "time,coins,wood,animals,capacity,highest_level,tiles_unlocked,boxes_popped,merges");
+    EXPECT_EQ(rows[0],
+              "time,coins,wood,animals,capacity,highest_level,tiles_unlocked,boxes_popped,merges,trees_shredded,"
+              "shop_purchases,land_ticks");
     EXPECT_EQ(rows[3].substr(0, 3), "20,");
     EXPECT_EQ(Lines(folder / "one-firsts.csv").at(1).substr(0, 8), "level 0,");
     EXPECT_GT(std::filesystem::file_size(folder / "one.png"), 10000u);
