@@ -31,7 +31,7 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // What the farm holds, read off the game itself rather than through the report's collector.
 struct Observed {
-    double coins = 0;
+    double coins = 0, wood = 0;
     int animals = 0, highestLevel = -1, tilesUnlocked = 0;
     // Merges between the pair leaving the roster and their result arriving.
     int mergesInFlight = 0;
@@ -40,6 +40,7 @@ struct Observed {
 Observed Observe() {
     Observed o;
     o.coins = InventoryManager::Active->GetResource(ResourceType::Coins)->CurrentResourceCount().ToDouble();
+    o.wood = InventoryManager::Active->GetResource(ResourceType::Wood)->CurrentResourceCount().ToDouble();
     for (const auto& animal : MergeManager::Active->spawnedAnimals)
         if (animal) ++o.animals, o.highestLevel = std::max(o.highestLevel, animal->MergeLevel());
     for (const Tile* tile : TileManager::Active->tiles) o.tilesUnlocked += tile->isUnlocked;
@@ -62,8 +63,10 @@ TEST(BalanceReport, RowsAndFirstsMatchWhatTheGameDid) {
     Autoplayer player(session->World());
     GameRecorder recorder(*session, 5, kDt);
 
-    // The frame on which each level first stood on the farm, and the farm at every fifth second.
-    std::vector<double> levelSeen;
+    // The frame on which each level first stood on the farm and each land piece joined it, and the
+    // farm at every fifth second.
+    std::vector<double> levelSeen, landSeen;
+    int startingTiles = 0;
     std::vector<Observed> atRows;
     const int frames = 90 * 60 + 20;  // a run that does not end on a row
     for (int frame = 1; frame <= frames; ++frame) {
@@ -72,6 +75,8 @@ TEST(BalanceReport, RowsAndFirstsMatchWhatTheGameDid) {
         recorder.FrameDone();
         const Observed now = Observe();
         while (static_cast<int>(levelSeen.size()) <= now.highestLevel) levelSeen.push_back(frame * kDt);
+        if (frame == 1) startingTiles = now.tilesUnlocked;
+        while (static_cast<int>(landSeen.size()) < now.tilesUnlocked - startingTiles) landSeen.push_back(frame * kDt);
         if (frame == 1 || frame % (5 * 60) == 0) atRows.push_back(now);
     }
     atRows.push_back(Observe());
@@ -83,6 +88,7 @@ TEST(BalanceReport, RowsAndFirstsMatchWhatTheGameDid) {
         const double expectedTime = i + 1 < record.rows.size() ? 5.0 * i : frames * kDt;
         EXPECT_NEAR(At(row, StatColumn::Time), expectedTime, 1e-3) << i;
         EXPECT_DOUBLE_EQ(At(row, StatColumn::Coins), atRows[i].coins) << "row " << i;
+        EXPECT_DOUBLE_EQ(At(row, StatColumn::Wood), atRows[i].wood) << "row " << i;
         EXPECT_EQ(At(row, StatColumn::Animals), atRows[i].animals) << "row " << i;
         EXPECT_EQ(At(row, StatColumn::HighestLevel), atRows[i].highestLevel) << "row " << i;
         EXPECT_EQ(At(row, StatColumn::TilesUnlocked), atRows[i].tilesUnlocked) << "row " << i;
@@ -97,11 +103,18 @@ TEST(BalanceReport, RowsAndFirstsMatchWhatTheGameDid) {
     EXPECT_LE(At(last, StatColumn::BoxesPopped), player.TapsDone());
 
     ASSERT_GE(levelSeen.size(), 4u) << "a minute and a half climbs a few levels";
-    ASSERT_EQ(record.firsts.size(), levelSeen.size()) << "one first per level reached, and no land bought";
-    for (size_t level = 0; level < levelSeen.size(); ++level) {
-        EXPECT_EQ(record.firsts[level].what, LevelFirst(static_cast<int>(level)));
-        EXPECT_NEAR(record.firsts[level].seconds, levelSeen[level], kDt / 2) << "level " << level;
-    }
+    ASSERT_GE(landSeen.size(), 1u) << "and buys the first land piece with the wood a farm starts with";
+    ASSERT_EQ(record.firsts.size(), levelSeen.size() + landSeen.size()) << "one first per level and per piece";
+    const auto firstOf = [&](const std::string& what) {
+        for (const FirstMoment& first : record.firsts)
+            if (first.what == what) return first.seconds;
+        return -1.0;
+    };
+    for (size_t level = 0; level < levelSeen.size(); ++level)
+        EXPECT_NEAR(firstOf(LevelFirst(static_cast<int>(level))), levelSeen[level], kDt / 2) << "level " << level;
+    for (size_t piece = 0; piece < landSeen.size(); ++piece)
+        EXPECT_NEAR(firstOf(LandFirst(static_cast<int>(piece) + 1)), landSeen[piece], kDt / 2) << "piece " << piece;
+    EXPECT_GT(At(last, StatColumn::LandTicks), 0) << "the piece was paid in ticks";
 
     // What is written is what is read back.
     std::string error;
