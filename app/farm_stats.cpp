@@ -37,8 +37,12 @@ int HighestOnFarm(const MergeManager& roster, const MergeAnimal* except) {
 std::string LevelFirst(int level) { return kLevelFirstPrefix + std::to_string(level); }
 std::string LandFirst(int piece) { return kLandFirstPrefix + std::to_string(piece); }
 
-FarmStats::FarmStats(Scene& scene, Farm& farm) : scene_(scene), roster_(farm.mergeManager), land_(farm.tileManager) {
+FarmStats::FarmStats(Scene& scene, Farm& farm)
+    : scene_(scene), roster_(farm.mergeManager), land_(farm.tileManager), inventory_(farm.inventory) {
     land_->OnBoxSpawned.Add(this, &FarmStats::OnBoxSpawned);
+    inventory_->OnResourceChanged.Add(this, &FarmStats::OnBalanceChanged);
+    for (Tile* tile : farm.land.tiles)
+        tile->OnTreeShreded.Add(this, std::function<void(TreeStretch*)>([this](TreeStretch*) { ++treesShredded_; }));
     roster_->OnMergeAnimalSpawned.Add(this, &FarmStats::OnAnimalSpawned);
     // Before the first frame only the starting plots are unlocked; a saved game's purchases are
     // read at the first frame, so numbering the pieces from here counts every purchase alike.
