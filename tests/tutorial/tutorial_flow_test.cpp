@@ -65,6 +65,18 @@ TEST_F(TutorialFlowTest, EachStepEndsOnlyOnItsOwnAction) {
     EXPECT_EQ(Step(), TutorialStep::LandBuild);
     EXPECT_TRUE(Shown(Tutorial().unlockHoleImage));
     EXPECT_TRUE(Shown(Tutorial().handImage));
+
+    // A finger held where the hole is builds the piece; its step ends when the piece is built.
+    RunSeconds(1);  // the camera turns to the piece
+    FingerDown(ScreenOf(Tutorial().unlockHoleImage));
+    for (int frame = 0; frame < 60 * 8 && !Tutorial().tile->isUnlocked; ++frame) RunFrames(1);
+    FingerUp();
+    RunFrames(1);
+    ASSERT_TRUE(Tutorial().tile->isUnlocked);
+    EXPECT_FALSE(Shown(Tutorial().unlockHoleImage));
+    EXPECT_GT(EndOf(TutorialStep::LandBuild), EndOf(TutorialStep::Merge));
+    RunSeconds(1.3f);
+    EXPECT_EQ(Step(), TutorialStep::TreePluck);
 }
 
 // A player who leaves the game once, by a pause or a quit, is not led through it again.
