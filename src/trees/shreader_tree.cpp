@@ -6,6 +6,7 @@
 #include "platform/frame_time.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "platform/wiring_check.h"
 #include "trees/shreder_manager.h"
 
 namespace mf {
@@ -35,7 +36,8 @@ void ShreaderTree::OnQuitting() {
 
 Routine ShreaderTree::ShredRoutine() {
     ShrederManager* shredder = ShrederManager::Active.Get();
-    if (shredder) shredder->treesToShred.push_back(Handle<SceneObject>(&Object()));
+    if (MF_EXPECT_WIRED(shredder, Log(), "shredder, for a plucked tree"))
+        shredder->treesToShred.push_back(Handle<SceneObject>(&Object()));
     const Vector3 start = Object().LocalPosition();
     const SceneObject* mouth = shredder ? shredder->ShredPosition.Get() : nullptr;
     const Vector3 end = mouth ? mouth->LocalPosition() : start;

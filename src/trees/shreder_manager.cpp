@@ -13,6 +13,7 @@
 #include "platform/particle_system.h"
 #include "platform/scene.h"
 #include "platform/single_instance.h"
+#include "platform/wiring_check.h"
 #include "presentation/broken_chunk.h"
 #include "presentation/in_game_ui_manager.h"
 #include "presentation/vibration_manager.h"
@@ -108,7 +109,9 @@ void ShrederManager::OnTriggerEntered(Collider& other) {
 void ShrederManager::OnTriggerStayed(Collider& other) {
     if (!IsTreeVoxel(other)) return;
     PlayParticles(true);
-    if (VibrationManager* haptics = VibrationManager::Active.Get()) haptics->Haptic(HapticKind::LightImpact);
+    VibrationManager* haptics = VibrationManager::Active.Get();
+    if (MF_EXPECT_WIRED(haptics, Log(), "vibration manager, for the shredder's haptics"))
+        haptics->Haptic(HapticKind::LightImpact);
 }
 
 void ShrederManager::OnTriggerLeft(Collider& other) {
@@ -139,7 +142,7 @@ Routine ShrederManager::SpawnInSequence(double amount) {
         wait *= 2;
         woodNotYetSent_ -= chunkAmount;
         ObjectPool* pool = GetScene().Service<ObjectPool>();
-        if (pool && logObj) {
+        if (MF_EXPECT_WIRED(pool, Log(), "object pool, for the wood chunks") && logObj) {
             SceneObject& chunk = pool->Take(*logObj, Object().Position(), Quaternion::Identity());
             if (BrokenChunk* flight = chunk.GetComponent<BrokenChunk>())
                 flight->Init(ChunkBehaviour::SendToUi, ResourceType::Wood, nullptr, chunkAmount);

@@ -15,6 +15,7 @@
 #include "platform/renderers.h"
 #include "platform/scene.h"
 #include "platform/touch.h"
+#include "platform/wiring_check.h"
 #include "presentation/vibration_manager.h"
 #include "trees/shreader_tree.h"
 
@@ -38,8 +39,9 @@ constexpr float kWidestHalfWidth = 0.75f, kThinnestHalfWidth = 0.185f;
 
 int LayerOf(int index) { return (index / 3) % 3; }
 
-void Haptic(HapticKind kind) {
-    if (VibrationManager* haptics = VibrationManager::Active.Get()) haptics->Haptic(kind);
+void Haptic(DebugLog& log, HapticKind kind) {
+    VibrationManager* haptics = VibrationManager::Active.Get();
+    if (MF_EXPECT_WIRED(haptics, log, "vibration manager, for a tree's haptics")) haptics->Haptic(kind);
 }
 
 const Finger* FirstFinger(const Scene& scene) {
@@ -109,7 +111,10 @@ void TreeStretch::CarryUpdate() {
     const Finger* finger = FirstFinger(GetScene());
     const PhysicsWorld* physics = GetScene().Service<PhysicsWorld>();
     const InputManager* input = InputManager::Active.Get();
-    if (finger && physics && input) {
+    if (MF_EXPECT_WIRED(physics, Log(), "physics world, for the tree carry plane") &&
+        MF_EXPECT_WIRED(input, Log(), "input manager, for the tree carry plane") &&
+        MF_EXPECT_WIRED(!input->planeMask.IsEmpty(), Log(), "tree carry plane's layer in the input manager") &&
+        finger) {
         RaycastHit hit;
         const std::optional<Ray> ray = finger->CameraRay();
         if (ray && physics->Raycast(*ray, hit, kRayDistance, input->planeMask))
@@ -125,7 +130,7 @@ void TreeStretch::VertexCalc() {
     const float tickInterval = MathU::RemapClamped(kRelaxedStretch, kFullStretch, kSlowestTick, kFastestTick, s);
     const float halfWidth = HalfWidthAt(s);
     if (t > tickInterval) {
-        Haptic(HapticKind::LightImpact);
+        Haptic(Log(), HapticKind::LightImpact);
         t = 0;
     } else {
         t += Time().SmoothedDeltaTime();
@@ -161,7 +166,7 @@ void TreeStretch::TranslateChild() {
 }
 
 void TreeStretch::PluckTree() {
-    Haptic(HapticKind::MediumImpact);
+    Haptic(Log(), HapticKind::MediumImpact);
     ShowPuff(Object().Position());
     const Camera* camera = Camera::Main(GetScene());
     if (const Finger* finger = FirstFinger(GetScene()); camera && finger)
@@ -185,7 +190,9 @@ void TreeStretch::OnStopInteracting() {
     const InputManager* input = InputManager::Active.Get();
     const std::optional<Ray> ray = finger ? finger->CameraRay() : std::nullopt;
     RaycastHit hit;
-    if (ray && physics && input && physics->Raycast(*ray, hit, kRayDistance, input->shrederMask)) {
+    if (MF_EXPECT_WIRED(physics, Log(), "physics world, for the shredder's drop zone") &&
+        MF_EXPECT_WIRED(input, Log(), "input manager, for the shredder's drop zone") && ray &&
+        physics->Raycast(*ray, hit, kRayDistance, input->shrederMask)) {
         SentToShreder();
     } else {
         ResetToDefaultPos(false);
@@ -277,7 +284,7 @@ void TreeStretch::ApplyMaterials(const std::vector<MaterialRef>& set) {
 
 void TreeStretch::ShowPuff(Vector3 at) {
     ObjectPool* pool = GetScene().Service<ObjectPool>();
-    if (!treePluckVfx || !pool) return;
+    if (!MF_EXPECT_WIRED(pool, Log(), "object pool, for a tree's puff") || !treePluckVfx) return;
     pool->Return(pool->Take(*treePluckVfx, at, Quaternion::Identity()), kPuffSeconds);
 }
 
