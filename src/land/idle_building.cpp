@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "platform/wiring_check.h"
 #include "presentation/text_particle_controller.h"
 
 namespace mf {
@@ -27,7 +28,9 @@ SceneObject* IdleBuilding::Model() const { return Object().ChildCount() > 0 ? Ob
 
 double IdleBuilding::PayoutAtCurrentLevel() const {
     const MergeManager* roster = MergeManager::Active.Get();
-    const double level = roster ? roster->lastUnlockedAnimalIndex : 0;
+    const double level = MF_EXPECT_WIRED(roster, Log(), "merge manager, for a building's level bonus")
+                             ? roster->lastUnlockedAnimalIndex
+                             : 0;
     return rewardAmount + rewardAmount * level / 100 * 15;
 }
 
@@ -48,7 +51,9 @@ Routine IdleBuilding::FarmRoutine() {
 
 void IdleBuilding::PayOut(double payout) {
     const BigAmount amount(payout);
-    if (InventoryManager* inventory = InventoryManager::Active.Get()) inventory->AddResource(resourceType, amount);
+    InventoryManager* inventory = InventoryManager::Active.Get();
+    if (MF_EXPECT_WIRED(inventory, Log(), "inventory, for a building's payout"))
+        inventory->AddResource(resourceType, amount);
     ShowPayoutText(amount);
     StopRoutine(bounceRoutine_);
     bounceRoutine_ = StartRoutine(BounceRoutine());
@@ -58,7 +63,7 @@ void IdleBuilding::PayOut(double payout) {
 void IdleBuilding::ShowPayoutText(const BigAmount& amount) {
     ObjectPool* pool = GetScene().Service<ObjectPool>();
     SceneObject* model = Model();
-    if (!pool || !farmVfx || !model) return;
+    if (!MF_EXPECT_WIRED(pool, Log(), "object pool, for a building's payout text") || !farmVfx || !model) return;
     if (!textRotation_) textRotation_ = ReadTemplatePose(GetScene(), *farmVfx).rotation;
     const Vector3 at = model->Position() + Vector3::Up() * kTextHeightOverModel;
     SceneObject& text = pool->Take(*farmVfx, at, *textRotation_);
