@@ -20,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/sprite_atlas.h"
 #include "platform/text_label.h"
+#include "presentation/chunk_sorter.h"
 
 namespace mf::farm_layout {
 namespace {
@@ -45,34 +46,24 @@ MeshRenderer& AddLook(SceneObject& object, std::shared_ptr<Mesh> mesh, MaterialR
                                              material ? std::move(material) : MakeToonMaterial(object.Name()));
 }
 
-// The blocks of a piece, in build order: from the middle outwards, so a half-built piece reads as
-// a growing patch rather than a stripe.
-std::vector<Vector2> BlockCellsInBuildOrder() {
-    const int side = tuning::kBlocksPerSide;
-    const float half = (static_cast<float>(side) - 1) * 0.5f;
-    std::vector<Vector2> cells;
-    for (int x = 0; x < side; ++x)
-        for (int z = 0; z < side; ++z) cells.push_back({static_cast<float>(x) - half, static_cast<float>(z) - half});
-    std::stable_sort(cells.begin(), cells.end(), [](Vector2 a, Vector2 b) {
-        const float ra = std::max(std::fabs(a.x), std::fabs(a.y)), rb = std::max(std::fabs(b.x), std::fabs(b.y));
-        if (ra != rb) return ra < rb;
-        return std::atan2(a.y, a.x) < std::atan2(b.y, b.x);
-    });
-    return cells;
-}
-
+// The blocks of a piece are laid out in rows and then put into the reveal order they are built in.
 void AddBlocks(Scene& scene, SceneObject& piece, UnlockableTile& unlockable, const std::shared_ptr<Mesh>& blockMesh,
                const MaterialRef& material) {
     SceneObject& blocks = Child(scene, "Blocks", piece);
-    const float pitch = models::kTileSize / static_cast<float>(tuning::kBlocksPerSide);
-    int index = 0;
-    for (const Vector2 cell : BlockCellsInBuildOrder()) {
-        // A block's top sits at ground level; its mesh is 2.5 mesh units tall around its origin.
-        SceneObject& block =
-            Child(scene, "Block " + std::to_string(index++), blocks, {cell.x * pitch, -0.125f, cell.y * pitch}, false);
-        block.SetLocalScale(Vector3::One() * tuning::kBlockRestingScale);
-        AddLook(block, blockMesh, material);
-    }
+    const int side = tuning::kBlocksPerSide;
+    const float pitch = models::kTileSize / static_cast<float>(side);
+    const float half = (static_cast<float>(side) - 1) * 0.5f;
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z) {
+            // A block's top sits at ground level; its mesh is 2.5 mesh units tall around its origin.
+            const Vector3 at{(static_cast<float>(x) - half) * pitch, -0.125f, (static_cast<float>(z) - half) * pitch};
+            SceneObject& block = Child(scene, "Block " + std::to_string(x * side + z), blocks, at, false);
+            block.SetLocalScale(Vector3::One() * tuning::kBlockRestingScale);
+            AddLook(block, blockMesh, material);
+        }
+    ChunkSorter& order = blocks.AddComponent<ChunkSorter>();
+    order.order = tuning::kLandPieceRevealOrder;
+    order.Recalculate();
     unlockable.rootObject = Handle<SceneObject>(&blocks);
 }
 

@@ -58,6 +58,9 @@ IncrementalEquation TileCostEquation();
 // Blocks a land piece is built from: a 5 × 5 floor. A tick pays 2, 3, 4 … blocks and settles
 // around a quarter of the price (6 blocks), so a held finger builds a piece in a second and a half.
 inline constexpr int kBlocksPerSide = 5;
+// The blocks fly in from the middle outwards, so a half-built piece reads as a growing patch rather
+// than a stripe.
+inline constexpr PosSortOrder kLandPieceRevealOrder = PosSortOrder::ExpandingCircleFromTop;
 // The size a block lands with (its resting scale is 0.1).
 inline constexpr float kBlockRestingScale = 0.1f;
 

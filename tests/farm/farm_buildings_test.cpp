@@ -175,5 +175,54 @@ TEST_F(FarmBuildingTest, ABuildingBoughtInAnEarlierSessionStandsWhole) {
         EXPECT_LE(model.Child(i - 1)->Position().y, model.Child(i)->Position().y);
 }
 
+TEST_F(FarmBuildingTest, APlotBoughtWhilePlayingBuildsItsBuildingUpBlockByBlock) {
+    // Every piece before the sawmill's plot was bought, so its plot is the one on offer.
+    for (size_t plot = 2; plot < kSawmillPlot; ++plot) MarkBought(plot);
+    Build();
+    IdleBuilding& sawmill = *farm().buildings.buildings.front();
+    RunFrames(1);
+    ASSERT_FALSE(sawmill.Object().ActiveInHierarchy());
+    farm().inventory->AddResource(ResourceType::Wood, BigAmount(1, 3));
+
+    // Hold a finger on the piece until it is paid.
+    UnlockableTile& piece = *farm().land.pieces[kSawmillPlot];
+    FingerDown(ScreenPointOf(piece.Object().Position()));
+    for (int frame = 0; frame < 600 && !piece.isUnlocked; ++frame) RunFrames(1);
+    FingerUp();
+    ASSERT_TRUE(piece.isUnlocked) << "a held finger buys the piece";
+    ASSERT_TRUE(sawmill.Object().ActiveInHierarchy());
+
+    // The blocks come one after another, in their stored order, each growing to its size.
+    SceneObject& model = *sawmill.Object().Child(0);
+    size_t shownBefore = 0;
+    bool inOrder = true, oneAtATime = true;
+    for (int frame = 0; frame < 300; ++frame) {
+        size_t shown = 0;
+        while (shown < model.ChildCount() && model.Child(shown)->ActiveSelf()) ++shown;
+        for (size_t i = shown; i < model.ChildCount(); ++i) inOrder &= !model.Child(i)->ActiveSelf();
+        oneAtATime &= shown <= shownBefore + 1;
+        shownBefore = shown;
+        RunFrames(1);
+    }
+    EXPECT_TRUE(inOrder) << "a block shows only after every block before it";
+    EXPECT_TRUE(oneAtATime);
+    for (const SceneObject* block : model.Children()) {
+        EXPECT_TRUE(block->ActiveSelf()) << block->Name();
+        EXPECT_EQ(block->LocalScale(), Vector3::One()) << block->Name();
+    }
+}
+
+TEST_F(FarmBuildingTest, ALandPiecesBlocksAreBuiltFromTheMiddleOutwards) {
+    Build();
+    const SceneObject& blocks = *farm().land.pieces[2]->rootObject;
+    ASSERT_EQ(blocks.ChildCount(), size_t(farm_tuning::kBlocksPerSide * farm_tuning::kBlocksPerSide));
+    const Vector3 centre = blocks.Position();
+    EXPECT_LT(Vector3::Distance(blocks.Child(0)->Position(), centre), 0.3f) << "the first block is the middle one";
+    for (size_t i = 1; i < blocks.ChildCount(); ++i)
+        EXPECT_LE(Vector3::Distance(blocks.Child(i - 1)->Position(), centre),
+                  Vector3::Distance(blocks.Child(i)->Position(), centre) + 1e-5f)
+            << i;
+}
+
 }  // namespace
 }  // namespace mf::test
