@@ -1,5 +1,8 @@
 #pragma once
-// A temporary folder of one test's own, emptied before and removed after.
+// A temporary folder of one test's own, emptied before and removed after. The process id in its
+// name keeps two runs of the tests on one machine (two checkouts, say) out of each other's saves.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -7,7 +10,8 @@ namespace mf::app::test {
 
 class TestFolder {
 public:
-    explicit TestFolder(const std::string& name) : path_(std::filesystem::temp_directory_path() / name) {
+    explicit TestFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
