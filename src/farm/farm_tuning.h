@@ -45,13 +45,16 @@ inline constexpr float kPlacementMargin = 0.35f;
 inline constexpr int kTreesPerTreeTile = 2;
 
 // The price of the land piece at index i of the tile list is tileCost(i). The first piece on offer
-// (index 2, after the two starting tiles) costs 600 of the 1000 wood a new farm starts with, so the
-// first purchase needs no trees; from then on every piece costs 1.75 times the one before, which
-// the wood of regrowing trees keeps up with for a dozen pieces.
+// (index 2, after the two starting tiles) costs 600 of the 1000 wood a new farm starts with, so it
+// is bought in the first minute (the tutorial's land step) with no trees pulled. The second, 1050,
+// is the 400 wood left and a few minutes of trees, so a player who pulls trees has two pieces in
+// the first quarter of an hour. From then on every piece costs 1.85 times the one before: the
+// trees and the idle buildings keep up, but only just, so the last piece is still to buy after
+// three and a half hours of keen play and the land stays a goal long after the last animal level.
 inline constexpr int kFirstOfferedTileIndex = 2;
 inline constexpr float kFirstOfferedTilePrice = 600;
 inline constexpr float kSecondOfferedTilePrice = 1050;
-inline constexpr float kTilePriceGrowth = 1.75f;
+inline constexpr float kTilePriceGrowth = 1.85f;
 
 IncrementalEquation TileCostEquation();
 
@@ -98,11 +101,13 @@ inline constexpr float kRewardGrowth = 2.6f;
 IncrementalEquation RewardEquation();
 
 // The shop's base price of a level, evaluated at level + 1 (each purchase multiplies it by 1.25).
-// A chick costs 100 coins, half a minute of what a tile full of chicks earns; every level costs 2.7
-// times the one below, a little steeper than the income it buys, so buying never outruns merging.
+// A chick costs 100 coins, half a minute of what a tile full of chicks earns; every level costs 2.9
+// times the one below, steeper than the 2.6 of the income it buys, so buying never outruns
+// merging: the shop speeds the climb through the levels (the last of them comes after an hour and
+// a half of keen play, not in the first hour) without handing them out.
 inline constexpr float kChickPrice = 100;
-inline constexpr float kRabbitPrice = 270;
-inline constexpr float kPriceGrowth = 2.7f;
+inline constexpr float kRabbitPrice = 290;
+inline constexpr float kPriceGrowth = 2.9f;
 IncrementalEquation CostEquation();
 
 // ---- Animals -------------------------------------------------------------------------------------
