@@ -3,12 +3,12 @@
 // never reaches a point where nothing can happen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "animals/merge_manager.h"
 #include "app/autoplayer.h"
 #include "app/game_session.h"
+#include "app_test_folder.h"
 #include "farm/default_farm.h"
 #include "land/tile_manager.h"
 #include "platform/game_world.h"
@@ -21,8 +21,7 @@ constexpr float kDt = 1.0f / 60;
 class AutoplayerLandShop : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::remove_all(folder_);
-        options_.savePath = (folder_ / "save.db").string();
+        options_.savePath = folder_ / "save.db";
         options_.seed = 7;
         std::string error;
         session_ = GameSession::Open(options_, error);
@@ -32,7 +31,6 @@ protected:
     void TearDown() override {
         player_.reset();
         session_.reset();
-        std::filesystem::remove_all(folder_);
     }
     void Play(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds / kDt); ++frame) {
@@ -42,7 +40,7 @@ protected:
     }
     int HighestLevel() const { return MergeManager::Active->lastUnlockedAnimalIndex; }
 
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "mergefarm_autoplayer_land_shop";
+    test::TestFolder folder_{"mergefarm_autoplayer_land_shop"};
     Options options_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<Autoplayer> player_;
