@@ -12,8 +12,10 @@
 #include "app/program.h"
 #include "app_test_folder.h"
 #include "app_test_session.h"
+#include "land/idle_building.h"
 #include "land/tile_manager.h"
 #include "platform/game_world.h"
+#include "trees/tree_stretch.h"
 
 namespace mf::app {
 namespace {
@@ -77,6 +79,10 @@ TEST(TuningFile, TheFarmPlaysTheTuning) {
     options.balance.animalTileCapacity = 3;
     options.balance.spawnCooldown = 2;
     options.balance.spawnTapSeconds = 0.5f;
+    options.balance.treeReward = 35;
+    options.balance.treeRespawnSeconds = 4;
+    options.balance.sawmillSeconds = 2;
+    options.balance.bankCoins = 7;
     auto session = test::OpenSecondLaunch(options);
     ASSERT_TRUE(session);
     for (int i = 0; i < 20 * 60; ++i) session->World().Frame(1.0f / 60);
@@ -84,6 +90,22 @@ TEST(TuningFile, TheFarmPlaysTheTuning) {
     EXPECT_FLOAT_EQ(TileManager::Active->animalCooldown, 2);
     EXPECT_FLOAT_EQ(TileManager::Active->reduceInSeconds, 0.5f);
     EXPECT_EQ(MergeManager::Active->currentAnimals, 3) << "boxes every 2 s fill the farm within 20 s";
+
+    std::vector<TreeStretch*> trees;
+    session->World().GetScene().FindAll(trees, true);
+    ASSERT_FALSE(trees.empty());
+    for (const TreeStretch* tree : trees) {
+        EXPECT_DOUBLE_EQ(tree->treeReward.ToDouble(), 35);
+        EXPECT_FLOAT_EQ(tree->respawnTime, 4);
+    }
+    std::vector<IdleBuilding*> buildings;
+    session->World().GetScene().FindAll(buildings, true);
+    ASSERT_EQ(buildings.size(), 2u) << "a sawmill and a bank";
+    for (const IdleBuilding* building : buildings) {
+        const bool sawmill = building->resourceType == ResourceType::Wood;
+        EXPECT_FLOAT_EQ(building->farmInterval, sawmill ? 2 : farm_tuning::kBuildings[1].farmInterval);
+        EXPECT_DOUBLE_EQ(building->rewardAmount, sawmill ? farm_tuning::kBuildings[0].rewardAmount : 7);
+    }
 }
 
 TEST(TuningFile, TheProgramRunsNothingWithABadFile) {
