@@ -3,25 +3,19 @@
 // ended.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
 #include "app/runs.h"
-#include "farm/farm_layout.h"
-#include "farm/farm_tuning.h"
+#include "app_test_folder.h"
 #include "platform/debug_log.h"
 #include "platform/game_world.h"
-#include "platform/sqlite_preferences_store.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace mf::app {
 namespace {
 
 TEST(AutoplayTutorialTest, AFirstLaunchPlayedByTheAutoplayerCompletesTheTutorial) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mergefarm_autoplay_tutorial";
-    std::filesystem::remove_all(folder);
+    const test::TestFolder folder("mergefarm_autoplay_tutorial");
     Options options;
-    options.savePath = (folder / "save.db").string();
+    options.savePath = folder / "save.db";
     options.seed = 3;
     options.autoplay = true;
     {
@@ -45,7 +39,6 @@ TEST(AutoplayTutorialTest, AFirstLaunchPlayedByTheAutoplayerCompletesTheTutorial
         EXPECT_NE(summary.find("tutorial: spawn button "), std::string::npos) << summary;
         EXPECT_NE(summary.find("; done"), std::string::npos) << summary;
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
