@@ -18,17 +18,16 @@ namespace mf::app {
 // A person needs a moment between gestures; this also leaves boxes time to land.
 PlayerStyle KeenPlayer() { return {"keen", kFramesBetweenGestures, 0, 0}; }
 // A glance at the phone every three seconds; a box waits about twenty before it is opened, and the
-// farm stands full for three minutes before the player thinks of buying land.
-PlayerStyle CasualPlayer() { return {"casual", 180, 1200, 3 * 60 * 60}; }
+// wood for the next land piece lies there five minutes before the player thinks of buying it.
+PlayerStyle CasualPlayer() { return {"casual", 180, 1200, 5 * 60 * 60}; }
 
-bool Autoplayer::ReadyToBuyLand() {
-    const MergeManager* roster = MergeManager::Active.Get();
-    if (!roster || roster->currentAnimals < roster->animalCapacity) {
-        farmFullSince_ = -1;
-        return style_.framesFullBeforeBuyingLand <= 0;
+bool Autoplayer::WaitedToBuyLand(bool affordable) {
+    if (!affordable) {
+        affordableSince_ = -1;
+        return false;
     }
-    if (farmFullSince_ < 0) farmFullSince_ = frame_;
-    return frame_ - farmFullSince_ >= style_.framesFullBeforeBuyingLand;
+    if (affordableSince_ < 0) affordableSince_ = frame_;
+    return frame_ - affordableSince_ >= style_.framesBeforeBuyingLand;
 }
 
 void Autoplayer::Step() {

@@ -27,8 +27,8 @@ struct PlayerStyle {
     int framesBetweenGestures;
     // How long a box stands on the ground before the player gets round to opening it.
     int framesBeforeOpeningBox;
-    // How long the farm stands full before the player goes to buy the land piece they can afford.
-    int framesFullBeforeBuyingLand;
+    // How long the player can afford the land piece on offer before they get round to buying it.
+    int framesBeforeBuyingLand;
 };
 // Plays as well as the game allows: a gesture every third of a second, every box opened at once.
 PlayerStyle KeenPlayer();
@@ -58,8 +58,8 @@ private:
     bool StartHoldOnLand();
     // A swipe across open ground that brings a point of the farm towards the middle of the view.
     bool PanTowards(Vector3 target);
-    // Whether the farm has stood full long enough for this player to think of buying land.
-    bool ReadyToBuyLand();
+    // Whether the land on offer has been affordable long enough for this player to buy it.
+    bool WaitedToBuyLand(bool affordable);
     void ContinueHold();
     // The shop's panel, if the farm has one.
     ShopList* Shop() const;
@@ -94,7 +94,7 @@ private:
         long landedFrame;
     };
     std::vector<SeenBox> seenBoxes_;
-    long farmFullSince_ = -1;
+    long affordableSince_ = -1;
     // While the first launch's tutorial runs it leads; the autoplayer only opens boxes meanwhile.
     TutorialFollower tutorial_;
     Gesture gesture_ = Gesture::None;

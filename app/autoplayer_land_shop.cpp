@@ -114,11 +114,11 @@ bool Autoplayer::PanTowards(Vector3 target) {
 }
 
 bool Autoplayer::StartHoldOnLand() {
-    if (!ReadyToBuyLand()) return false;
     UnlockableTile* piece = OfferedPiece();
     if (!piece) return false;
     // Holding pays in ticks; a player starts once the wood covers what is left of the price.
-    if (WoodHeld() < piece->tileCost - piece->curGiven) return false;
+    const bool affordable = WoodHeld() >= piece->tileCost - piece->curGiven;
+    if (!WaitedToBuyLand(affordable)) return false;
     if (!TouchPointOn(piece->Object(), fromPixel_)) return PanTowards(piece->Object().Position());
     heldPiece_ = Handle<SceneObject>(&piece->Object());
     Begin(Gesture::Hold);
