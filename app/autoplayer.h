@@ -107,6 +107,9 @@ private:
     int pluckedFrame_ = -1;
     int landHolds_ = 0, shopTaps_ = 0;
     Handle<SceneObject> heldPiece_;
+    // The farm builds one shop list for its whole life; searching the scene for it every frame was
+    // a tenth of a headless run.
+    mutable Handle<ShopList> shop_;
 };
 
 }  // namespace mf::app

@@ -136,7 +136,11 @@ void Autoplayer::ContinueHold() {
 }
 
 ShopList* Autoplayer::Shop() const {
-    ShopList* list = world_.GetScene().FindFirst<ShopList>(true);
+    ShopList* list = shop_.Get();
+    if (!list) {
+        list = world_.GetScene().FindFirst<ShopList>(true);
+        shop_ = list;
+    }
     return list && list->viewport && list->Object().Parent() ? list : nullptr;
 }
 

@@ -49,23 +49,17 @@ UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
     SortAndRefreshCanvases();
     UiGraphic* top = nullptr;
     for (const UiCanvas* canvas : canvases_)
-        if (canvas->IsActiveAndEnabled()) {
-            const SceneObject& o = canvas->Object();
-            const Matrix4x4 parentToScreen = o.Parent() ? o.Parent()->LocalToWorld() : Matrix4x4::Identity();
-            HitTest(o, parentToScreen, screenPoint, true, top);
-        }
+        if (canvas->IsActiveAndEnabled()) HitTest(canvas->Object(), screenPoint, true, top);
     return top;
 }
 
 // Depth first in drawing order (a parent under its children, earlier siblings under later ones), so
-// the last element hit is the one on top. Each object's matrix is built from its parent's on the way
-// down rather than walking up from every element.
-void UiSystem::HitTest(const SceneObject& object, const Matrix4x4& parentToScreen, Vector2 point, bool insideEveryMask,
-                       UiGraphic*& top) const {
+// the last element hit is the one on top. A finger held down asks every frame; the objects' cached
+// matrices spare rebuilding one per element each time, as the HUD rarely moves.
+void UiSystem::HitTest(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) const {
     if (!object.ActiveInHierarchy()) return;
-    const Matrix4x4 toScreen =
-        parentToScreen * Matrix4x4::TRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
     const UiRect* rect = object.GetComponent<UiRect>();
+    const Matrix4x4 toScreen = rect ? object.LocalToWorld() : Matrix4x4::Identity();
     if (rect) {
         for (const auto& component : object.Components()) {
             auto* graphic = dynamic_cast<UiGraphic*>(component.get());
@@ -76,9 +70,9 @@ void UiSystem::HitTest(const SceneObject& object, const Matrix4x4& parentToScree
     }
     // A mask needs a rectangle to mask with; without one it masks nothing, as it draws nothing.
     bool insideBelow = insideEveryMask;
-    if (const UiMask* mask = object.GetComponent<UiMask>(); mask && mask->IsActiveAndEnabled() && rect)
+    if (const UiMask* mask = rect ? object.GetComponent<UiMask>() : nullptr; mask && mask->IsActiveAndEnabled())
         insideBelow = insideBelow && rect->ContainsScreenPoint(point, toScreen);
-    for (const SceneObject* child : object.Children()) HitTest(*child, toScreen, point, insideBelow, top);
+    for (const SceneObject* child : object.Children()) HitTest(*child, point, insideBelow, top);
 }
 
 UiButton* UiSystem::ButtonAt(Vector2 screenPoint) {

@@ -51,8 +51,7 @@ private:
         bool used = false;
     };
     void SortAndRefreshCanvases();
-    void HitTest(const SceneObject& object, const Matrix4x4& parentToScreen, Vector2 point, bool insideEveryMask,
-                 UiGraphic*& top) const;
+    void HitTest(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) const;
     Press* FindPress(int fingerIndex);
 
     Scene& scene_;
