@@ -112,7 +112,7 @@ void BM_FarmFrame(benchmark::State& state) {
     ReportAllocationsPerFrame(state, before);
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
 }
-BENCHMARK(BM_FarmFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FarmFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same farm with the coins credited but no floating text: about half of a frame above is the
 // texts' particles.

@@ -47,6 +47,33 @@ void HeadlessAutoplay(benchmark::State& state) {
 }
 BENCHMARK(HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
+// The first fifteen minutes of a new game as the program plays them: opening the save, the
+// tutorial, the first boxes and purchases. Slower per second than the full farm above, so it is
+// measured on its own.
+void HeadlessFirstFifteenMinutes(benchmark::State& state) {
+    constexpr int kFrames = 15 * 60 * 60;
+    for (auto _ : state) {
+        mf::app::Options options;
+        options.savePath = FreshSavePath("first_fifteen");
+        options.newGame = true;
+        options.seed = 7;
+        std::string error;
+        std::unique_ptr<mf::app::GameSession> session = mf::app::GameSession::Open(options, error);
+        if (!session) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        mf::app::Autoplayer player(session->World());
+        for (int i = 0; i < kFrames; ++i) {
+            player.Step();
+            session->World().Frame(kStep);
+        }
+    }
+    state.counters["sim_seconds_per_real_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames * kStep, benchmark::Counter::kIsRate);
+}
+BENCHMARK(HeadlessFirstFifteenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();
