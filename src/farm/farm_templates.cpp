@@ -15,6 +15,7 @@
 #include "platform/animator.h"
 #include "platform/collider.h"
 #include "platform/nav_agent.h"
+#include "platform/nav_obstacle.h"
 #include "platform/renderers.h"
 #include "platform/scene.h"
 
@@ -42,8 +43,10 @@ void AddTouchBox(SceneObject& root, const Mesh& mesh, float modelScale) {
     touch.center = bounds.center * modelScale;
 }
 
-void AddWalking(SceneObject& root, int level) {
+void AddWalking(SceneObject& root, int level, const Mesh& mesh, float modelScale) {
     NavAgent& agent = root.AddComponent<NavAgent>();
+    const Vector3 size = mesh.GetBounds().Size() * modelScale;
+    agent.radius = tuning::kFootprintShare * 0.25f * (size.x + size.z);
     agent.speed = tuning::kWalkSpeed + tuning::kWalkSpeedPerLevel * static_cast<float>(level);
     agent.acceleration = tuning::kWalkAcceleration;
     agent.stoppingDistance = tuning::kStoppingDistance;
@@ -93,7 +96,7 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
                 root.SetName(name);
                 root.SetLayer(layers.animal);
                 AddTouchBox(root, *mesh, modelScale);
-                AddWalking(root, level);
+                AddWalking(root, level, *mesh, modelScale);
                 MergeAnimal& animal = root.AddComponent<MergeAnimal>();
                 animal.farmVfx = rewardText;
                 animal.mergeVfx = &mergeBurst;
@@ -109,6 +112,8 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
                touch.size = Vector3::One() * (tuning::kBoxEdge + 2 * tuning::kTouchReach);
                touch.center = {0, touch.size.y * 0.5f - tuning::kBoxRestHeight, 0};
                root.AddComponent<AnimalBoxContainer>().boxPopVFX = &boxPop;
+               // Animals keep clear of an unopened box, so it stays in reach of a finger.
+               root.AddComponent<NavObstacle>().radius = tuning::kBoxEdge * tuning::kBoxClearance;
                SceneObject& model = root.GetScene().CreateObject("Model", &root);
                model.AddComponent<MeshRenderer>(boxMesh, MakeToonMaterial("box"));
            }};

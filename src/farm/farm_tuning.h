@@ -124,6 +124,10 @@ inline constexpr float ModelScaleOfLevel(int level) {
 // Where two touch boxes overlap the nearer one to the eye wins, as it looks.
 inline constexpr float kTouchReach = 0.22f;
 
+// Animals keep apart by a circle of about their own footprint (half their width plus length,
+// halved), a little smaller, so neighbours may brush noses and a full tile still has room.
+inline constexpr float kFootprintShare = 0.85f;
+
 // Wandering: an unhurried amble that bigger animals walk a little faster.
 inline constexpr float kWalkSpeed = 0.45f;
 inline constexpr float kWalkSpeedPerLevel = 0.02f;
@@ -138,6 +142,8 @@ inline constexpr float kHopHeight = 0.18f;
 // ---- Box, pipe and effects -----------------------------------------------------------------------
 
 inline constexpr float kBoxEdge = 0.32f;
+// Animals keep this many box edges from a box's middle.
+inline constexpr float kBoxClearance = 1.0f;
 // The box rests 0.073 above its floor spot, so its model's floor sits that far below its origin.
 inline constexpr float kBoxRestHeight = 0.073f;
 

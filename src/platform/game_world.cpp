@@ -12,6 +12,7 @@ GameWorld::GameWorld(PreferencesStore& store, uint64_t seed)
     physics_.AttachTo(scene);
     pool_.AttachTo(scene);
     scene.Provide(&nav_);
+    crowd_.AttachTo(scene);
     scene.Provide<HapticDevice>(&silent_);
     ui_ = std::make_unique<UiSystem>(scene);
     touch_ = std::make_unique<TouchInput>(scene);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/haptics.h"
+#include "platform/nav_crowd.h"
 #include "platform/nav_mesh.h"
 #include "platform/object_pool.h"
 #include "platform/physics_world.h"
@@ -51,6 +52,7 @@ public:
     UiSystem& Ui() { return *ui_; }
     ObjectPool& Pool() { return pool_; }
     NavMesh& Navigation() { return nav_; }
+    NavCrowd& Crowd() { return crowd_; }
     PreferencesStore& Store() { return store_; }
     // The device haptic requests reach; silent until one is given. The caller keeps ownership.
     void SetHapticDevice(HapticDevice* device);
@@ -66,6 +68,7 @@ private:
     PhysicsWorld physics_;
     ObjectPool pool_;
     NavMesh nav_;
+    NavCrowd crowd_;  // outlives the scene, whose agents leave it as they go
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<TouchInput> touch_;

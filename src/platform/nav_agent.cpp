@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/nav_crowd.h"
 #include "platform/scene.h"
 
 namespace mf {
@@ -32,6 +34,7 @@ bool NavAgent::SetDestination(Vector3 target) {
 
 bool NavAgent::Plan(NavMesh& mesh) {
     pending_ = false;
+    ForgetProgress();
     plannedOnBuild_ = mesh.BuildCount();
     nextCorner_ = 0;
     Vector3 snapped;
@@ -64,7 +67,13 @@ bool NavAgent::CalculatePath(Vector3 target, NavPath& path) const {
     return mesh->CalculatePath(Object().Position(), target, path, searchExtents);
 }
 
+void NavAgent::ForgetProgress() {
+    closestRemaining_ = std::numeric_limits<float>::max();
+    blockedSeconds_ = 0;
+}
+
 void NavAgent::ResetPath() {
+    ForgetProgress();
     path_.Clear();
     pending_ = false;
     nextCorner_ = 0;
@@ -92,11 +101,33 @@ float NavAgent::RemainingDistance() const {
     return total;
 }
 
+NavCrowd* NavAgent::Crowd() const { return GetScene().Service<NavCrowd>(); }
+
 void NavAgent::OnEnabled() {
     if (NavMesh* mesh = Mesh()) SettleOntoSurface(*mesh);
 }
 
-void NavAgent::OnDisabled() { ResetPath(); }
+void NavAgent::OnDisabled() {
+    ResetPath();
+    LeaveCrowd();
+}
+
+void NavAgent::OnDestroyed() { LeaveCrowd(); }
+
+// Joined from the agent's own frame step, so a radius set after the agent was added counts.
+void NavAgent::JoinCrowd() {
+    if (inCrowd_ || radius <= 0) return;
+    if (NavCrowd* crowd = Crowd()) {
+        crowd->Join(*this);
+        inCrowd_ = true;
+    }
+}
+
+void NavAgent::LeaveCrowd() {
+    if (!inCrowd_) return;
+    if (NavCrowd* crowd = Crowd()) crowd->Leave(*this);
+    inCrowd_ = false;
+}
 
 void NavAgent::SettleOntoSurface(NavMesh& mesh) {
     if (!mesh.IsBuilt()) return;
@@ -117,6 +148,7 @@ void NavAgent::ReplanIfTheSurfaceChanged() {
 }
 
 void NavAgent::OnEveryFrame() {
+    JoinCrowd();
     ReplanIfTheSurfaceChanged();
     const float dt = Time().DeltaTime();
     if (!HasPath() || stopped_ || dt <= 0) {
@@ -129,6 +161,7 @@ void NavAgent::OnEveryFrame() {
         Halt();  // arrived: the path stays, so RemainingDistance still reads how close it came
         return;
     }
+    if (GivesWayToTheCrowd(remaining, dt)) return;
     const float target = TargetSpeed(remaining);
     currentSpeed_ = acceleration > 0 ? std::min(currentSpeed_ + acceleration * dt, target) : target;
 
@@ -137,6 +170,23 @@ void NavAgent::OnEveryFrame() {
     const Vector3 after = Object().Position();
     velocity_ = (after - before) / dt;
     TurnTowards(after - before, dt);
+}
+
+// In a crowd a walker can be held where it is for good: its destination taken by an agent that
+// stands still, or pressed against the surface's edge. One that has come no closer for a while
+// takes where it stands as its destination, so whoever sent it (its wandering) chooses anew.
+bool NavAgent::GivesWayToTheCrowd(float remaining, float dt) {
+    if (!inCrowd_) return false;
+    if (remaining < closestRemaining_ - kProgressDistance) {
+        closestRemaining_ = remaining;
+        blockedSeconds_ = 0;
+        return false;
+    }
+    blockedSeconds_ += dt;
+    if (blockedSeconds_ < kGiveUpSeconds) return false;
+    destination_ = requested_ = Object().Position();
+    ResetPath();
+    return true;
 }
 
 // Top speed, unless braking at `acceleration` from now on is needed to halt at the stopping distance.

@@ -8,6 +8,8 @@
 
 namespace mf {
 
+class NavCrowd;
+
 class NavAgent : public Component {
 public:
     // Tuning, set with the object.
@@ -15,6 +17,13 @@ public:
     float angularSpeed = 360.0f;    // turning speed, degrees per second
     float acceleration = 8.0f;      // units per second², for speeding up and braking; 0 = at once
     float stoppingDistance = 0.0f;  // the agent halts this far short of its destination
+    // How much ground the agent takes up: the scene's crowd keeps agents this far (summed) apart.
+    // 0 walks through everyone, as a ghost would.
+    float radius = 0.0f;
+    // A walker in a crowd that comes no closer than this in this many seconds gives its
+    // destination up and stops where it stands.
+    static constexpr float kProgressDistance = 0.02f;
+    static constexpr float kGiveUpSeconds = 1.0f;
     // How far off the surface a destination, or the agent itself, may be and still be snapped on.
     Vector3 searchExtents = NavMesh::kDefaultSearchExtents;
 
@@ -46,9 +55,15 @@ protected:
     void OnEveryFrame() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 
 private:
     NavMesh* Mesh() const;
+    NavCrowd* Crowd() const;
+    void JoinCrowd();
+    bool GivesWayToTheCrowd(float remaining, float dt);
+    void ForgetProgress();
+    void LeaveCrowd();
     bool Plan(NavMesh& mesh);
     void ReplanIfTheSurfaceChanged();
     float TargetSpeed(float remaining) const;
@@ -66,6 +81,9 @@ private:
     int plannedOnBuild_ = -1;
     bool pending_ = false;
     bool stopped_ = false;
+    bool inCrowd_ = false;
+    float closestRemaining_ = 0;
+    float blockedSeconds_ = 0;
     float currentSpeed_ = 0;
     Vector3 velocity_;
 };

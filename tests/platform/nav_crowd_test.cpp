@@ -1,0 +1,103 @@
+// Agents of one crowd: pushed apart along the ground and kept on it, never shoving a lifted one,
+// kept out of obstacles, and a walker held back for good gives its destination up.
+#include "platform/nav_crowd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/nav_agent.h"
+#include "platform/nav_mesh.h"
+#include "platform/nav_obstacle.h"
+
+namespace mf {
+namespace {
+
+constexpr float kDt = 1.0f / 50;
+
+float Apart(const SceneObject& a, const SceneObject& b) {
+    return std::hypot(a.Position().x - b.Position().x, a.Position().z - b.Position().z);
+}
+
+class NavCrowdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // One tile of side 2 round the origin.
+        ASSERT_TRUE(mesh.Build(std::vector<NavGroundPiece>{{{0, 0, 0}, {1, 0, 1}}}));
+        scene.Provide(&mesh);
+        crowd.AttachTo(scene);
+    }
+    NavAgent& Agent(Vector3 at, float radius = 0.3f) {
+        SceneObject& object = scene.CreateObject("agent");
+        object.SetPosition(at);
+        NavAgent& agent = object.AddComponent<NavAgent>();
+        agent.radius = radius;
+        agent.speed = 1;
+        return agent;
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += kDt) scene.Frame(kDt);
+    }
+
+    NavMesh mesh;
+    NavCrowd crowd;  // outlives the scene, as in the game's world
+    Scene scene;
+};
+
+TEST_F(NavCrowdTest, AgentsOnOneSpotPartToTheirRadiiAndStayOnTheSurface) {
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 5; ++i) agents.push_back(&Agent({0.7f, 0, 0.7f}));  // near a corner
+    Run(0.5f);
+    EXPECT_EQ(crowd.Size(), 5u);
+    for (size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_TRUE(mesh.IsOnMesh(agents[i]->Object().Position()));
+        for (size_t j = i + 1; j < agents.size(); ++j)
+            EXPECT_GE(Apart(agents[i]->Object(), agents[j]->Object()), 0.6f - 0.02f) << i << " and " << j;
+    }
+}
+
+TEST_F(NavCrowdTest, ALiftedAgentPassesOverTheOthersWithoutShovingThem) {
+    NavAgent& standing = Agent({0, 0, 0});
+    NavAgent& lifted = Agent({1, 0, 1});
+    Run(0.1f);
+    lifted.Object().SetPosition({0.1f, 0.3f, 0});  // picked up and held above the first
+    Run(0.5f);
+    EXPECT_LT(Vector3::Distance(standing.Object().Position(), {0, 0, 0}), 0.02f);
+    EXPECT_LT(Vector3::Distance(lifted.Object().Position(), {0.1f, 0.3f, 0}), 1e-4f);
+}
+
+TEST_F(NavCrowdTest, ObstaclesPushAgentsOutAndStayPut) {
+    SceneObject& crate = scene.CreateObject("crate");
+    crate.AddComponent<NavObstacle>().radius = 0.2f;
+    NavAgent& agent = Agent({0.1f, 0, 0});
+    Run(0.2f);
+    EXPECT_NEAR(Apart(agent.Object(), crate), 0.5f, 0.02f);
+    EXPECT_EQ(crate.Position(), Vector3::Zero());
+}
+
+TEST_F(NavCrowdTest, AWalkerHeldBackForGoodGivesItsDestinationUpAndStops) {
+    SceneObject& sitter = scene.CreateObject("post");
+    sitter.SetPosition({0.5f, 0, 0});
+    sitter.AddComponent<NavObstacle>().radius = 0.3f;
+    NavAgent& walker = Agent({-0.5f, 0, 0});
+    Run(0.1f);
+    ASSERT_TRUE(walker.SetDestination({0.5f, 0, 0}));  // where the sitter sits
+    Run(NavAgent::kGiveUpSeconds + 2);
+    EXPECT_FALSE(walker.HasPath());
+    EXPECT_LT(Vector3::Distance(walker.Destination(), walker.Object().Position()), 1e-4f)
+        << "it stands at its destination, so a wanderer sees it arrived";
+    EXPECT_GE(Apart(walker.Object(), sitter), 0.6f - 0.02f);
+}
+
+TEST_F(NavCrowdTest, AnAgentWithoutARadiusOrDisabledIsNoPartOfTheCrowd) {
+    NavAgent& ghost = Agent({0, 0, 0}, 0);
+    NavAgent& other = Agent({0, 0, 0});
+    Run(0.1f);
+    EXPECT_EQ(crowd.Size(), 1u);
+    other.SetEnabled(false);
+    EXPECT_EQ(crowd.Size(), 0u);
+    EXPECT_LT(Apart(ghost.Object(), other.Object()), 1e-4f);
+}
+
+}  // namespace
+}  // namespace mf
