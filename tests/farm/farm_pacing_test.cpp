@@ -121,8 +121,16 @@ TEST_F(FarmPacingTest, FiveMinutesOnTheStartingTileClimbLevelAfterLevelUntilTheL
     EXPECT_EQ(roster().currentAnimals, static_cast<int>(All<MergeAnimal>().size() + All<AnimalBoxContainer>().size()));
     // What stops the climb is room, which land buys, and not a box the player cannot reach or an
     // animal that cannot come back to the ground.
-    for (AnimalBoxContainer* box : All<AnimalBoxContainer>())
-        EXPECT_TRUE(ClearPointOn(box->Object(), 0.15f)) << "a box hidden from every touch";
+    // An animal wandering in front may hide a box for a moment (a player waits for it to move on),
+    // but never for good.
+    for (AnimalBoxContainer* box : All<AnimalBoxContainer>()) {
+        bool seen = ClearPointOn(box->Object(), 0.15f).has_value();
+        for (int frame = 0; frame < 8 * 60 && !seen; ++frame) {
+            RunFrames(1);
+            seen = ClearPointOn(box->Object(), 0.15f).has_value();
+        }
+        EXPECT_TRUE(seen) << "a box hidden from every touch";
+    }
     RunSeconds(1);  // a merge the last gesture started is still in the air: let it land
     for (MergeAnimal* animal : All<MergeAnimal>())
         EXPECT_LT(animal->Object().Position().y, 0.05f) << animal->Object().Name() << " stays in the air";
