@@ -113,7 +113,9 @@ FarmTemplates::FarmTemplates(Quaternion textFacing, std::shared_ptr<SpriteAtlas>
                touch.center = {0, touch.size.y * 0.5f - tuning::kBoxRestHeight, 0};
                root.AddComponent<AnimalBoxContainer>().boxPopVFX = &boxPop;
                // Animals keep clear of an unopened box, so it stays in reach of a finger.
-               root.AddComponent<NavObstacle>().radius = tuning::kBoxEdge * tuning::kBoxClearance;
+               NavObstacle& clearing = root.AddComponent<NavObstacle>();
+               clearing.radius = tuning::kBoxEdge * tuning::kBoxClearance;
+               clearing.stretch = {0, 0, -tuning::kBoxSightLine};
                SceneObject& model = root.GetScene().CreateObject("Model", &root);
                model.AddComponent<MeshRenderer>(boxMesh, MakeToonMaterial("box"));
            }};

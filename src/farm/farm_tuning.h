@@ -144,6 +144,10 @@ inline constexpr float kHopHeight = 0.18f;
 inline constexpr float kBoxEdge = 0.32f;
 // Animals keep this many box edges from a box's middle.
 inline constexpr float kBoxClearance = 1.0f;
+// The camera looks along +z and down, so an animal standing on a box's near side, even well clear of
+// it, hides it from every touch: animals also keep off a strip this long from the box towards the
+// camera, about as far as the tallest animal's touch box shadows the box.
+inline constexpr float kBoxSightLine = 0.6f;
 // The box rests 0.073 above its floor spot, so its model's floor sits that far below its origin.
 inline constexpr float kBoxRestHeight = 0.073f;
 

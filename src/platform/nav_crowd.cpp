@@ -23,6 +23,17 @@ Vector3 PartingDirection(int pairNumber) {
     return {std::cos(angle), 0, std::sin(angle)};
 }
 
+// The point of an obstacle's swept circle's spine, from the obstacle to its stretch, nearest `at`
+// along the ground.
+Vector3 NearestOnStretch(const NavObstacle& obstacle, Vector3 at) {
+    const Vector3 from = obstacle.Object().Position();
+    const Vector3 spine{obstacle.stretch.x, 0, obstacle.stretch.z};
+    const float length2 = spine.x * spine.x + spine.z * spine.z;
+    if (length2 <= 0) return from;
+    const float along = ((at.x - from.x) * spine.x + (at.z - from.z) * spine.z) / length2;
+    return from + spine * std::clamp(along, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 NavCrowd::NavCrowd() {
@@ -92,7 +103,7 @@ bool NavCrowd::PushPairApart(NavAgent& a, NavAgent& b, int pairNumber) {
 
 bool NavCrowd::PushOutOf(const NavObstacle& obstacle, NavAgent& agent, int pairNumber) {
     const float apart = obstacle.radius + agent.radius;
-    Vector3 away = agent.Object().Position() - obstacle.Object().Position();
+    Vector3 away = agent.Object().Position() - NearestOnStretch(obstacle, agent.Object().Position());
     away.y = 0;
     const float distance = away.Magnitude();
     if (distance >= apart) return false;

@@ -75,6 +75,22 @@ TEST_F(NavCrowdTest, ObstaclesPushAgentsOutAndStayPut) {
     EXPECT_EQ(crate.Position(), Vector3::Zero());
 }
 
+TEST_F(NavCrowdTest, AStretchedObstacleKeepsAgentsOffTheWholeStripButNotPastItsEnd) {
+    SceneObject& crate = scene.CreateObject("crate");
+    crate.SetPosition({0, 0, 0.4f});
+    NavObstacle& obstacle = crate.AddComponent<NavObstacle>();
+    obstacle.radius = 0.2f;
+    obstacle.stretch = {0, 0.5f, -0.4f};  // its height plays no part
+    NavAgent& beside = Agent({0.1f, 0, 0.2f});
+    NavAgent& past = Agent({0, 0, -0.6f});
+    Run(0.2f);
+    // Pushed straight out sideways from the strip's middle, not away from the crate.
+    EXPECT_NEAR(beside.Object().Position().x, 0.5f, 0.02f);
+    EXPECT_NEAR(beside.Object().Position().z, 0.2f, 0.02f);
+    EXPECT_LT(Vector3::Distance(past.Object().Position(), {0, 0, -0.6f}), 0.02f) << "clear of the strip's end";
+    EXPECT_EQ(crate.Position(), Vector3(0, 0, 0.4f));
+}
+
 TEST_F(NavCrowdTest, AWalkerHeldBackForGoodGivesItsDestinationUpAndStops) {
     SceneObject& sitter = scene.CreateObject("post");
     sitter.SetPosition({0.5f, 0, 0});
