@@ -73,13 +73,17 @@ TEST(BalanceReport, RowsAndFirstsMatchWhatTheGameDid) {
         player.Step();
         session->World().Frame(kDt);
         recorder.FrameDone();
-        const Observed now = Observe();
+        Observed now = Observe();
+        // The column is the highest level reached so far: a pair of the highest level merging is
+        // off the farm for a moment, and the level still counts as reached.
+        now.highestLevel = std::max(now.highestLevel, static_cast<int>(levelSeen.size()) - 1);
         while (static_cast<int>(levelSeen.size()) <= now.highestLevel) levelSeen.push_back(frame * kDt);
         if (frame == 1) startingTiles = now.tilesUnlocked;
         while (static_cast<int>(landSeen.size()) < now.tilesUnlocked - startingTiles) landSeen.push_back(frame * kDt);
         if (frame == 1 || frame % (5 * 60) == 0) atRows.push_back(now);
     }
     atRows.push_back(Observe());
+    atRows.back().highestLevel = std::max(atRows.back().highestLevel, static_cast<int>(levelSeen.size()) - 1);
     const GameRecord& record = recorder.Finish();
 
     ASSERT_EQ(record.rows.size(), atRows.size()) << "a row at 0, every 5 s, and one at the end";
