@@ -104,13 +104,22 @@ void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Mat
     glUniform3f(surface_.shadowColor, material.shadowColor.r, material.shadowColor.g, material.shadowColor.b);
     glUniform1i(surface_.lighting, IsLit(material.shader) ? SurfaceProgram::kToon : SurfaceProgram::kUnlit);
     glUniform1i(surface_.roundDot, 0);
+    SetTextOutline(material);
     SetModel(surface_.transform, model);
     // Flat cards (text, sprites) are seen from either side; solid models only from outside.
     if (IsBlended(material))
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
+    if (material.overModels) glDisable(GL_DEPTH_TEST);
     DrawElements(*gpu);
+    if (material.overModels) glEnable(GL_DEPTH_TEST);
+}
+
+void MeshDrawer::SetTextOutline(const Material& material) {
+    const Color o = material.textOutline;
+    glUniform4f(surface_.textOutline, o.r, o.g, o.b, o.a);
+    glUniform1f(surface_.textOutlineTexels, material.textOutlineTexels);
 }
 
 void MeshDrawer::DrawHull(const Mesh& mesh, const Matrix4x4& model, const Material& material) {
@@ -138,6 +147,7 @@ void MeshDrawer::DrawQuads(QuadBatch& quads, const Material& material, const Tex
     BindTexture(texture);
     const Color c = material.color;
     glUniform4f(surface_.color, c.r, c.g, c.b, c.a);
+    SetTextOutline(material);
     glUniform1i(surface_.lighting, SurfaceProgram::kUnlit);
     glUniform1i(surface_.roundDot, roundDot ? 1 : 0);
     const Matrix4x4 identity;

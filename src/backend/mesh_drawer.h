@@ -53,6 +53,7 @@ public:
 private:
     void UseSurfaceProgram();
     void ApplyBlend(BlendMode blend);
+    void SetTextOutline(const Material& material);
     void BindTexture(const Texture* texture);
     void SetModel(const TransformUniforms& transform, const Matrix4x4& model);
     void DrawElements(const GpuMesh& gpu);

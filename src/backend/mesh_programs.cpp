@@ -35,10 +35,24 @@ uniform int uLighting;
 uniform int uTextureMode;
 uniform int uRoundDot;
 uniform sampler2D uTexture;
+uniform vec4 uTextOutline;
+uniform float uTextOutlineTexels;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
+
+// The most glyph coverage within the outline's reach: eight directions at the full and half reach.
+float Rim(vec2 uv) {
+    vec2 step = uTextOutlineTexels / vec2(textureSize(uTexture, 0));
+    float rim = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * 0.785398;
+        vec2 d = vec2(cos(a), sin(a)) * step;
+        rim = max(rim, max(texture(uTexture, uv + d).r, texture(uTexture, uv + d * 0.5).r));
+    }
+    return rim;
+}
 
 float Band(float ndl) {
     float half_ = smoothstep(0.02, 0.08, ndl);
@@ -49,7 +63,16 @@ float Band(float ndl) {
 void main() {
     vec4 albedo = vColor * uColor;
     if (uTextureMode == 1) albedo *= texture(uTexture, vUv);
-    else if (uTextureMode == 2) albedo.a *= texture(uTexture, vUv).r;
+    else if (uTextureMode == 2) {
+        float fill = texture(uTexture, vUv).r;
+        if (uTextOutline.a > 0.0) {
+            float rim = Rim(vUv);
+            albedo.rgb = mix(uTextOutline.rgb, albedo.rgb, fill);
+            albedo.a *= max(fill, rim * uTextOutline.a);
+        } else {
+            albedo.a *= fill;
+        }
+    }
     if (uRoundDot == 1) albedo.a *= 1.0 - smoothstep(0.7, 1.0, length(vUv - vec2(0.5)) * 2.0);
     if (albedo.a <= 0.002) discard;
     vec3 rgb = albedo.rgb;
@@ -101,6 +124,8 @@ bool SurfaceProgram::Build(std::string& error) {
     lighting = program.Uniform("uLighting");
     textureMode = program.Uniform("uTextureMode");
     texture = program.Uniform("uTexture");
+    textOutline = program.Uniform("uTextOutline");
+    textOutlineTexels = program.Uniform("uTextOutlineTexels");
     roundDot = program.Uniform("uRoundDot");
     sunDirection = program.Uniform("uSunDirection");
     sunColor = program.Uniform("uSunColor");

@@ -21,6 +21,7 @@ struct SurfaceProgram {
     GlProgram program;
     TransformUniforms transform;
     GLint color = -1, shadowColor = -1, lighting = -1, textureMode = -1, texture = -1, roundDot = -1;
+    GLint textOutline = -1, textOutlineTexels = -1;
     GLint sunDirection = -1, sunColor = -1, ambient = -1;
 
     enum Lighting { kUnlit = 0, kToon = 1 };

@@ -12,6 +12,7 @@
 #include "farm/farm_tuning.h"
 #include "farm/farm_tutorial.h"
 #include "farm/farm_wiring.h"
+#include "farm/held_level_badge.h"
 #include "farm/land_camera_bounds.h"
 #include "farm/showcase_card.h"
 #include "input/input_manager.h"
@@ -19,6 +20,7 @@
 #include "land/tile_manager.h"
 #include "platform/camera.h"
 #include "platform/game_world.h"
+#include "platform/text_label.h"
 #include "platform/ui_button.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_text.h"
@@ -92,6 +94,18 @@ void AddManagers(Scene& scene, Farm& farm, const FarmBalance& balance) {
     static_cast<farm_wiring::Managers&>(farm) = managers;
 }
 
+void AddHeldLevelBadge(Scene& scene) {
+    SceneObject& text = scene.CreateObject("Held Level Badge", nullptr, false);
+    text.SetRotation(farm_layout::CameraFacing());
+    TextLabel& label = text.AddComponent<TextLabel>();
+    label.SetFontSize(tuning::kHeldLevelTextSize);
+    label.SetColor(Color::Hex(0xFFF27A));
+    label.GetMaterial()->textOutline = tuning::kWorldTextOutline;
+    label.GetMaterial()->overModels = true;
+    HeldLevelBadge& badge = scene.CreateObject("Held Level").AddComponent<HeldLevelBadge>();
+    badge.label = Handle<TextLabel>(&label);
+}
+
 // The taps the HUD leaves to the scene: the spawn button shortens the timer, the shop button opens
 // the shop, and a tap on the showcase closes it.
 void WireHud(Farm& farm) {
@@ -144,6 +158,7 @@ std::unique_ptr<Farm> BuildDefaultFarm(GameWorld& world, const FarmBalance& bala
 
     // The managers, in the order they must start (see the header).
     AddManagers(scene, *farm, balance);
+    AddHeldLevelBadge(scene);
     farm->hud = BuildFarmHud(scene, farm->icons, *farm->showcase.root);
     farm->shopRow = farm_shop::ShopRowTemplate(farm->icons);
     farm->hud.manager->animalUiTemplate = &farm->shopRow;

@@ -65,7 +65,7 @@ void Chick(Sculpt& s) {
 }
 
 void Rabbit(Sculpt& s) {
-    const Color fur = Color::Hex(0xCFC8E3), belly = Color::Hex(0xFFFFFF), pink = Color::Hex(0xFF9EBB);
+    const Color fur = Color::Hex(0xB993E6), belly = Color::Hex(0xFFFFFF), pink = Color::Hex(0xFF9EBB);
     s.Pair({0.15f, 0.05f, -0.1f}, {0.16f, 0.1f, 0.32f}, fur);
     s.Pair({0.11f, 0.07f, 0.22f}, {0.1f, 0.14f, 0.1f}, belly);
     s.Box({0, 0.32f, -0.04f}, {0.5f, 0.44f, 0.62f}, fur);
@@ -138,8 +138,9 @@ void Goat(Sculpt& s) {
 }
 
 void Cow(Sculpt& s) {
-    const Color hide = Color::Hex(0xFAFAF5), spot = Color::Hex(0x2B2B2B), muzzle = Color::Hex(0xF4A6B7);
-    s.Legs(0.24f, 0.34f, -0.34f, {0.16f, 0.16f}, 0.32f, hide, spot);
+    // A black cow with white patches: the sheep below it is the white one.
+    const Color hide = Color::Hex(0x33302E), spot = Color::Hex(0xFAFAF5), muzzle = Color::Hex(0xF4A6B7);
+    s.Legs(0.24f, 0.34f, -0.34f, {0.16f, 0.16f}, 0.32f, hide, Color::Hex(0x9A8F88));
     s.Box({0, 0.6f, 0}, {0.74f, 0.5f, 1.04f}, hide);
     s.Box({0.2f, 0.68f, 0.12f}, {0.36f, 0.3f, 0.38f}, spot);
     s.Box({-0.19f, 0.62f, -0.24f}, {0.38f, 0.32f, 0.34f}, spot);
@@ -156,8 +157,9 @@ void Cow(Sculpt& s) {
 }
 
 void Horse(Sculpt& s) {
-    const Color coat = Color::Hex(0xA0522D), mane = Color::Hex(0x2E1A12), muzzle = Color::Hex(0x7A3E22);
-    s.Legs(0.19f, 0.36f, -0.36f, {0.14f, 0.14f}, 0.44f, coat, Color::Hex(0x1E1E1E));
+    // Dark chestnut with white socks, so it reads apart from the orange goat at a glance.
+    const Color coat = Color::Hex(0x6B3519), mane = Color::Hex(0x1E120C), muzzle = Color::Hex(0x4E2612);
+    s.Legs(0.19f, 0.36f, -0.36f, {0.14f, 0.14f}, 0.44f, coat, kWhite);
     s.Box({0, 0.66f, 0}, {0.56f, 0.44f, 1.0f}, coat);
     s.Box({0, 0.96f, 0.44f}, {0.26f, 0.44f, 0.26f}, coat);
     s.Box({0, 1.14f, 0.62f}, {0.28f, 0.26f, 0.42f}, coat);

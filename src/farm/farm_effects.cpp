@@ -1,6 +1,7 @@
 #include "farm/farm_effects.h"
 
 #include "farm/farm_tuning.h"
+#include "farm/reward_text_lanes.h"
 #include "platform/particle_system.h"
 #include "platform/renderers.h"
 #include "platform/scene.h"
@@ -129,6 +130,10 @@ Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet, flo
                 label.SetSpriteSet(coinSet);
                 label.SetFontSize(farm_tuning::kRewardTextSize);
                 label.SetColor(Color::Hex(0xFFFBE6));
+                // A dark rim keeps it legible over the light grass, and nothing that stands in
+                // front of it (an animal, a tree) cuts the number or its coin.
+                label.GetMaterial()->textOutline = farm_tuning::kWorldTextOutline;
+                label.GetMaterial()->overModels = true;
                 // Seen only as the particle: the renderer the label draws itself with stays hidden.
                 text.AddComponent<MeshRenderer>().visible = false;
 
@@ -148,7 +153,14 @@ Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet, flo
                 TextParticleController& controller = root.AddComponent<TextParticleController>();
                 controller.textLabel = Handle<TextLabel>(&label);
                 controller.textParticleSystem = Handle<ParticleSystem>(&rise);
-                controller.spriteMat = coinSet->GetMaterial();
+                auto icon = std::make_shared<Material>(*coinSet->GetMaterial());
+                icon->overModels = true;
+                controller.spriteMat = icon;
+
+                RewardTextLanes& lanes = root.AddComponent<RewardTextLanes>();
+                lanes.text = Handle<SceneObject>(&text);
+                lanes.laneHeight = farm_tuning::kRewardTextSize * 1.1f;
+                lanes.riseSeconds = farm_tuning::kRewardTextLifetime;
             }};
 }
 

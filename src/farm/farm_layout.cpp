@@ -83,6 +83,7 @@ void AddOffer(Scene& scene, SceneObject& piece, UnlockableTile& unlockable, cons
     TextLabel& label = price.AddComponent<TextLabel>();
     label.SetSpriteSet(woodSet);
     label.SetFontSize(kPriceTextSize);
+    label.GetMaterial()->textOutline = tuning::kWorldTextOutline;
     unlockable.textCanvas = Handle<SceneObject>(&price);
     unlockable.tilecostText = Handle<TextLabel>(&label);
 

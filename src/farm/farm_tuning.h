@@ -112,10 +112,11 @@ IncrementalEquation CostEquation();
 
 // ---- Animals -------------------------------------------------------------------------------------
 
-// Each level's model stands this much larger than the one below, so a level reads by size alone
-// from across the farm: a chick is 0.4 of a unit long, the last level nearly a whole unit.
-inline constexpr float kLevelZeroModelScale = 0.42f;
-inline constexpr float kModelScalePerLevel = 0.042f;
+// Each level's model stands this much larger than the one below, so a level reads by size as well
+// as by colour and shape from across the farm: a chick is a third of a unit long, a level-6 cow
+// twice that, the last level a whole unit.
+inline constexpr float kLevelZeroModelScale = 0.34f;
+inline constexpr float kModelScalePerLevel = 0.056f;
 inline constexpr float ModelScaleOfLevel(int level) {
     return kLevelZeroModelScale + kModelScalePerLevel * static_cast<float>(level);
 }
@@ -166,6 +167,10 @@ inline constexpr float kRumbleInterval = 0.1f;
 inline constexpr float kRewardTextLifetime = 1.1f;
 inline constexpr float kRewardTextSpeed = 1.4f;
 inline constexpr float kRewardTextSize = 0.42f;
+// The level of a held animal, over its head: a little larger than a reward, so it is read first.
+inline constexpr float kHeldLevelTextSize = 0.5f;
+// World texts (rewards, land prices) wear this dark rim, so white reads over every ground.
+inline constexpr Color kWorldTextOutline = Color::Hex(0x2B1D12);
 // The text starts this far above the animal's head, so the animal never hides it.
 inline constexpr float kRewardTextClearance = 0.1f;
 

@@ -60,6 +60,12 @@ struct Material {
     // Where lit bands fall dark; the toon look keeps shadows coloured, not black.
     Color shadowColor = Color::Hex(0x7A86B8);
     BlendMode blend = BlendMode::Opaque;
+    // Drawn over whatever stands between it and the eye: a label that must never be cut by models.
+    bool overModels = false;
+    // Text only: a rim of this colour round every glyph, so the text reads over light and dark
+    // ground alike (alpha 0 = none), `textOutlineTexels` wide in the font's atlas.
+    Color textOutline{0, 0, 0, 0};
+    float textOutlineTexels = 2.5f;
 
     Material() = default;
     Material(std::string name_, ShaderId shader_, Color color_ = Color::White())

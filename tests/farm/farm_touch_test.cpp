@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "farm/farm_tuning.h"
+#include "farm/held_level_badge.h"
 #include "farm_fixture.h"
 #include "input/input_manager.h"
 #include "land/tile_manager.h"
 #include "platform/mesh.h"
 #include "platform/renderers.h"
+#include "platform/text_label.h"
 #include "platform/ui_rect.h"
 #include "presentation/in_game_ui_manager.h"
 
@@ -95,6 +97,26 @@ TEST_F(FarmTouchTest, ATouchWellAwayFromAnAnimalPansInstead) {
     const ScreenBox seen = SeenOf(animal);
     const Vector2 point{seen.high.x + Pixels(12), (seen.low.y + seen.high.y) * 0.5f};
     EXPECT_FALSE(GrabsAt(point, animal)) << "a centimetre past its side is the ground";
+}
+
+TEST_F(FarmTouchTest, TheHeldAnimalShowsItsLevelOverItsHead) {
+    BuildWithoutBoxes();
+    MergeAnimal& animal = PlaceAnimal(5, {0, 0, 0});
+    RunSeconds(1);
+    const std::vector<HeldLevelBadge*> badges = All<HeldLevelBadge>();
+    ASSERT_EQ(badges.size(), 1u);
+    SceneObject* badge = &badges[0]->label.Get()->Object();
+    EXPECT_FALSE(badge->ActiveSelf()) << "nothing held, nothing shown";
+    const ScreenBox seen = SeenOf(animal);
+    FingerDown((seen.low + seen.high) * 0.5f);
+    RunFrames(2);
+    ASSERT_EQ(farm().input->holdingAnimal.Get(), &animal);
+    EXPECT_TRUE(badge->ActiveSelf());
+    EXPECT_EQ(badge->GetComponent<TextLabel>()->Text(), "Lv 6") << "levels are counted from one";
+    EXPECT_GT(badge->Position().y, animal.Object().Position().y + 0.3f) << "over its head";
+    FingerUp();
+    RunFrames(2);
+    EXPECT_FALSE(badge->ActiveSelf());
 }
 
 }  // namespace
