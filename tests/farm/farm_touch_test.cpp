@@ -103,6 +103,7 @@ TEST_F(FarmTouchTest, TheHeldAnimalShowsItsLevelOverItsHead) {
     BuildWithoutBoxes();
     MergeAnimal& animal = PlaceAnimal(5, {0, 0, 0});
     RunSeconds(1);
+    farm().hud.manager->newAnimalRoot->Object().SetActive(false);  // the new level's showcase, closed
     const std::vector<HeldLevelBadge*> badges = All<HeldLevelBadge>();
     ASSERT_EQ(badges.size(), 1u);
     SceneObject* badge = &badges[0]->label.Get()->Object();
