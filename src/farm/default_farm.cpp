@@ -13,6 +13,7 @@
 #include "farm/farm_tutorial.h"
 #include "farm/farm_wiring.h"
 #include "farm/held_level_badge.h"
+#include "farm/hud_layout.h"
 #include "farm/land_camera_bounds.h"
 #include "farm/showcase_card.h"
 #include "input/input_manager.h"
@@ -110,6 +111,9 @@ void AddHeldLevelBadge(Scene& scene) {
 // the shop, and a tap on the showcase closes it.
 void WireHud(Farm& farm) {
     FarmHud& hud = farm.hud;
+    HudLayout& layout = hud.manager->Object().AddComponent<HudLayout>();
+    layout.spawnAnchor = Handle<UiRect>(hud.spawnButton->Object().Parent()->GetComponent<UiRect>());
+    layout.shopButton = Handle<UiRect>(hud.shopButton->Object().GetComponent<UiRect>());
     hud.spawnButton->OnClick.Add(farm.tileManager, &TileManager::ReduceSpawnTimer);
     hud.spawnButton->OnClick.Add(hud.manager, &InGameUiManager::BumpOnTap);
     SceneObject* shopPanel = hud.shopPanel;

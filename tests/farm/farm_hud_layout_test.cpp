@@ -1,0 +1,74 @@
+// The HUD on every shape of screen: at the starting view no button covers the farm's land.
+#include <algorithm>
+
+#include "farm/hud_layout.h"
+#include "farm_fixture.h"
+#include "platform/ui_button.h"
+#include "platform/ui_rect.h"
+
+namespace mf::test {
+namespace {
+
+struct ScreenRect {
+    Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    void Take(Vector2 p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    bool Overlaps(const ScreenRect& o) const {
+        return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
+    }
+};
+
+class FarmHudLayoutTest : public FarmTest {
+protected:
+    ScreenRect OnScreen(const UiRect& rect) {
+        const UiArea area = rect.LocalArea();
+        const Matrix4x4 toScreen = rect.Object().LocalToWorld();
+        ScreenRect r;
+        for (const Vector2 corner :
+             {area.min, area.max, Vector2{area.min.x, area.max.y}, Vector2{area.max.x, area.min.y}}) {
+            const Vector3 p = toScreen.MultiplyPoint3x4({corner.x, corner.y, 0});
+            r.Take({p.x, p.y});
+        }
+        return r;
+    }
+    ScreenRect OnScreen(const Tile& tile) {
+        ScreenRect r;
+        const Vector3 at = tile.Object().Position();
+        for (const float dx : {-1.0f, 1.0f})
+            for (const float dz : {-1.0f, 1.0f}) r.Take(ScreenPointOf(at + Vector3{dx, 0, dz}));
+        return r;
+    }
+};
+
+TEST_F(FarmHudLayoutTest, NoButtonCoversTheLandOnAnyShapeOfScreen) {
+    struct Case {
+        float width, height;
+        hud_layout::ScreenShape shape;
+    };
+    const Case cases[] = {{540, 960, hud_layout::ScreenShape::Portrait},
+                          {1080, 1920, hud_layout::ScreenShape::Portrait},
+                          {1920, 1080, hud_layout::ScreenShape::Landscape},
+                          {1024, 768, hud_layout::ScreenShape::Tablet}};
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        scene().Screen() = {c.width, c.height, 160};
+        RunFrames(2);
+        const std::vector<HudLayout*> layouts = All<HudLayout>();
+        ASSERT_EQ(layouts.size(), 1u);
+        EXPECT_EQ(layouts[0]->Shape(), c.shape);
+        const UiRect* spawn = farm().hud.spawnButton->Object().GetComponent<UiRect>();
+        const UiRect* shop = farm().hud.shopButton->Object().GetComponent<UiRect>();
+        for (const Tile* tile : farm().land.tiles) {
+            if (!tile->isUnlocked) continue;
+            EXPECT_FALSE(OnScreen(*spawn).Overlaps(OnScreen(*tile)))
+                << "the spawn button over " << tile->Object().Name();
+            EXPECT_FALSE(OnScreen(*shop).Overlaps(OnScreen(*tile))) << "the shop button over " << tile->Object().Name();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mf::test
