@@ -21,6 +21,9 @@ class FrameTime;
 class Random;
 class Scene;
 class SceneObject;
+class UiGraphic;
+class UiMask;
+class UiRect;
 
 class Component {
 public:
@@ -39,6 +42,11 @@ public:
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
     // Read once, when the component joins the scene.
     virtual int ExecutionOrder() const { return 0; }
+    // What a finger's HUD test asks of every element every frame a finger is down; a virtual call
+    // answers for a fraction of a dynamic_cast's price.
+    virtual UiRect* AsUiRect() { return nullptr; }
+    virtual UiGraphic* AsUiGraphic() { return nullptr; }
+    virtual UiMask* AsUiMask() { return nullptr; }
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);

@@ -35,6 +35,7 @@ bool StencilPasses(StencilCompare compare, bool insideEveryMask);
 
 class UiGraphic : public Component {
 public:
+    UiGraphic* AsUiGraphic() final { return this; }
     Color color = Color::White();
     bool raycastTarget = true;  // takes touches: a finger over it is over the HUD
     // Drawn with this material instead of the standard HUD look, when set.

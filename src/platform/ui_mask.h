@@ -10,6 +10,7 @@ namespace mf {
 
 class UiMask : public Component {
 public:
+    UiMask* AsUiMask() final { return this; }
     bool showGraphic = true;
 };
 

@@ -29,6 +29,7 @@ struct UiArea {
 class UiRect : public Component {
 public:
     UiRect() = default;
+    UiRect* AsUiRect() final { return this; }
 
     Vector2 AnchorMin() const { return anchorMin_; }
     Vector2 AnchorMax() const { return anchorMax_; }

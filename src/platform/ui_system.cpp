@@ -11,6 +11,18 @@
 
 namespace mf {
 
+namespace {
+
+// As GetComponent finds it: the first one of the kind not yet destroyed.
+template <class T>
+T* FirstLive(const SceneObject& object, T* (Component::*as)()) {
+    for (const auto& component : object.Components())
+        if (T* t = (component.get()->*as)(); t && !component->IsDestroyed()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
     canvases_.reserve(8);
     scene_.Provide<UiSystem>(this);
@@ -58,11 +70,11 @@ UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
 // matrices spare rebuilding one per element each time, as the HUD rarely moves.
 void UiSystem::HitTest(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) const {
     if (!object.ActiveInHierarchy()) return;
-    const UiRect* rect = object.GetComponent<UiRect>();
+    const UiRect* rect = FirstLive(object, &Component::AsUiRect);
     const Matrix4x4 toScreen = rect ? object.LocalToWorld() : Matrix4x4::Identity();
     if (rect) {
         for (const auto& component : object.Components()) {
-            auto* graphic = dynamic_cast<UiGraphic*>(component.get());
+            UiGraphic* graphic = component->AsUiGraphic();
             if (graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
                 StencilPasses(graphic->Stencil(), insideEveryMask) && rect->ContainsScreenPoint(point, toScreen))
                 top = graphic;
@@ -70,7 +82,8 @@ void UiSystem::HitTest(const SceneObject& object, Vector2 point, bool insideEver
     }
     // A mask needs a rectangle to mask with; without one it masks nothing, as it draws nothing.
     bool insideBelow = insideEveryMask;
-    if (const UiMask* mask = rect ? object.GetComponent<UiMask>() : nullptr; mask && mask->IsActiveAndEnabled())
+    if (const UiMask* mask = rect ? FirstLive(object, &Component::AsUiMask) : nullptr;
+        mask && mask->IsActiveAndEnabled())
         insideBelow = insideBelow && rect->ContainsScreenPoint(point, toScreen);
     for (const SceneObject* child : object.Children()) HitTest(*child, point, insideBelow, top);
 }
