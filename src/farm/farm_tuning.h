@@ -203,11 +203,11 @@ inline constexpr float kWheelZoomStep = 4.0f;
 // the top of its stretch, where it is plucked: a deliberate swipe, not a flick.
 inline constexpr float kTreePullSensitivity = 2.0f;
 
-// The shredder's mount in the camera's frame (x right, y up, z ahead): just above the bottom edge
-// of the view at the closest zoom, and lower (and tilted back to face the player) when zoomed out,
+// The shredder's mount in the camera's frame (x right, y up, z ahead): the whole machine in view just
+// above the bottom edge at every zoom, lower (and tilted back to face the player) when zoomed out,
 // so it always sits where a carried tree is dropped, clear of the starting tiles.
-inline constexpr Vector3 kShredderMountZoomedOut{0.0f, -3.0f, 4.0f};
-inline constexpr Vector3 kShredderMountZoomedIn{0.0f, -1.75f, 4.0f};
+inline constexpr Vector3 kShredderMountZoomedOut{0.0f, -2.4f, 4.0f};
+inline constexpr Vector3 kShredderMountZoomedIn{0.0f, -1.5f, 4.0f};
 inline constexpr Vector3 kShredderTiltZoomedOut{-20.0f, 0.0f, 0.0f};
 
 // Heights of the invisible planes a dragged animal and a carried tree follow: lifted off the

@@ -5,6 +5,43 @@
 
 namespace mf {
 
+namespace {
+
+// Freed routine frames, kept by size (rounded up to 64 bytes) for the next routine of that size.
+// Routines live on the one frame loop, so the store needs no lock. Frames larger than the largest
+// class go straight to the heap.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* freeFrames[kFrameClasses] = {};
+
+std::size_t FrameClassOf(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t frameClass = FrameClassOf(size);
+    if (frameClass >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* reused = freeFrames[frameClass]) {
+        freeFrames[frameClass] = reused->next;
+        return reused;
+    }
+    return ::operator new(frameClass* kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t frameClass = FrameClassOf(size);
+    if (frameClass >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* freed = static_cast<FreeFrame*>(frame);
+    freed->next = freeFrames[frameClass];
+    freeFrames[frameClass] = freed;
+}
+
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle h) noexcept {
     promise_type& p = h.promise();
     if (p.parent) {

@@ -6,6 +6,7 @@
 // scene object becomes inactive. A stopped routine's frame is destroyed at once, so it never
 // resumes into a freed object.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -51,6 +52,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
+        // Routine frames come from a recycling store (routine.cpp): a haptic tick, a puff or a
+        // bump starts a short routine every few frames, and a frame of play stays free of heap
+        // allocations once the store holds the frames the game needs at once.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;
