@@ -20,26 +20,34 @@ std::string FreshSavePath(const char* name) {
     return (folder / name / "save.db").string();
 }
 
-void HeadlessAutoplay(benchmark::State& state) {
+// A game on a fresh save with seed 7, as the program opens it; null (and the benchmark skipped)
+// when it cannot be opened.
+std::unique_ptr<mf::app::GameSession> OpenGame(benchmark::State& state, const char* name, bool newGame) {
     mf::app::Options options;
-    options.savePath = FreshSavePath("headless");
+    options.savePath = FreshSavePath(name);
+    options.newGame = newGame;
     options.seed = 7;
     std::string error;
     std::unique_ptr<mf::app::GameSession> session = mf::app::GameSession::Open(options, error);
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!session) state.SkipWithError(error.c_str());
+    return session;
+}
+
+// One frame as the headless run plays it: the player's move, then the world's step.
+void PlayFrame(mf::app::GameSession& session, mf::app::Autoplayer& player) {
+    player.Step();
+    session.World().Frame(kStep);
+}
+
+void HeadlessAutoplay(benchmark::State& state) {
+    const std::unique_ptr<mf::app::GameSession> session = OpenGame(state, "headless", false);
+    if (!session) return;
     mf::app::Autoplayer player(session->World());
     // Ten simulated minutes first, so the farm is full of animals and coins like a real game.
-    for (int i = 0; i < 600 * 60; ++i) {
-        player.Step();
-        session->World().Frame(kStep);
-    }
+    for (int i = 0; i < 600 * 60; ++i) PlayFrame(*session, player);
     long frames = 0;
     for (auto _ : state) {
-        player.Step();
-        session->World().Frame(kStep);
+        PlayFrame(*session, player);
         ++frames;
     }
     state.counters["sim_seconds_per_real_second"] =
@@ -53,21 +61,10 @@ BENCHMARK(HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRea
 void HeadlessFirstFifteenMinutes(benchmark::State& state) {
     constexpr int kFrames = 15 * 60 * 60;
     for (auto _ : state) {
-        mf::app::Options options;
-        options.savePath = FreshSavePath("first_fifteen");
-        options.newGame = true;
-        options.seed = 7;
-        std::string error;
-        std::unique_ptr<mf::app::GameSession> session = mf::app::GameSession::Open(options, error);
-        if (!session) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        const std::unique_ptr<mf::app::GameSession> session = OpenGame(state, "first_fifteen", true);
+        if (!session) return;
         mf::app::Autoplayer player(session->World());
-        for (int i = 0; i < kFrames; ++i) {
-            player.Step();
-            session->World().Frame(kStep);
-        }
+        for (int i = 0; i < kFrames; ++i) PlayFrame(*session, player);
     }
     state.counters["sim_seconds_per_real_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrames * kStep, benchmark::Counter::kIsRate);
