@@ -182,7 +182,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string HelpText() {
     return "Usage: mergefarm [options]\n"
            "An idle merge-farm game: pop the boxes that drop out of the pipe, drag animals of one\n"
-           "level together to merge them, and watch them farm coins.\n"
+           "level together to merge them, watch them farm coins, shred trees into wood and buy land\n"
+           "with it. A first launch on a new save is led through the game by a short tutorial.\n"
            "\n"
            "Options:\n"
            "  --save PATH        the save file (default: $XDG_DATA_HOME/mergefarm/save.db,\n"
@@ -214,8 +215,9 @@ std::string HelpText() {
            "\n"
            "Controls: tap the spawn button for the next box sooner; tap a box to open it; drag an\n"
            "animal onto one of its level to merge them; pull a tree up until it comes loose and drop\n"
-           "it on the shredder for wood; drag the ground to look around; the mouse wheel or a\n"
-           "trackpad pinch zooms; key A adds resources (a designer's shortcut).\n"
+           "it on the shredder for wood; hold a finger on the land piece on offer to build it with\n"
+           "wood; the shop button sells animals for coins; drag the ground to look around; the mouse\n"
+           "wheel or a trackpad pinch zooms; key A adds resources (a designer's shortcut).\n"
            "\n"
            "Exit codes: 0 done, 1 the game could not run (for example no display, or the save is in use by\n"
            "another game), 2 bad command line.\n";
