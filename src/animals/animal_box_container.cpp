@@ -23,9 +23,7 @@ void AnimalBoxContainer::OnInteract() {
     if (MF_EXPECT_WIRED(roster, Log(), "merge manager, for the animal in a box"))
         roster->SpawnAnimal(animalLevel, ownerTile.Get(), spawnPos - Vector3::Up() * kSpawnDrop, waitDur);
     PlayPopEffect();
-    VibrationManager* haptics = VibrationManager::Active.Get();
-    if (MF_EXPECT_WIRED(haptics, Log(), "vibration manager, for a box's haptics"))
-        haptics->Haptic(HapticKind::LightImpact);
+    VibrationManager::Request(HapticKind::LightImpact, Log(), "vibration manager, for a box's haptics");
     OnBoxPopped.Raise();
     GetScene().Destroy(&Object());
 }

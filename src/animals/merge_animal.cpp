@@ -40,8 +40,7 @@ constexpr float kFarmTextSeconds = 1.25f;
 constexpr const char* kFarmTrigger = "Farm";
 
 void Haptic(DebugLog& log, HapticKind kind) {
-    VibrationManager* haptics = VibrationManager::Active.Get();
-    if (MF_EXPECT_WIRED(haptics, log, "vibration manager, for an animal's haptics")) haptics->Haptic(kind);
+    VibrationManager::Request(kind, log, "vibration manager, for an animal's haptics");
 }
 
 // The finger the drag follows: the first one touching the screen.

@@ -71,9 +71,7 @@ MergeAnimal* MergeManager::SpawnAnimal(int mergeIndex, Tile* t, Vector3 position
 void MergeManager::RaiseUnlockIfNew(int mergeIndex) {
     if (lastUnlockedAnimalIndex >= mergeIndex) return;
     OnNewAnimalUnlocked.Raise(mergeIndex);
-    VibrationManager* haptics = VibrationManager::Active.Get();
-    if (MF_EXPECT_WIRED(haptics, Log(), "vibration manager, for a new animal's haptics"))
-        haptics->Haptic(HapticKind::Success);
+    VibrationManager::Request(HapticKind::Success, Log(), "vibration manager, for a new animal's haptics");
     lastUnlockedAnimalIndex = mergeIndex;
 }
 

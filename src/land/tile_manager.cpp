@@ -169,9 +169,7 @@ bool TileManager::SpawnAnimalOnTile(Tile* t, int animalIndexPlusOne) {
 void TileManager::ReduceSpawnTimer() {
     animalTimer += reduceInSeconds;
     if (animalTimer <= animalCooldown) return;
-    VibrationManager* haptics = VibrationManager::Active.Get();
-    if (MF_EXPECT_WIRED(haptics, Log(), "vibration manager, for the spawn button's haptics"))
-        haptics->Haptic(HapticKind::MediumImpact);
+    VibrationManager::Request(HapticKind::MediumImpact, Log(), "vibration manager, for the spawn button's haptics");
 }
 
 Routine TileManager::CheckForAnimalRoutine() {

@@ -2,6 +2,7 @@
 
 #include "platform/scene.h"
 #include "platform/single_instance.h"
+#include "platform/wiring_check.h"
 
 namespace mf {
 
@@ -14,6 +15,11 @@ void VibrationManager::Haptic(HapticKind hapticType) {
 }
 
 void VibrationManager::Haptic(int hapticType) { Haptic(static_cast<HapticKind>(hapticType)); }
+
+void VibrationManager::Request(HapticKind hapticType, DebugLog& log, const char* forWhat) {
+    VibrationManager* haptics = Active.Get();
+    if (MF_EXPECT_WIRED(haptics, log, forWhat)) haptics->Haptic(hapticType);
+}
 
 Routine VibrationManager::ResetRoutine() {
     // The first step runs inside Haptic, so a second request in the same frame is already dropped.

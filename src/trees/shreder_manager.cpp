@@ -109,9 +109,7 @@ void ShrederManager::OnTriggerEntered(Collider& other) {
 void ShrederManager::OnTriggerStayed(Collider& other) {
     if (!IsTreeVoxel(other)) return;
     PlayParticles(true);
-    VibrationManager* haptics = VibrationManager::Active.Get();
-    if (MF_EXPECT_WIRED(haptics, Log(), "vibration manager, for the shredder's haptics"))
-        haptics->Haptic(HapticKind::LightImpact);
+    VibrationManager::Request(HapticKind::LightImpact, Log(), "vibration manager, for the shredder's haptics");
 }
 
 void ShrederManager::OnTriggerLeft(Collider& other) {

@@ -40,8 +40,7 @@ constexpr float kWidestHalfWidth = 0.75f, kThinnestHalfWidth = 0.185f;
 int LayerOf(int index) { return (index / 3) % 3; }
 
 void Haptic(DebugLog& log, HapticKind kind) {
-    VibrationManager* haptics = VibrationManager::Active.Get();
-    if (MF_EXPECT_WIRED(haptics, log, "vibration manager, for a tree's haptics")) haptics->Haptic(kind);
+    VibrationManager::Request(kind, log, "vibration manager, for a tree's haptics");
 }
 
 const Finger* FirstFinger(const Scene& scene) {
