@@ -23,6 +23,11 @@ bool FarmIsFull() {
     return !roster || roster->currentAnimals >= roster->animalCapacity;
 }
 
+// The price grows 1.25 times per purchase, so purchase 10 000 costs about 10^969 times the first:
+// no farm earns that. A larger saved count comes from a damaged save, and the price is rebuilt
+// one purchase at a time at start, which a count of two billion would stall for seconds.
+constexpr SavedRange kPurchasesASaveCanHold{0, 10000};
+
 bool CoinsCover(const BigAmount& price) {
     const InventoryManager* inventory = InventoryManager::Active.Get();
     const ResourceData* coins = inventory ? inventory->GetResource(ResourceType::Coins) : nullptr;
@@ -92,7 +97,7 @@ void ShopUIItem::Save() {
 }
 
 void ShopUIItem::Load() {
-    buyIndex = SavedStateReader(Log()).Int(save_keys::AnimalPurchaseCountKey(animalId), 0, SavedRange::NotNegative());
+    buyIndex = SavedStateReader(Log()).Int(save_keys::AnimalPurchaseCountKey(animalId), 0, kPurchasesASaveCanHold);
     Log().Write("Loading : " + std::string(ANIMAL_INDEX_) + std::to_string(animalId) + ", " + std::to_string(buyIndex));
 }
 

@@ -104,6 +104,22 @@ TEST_F(GameSessionTest, AnAbsurdAnimalCountStartsWithTheAnimalsTheSaveHolds) {
         "save: SPAWNED_ANIMAL_COUNT held 2147483647 but the save holds 3 of them; read as 3"));
 }
 
+TEST_F(GameSessionTest, AnAbsurdPurchaseCountIsReadAsTheMostAFarmCanBuy) {
+    CraftSave([](PreferencesStore& store) {
+        store.SetInt("LAST_UNLOCK_ANIMAL_INDEX", 3);  // the shop sells its first animal
+        store.SetInt("ANIMAL_INDEX_0", 2147483647);
+    });
+    {
+        auto session = Open();
+        session->World().Frame(1.0f / 60);
+        EXPECT_TRUE(session->World().GetScene().Log().Contains(
+            "save: ANIMAL_INDEX_0 held 2147483647, outside 0 to 10000; read as 10000"));
+    }
+    std::ostringstream quiet;
+    SqlitePreferencesStore reopened(options_.savePath, quiet);
+    EXPECT_EQ(reopened.GetInt("ANIMAL_INDEX_0", -1), 10000);
+}
+
 TEST_F(GameSessionTest, ANegativeOrNotANumberBalanceLoadsAsZeroAndTheSaveIsCorrected) {
     CraftSave([](PreferencesStore& store) {
         store.SetInt("Coins_mag", 3);
