@@ -43,12 +43,6 @@ void Haptic(DebugLog& log, HapticKind kind) {
     VibrationManager::Request(kind, log, "vibration manager, for an animal's haptics");
 }
 
-// The finger the drag follows: the first one touching the screen.
-const Finger* FirstFinger(const Scene& scene) {
-    const TouchInput* touch = scene.Service<TouchInput>();
-    return touch && touch->FingerCount() > 0 ? touch->Fingers()[0] : nullptr;
-}
-
 }  // namespace
 
 MergeAnimal::MergeAnimal() : mergeFunc(MathU::GetVector3EasingFunction(MathU::Ease::EaseInOutSine)) {}

@@ -132,4 +132,10 @@ private:
     float pendingWheel_ = 0;
 };
 
+// The finger a one-finger drag follows: the first one touching the screen, or none.
+inline const Finger* FirstFinger(const Scene& scene) {
+    const TouchInput* touch = scene.Service<TouchInput>();
+    return touch && touch->FingerCount() > 0 ? touch->Fingers()[0] : nullptr;
+}
+
 }  // namespace mf

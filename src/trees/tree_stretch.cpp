@@ -43,11 +43,6 @@ void Haptic(DebugLog& log, HapticKind kind) {
     VibrationManager::Request(kind, log, "vibration manager, for a tree's haptics");
 }
 
-const Finger* FirstFinger(const Scene& scene) {
-    const TouchInput* touch = scene.Service<TouchInput>();
-    return touch && touch->FingerCount() > 0 ? touch->Fingers()[0] : nullptr;
-}
-
 // An outer column goes to the side its stored point stands on; exactly 0 counts as the minus side.
 float OuterCoordinate(float stored, float halfWidth) { return stored > 0 ? halfWidth : -halfWidth; }
 
