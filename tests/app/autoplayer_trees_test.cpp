@@ -1,6 +1,7 @@
 // The autoplayer pulls trees into the shredder through the touch screen, as a person does, and the
 // session's summary tells the wood that came from them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,7 +14,9 @@ namespace mf::app {
 namespace {
 
 TEST(AutoplayerTrees, TwoMinutesOfPlayAfterTheFirstLaunchShredTreesAndEarnTheirWood) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mergefarm_autoplayer_trees";
+    // Per process: other checkouts run this test side by side.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mergefarm_autoplayer_trees_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     Options options;
     options.savePath = (folder / "save.db").string();

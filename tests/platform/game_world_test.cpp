@@ -9,6 +9,7 @@
 #include "platform/sqlite_preferences_store.h"
 #include "platform/touch.h"
 #include "platform/ui_system.h"
+#include "preferences_test_folder.h"
 
 namespace mf {
 namespace {
@@ -27,8 +28,7 @@ TEST(GameWorld, WiresEveryServiceIntoItsScene) {
 }
 
 TEST(GameWorld, CommitsTheSaveAboutOnceASecondAndOnQuit) {
-    const auto folder = std::filesystem::temp_directory_path() / "mergefarm_world_test";
-    std::filesystem::remove_all(folder);
+    const test::TestFolder folder;  // its own: other checkouts run this test side by side
     const auto file = folder / "save.db";
     std::ostringstream quiet;
     {
@@ -48,15 +48,13 @@ TEST(GameWorld, CommitsTheSaveAboutOnceASecondAndOnQuit) {
     }
     SqlitePreferencesStore reopened(file, quiet);
     EXPECT_EQ(reopened.GetInt("Coins_mag"), 4);
-    std::filesystem::remove_all(folder);
 }
 
 double g_wallClock = 0;
 double FakeWallClock() { return g_wallClock; }
 
 TEST(GameWorld, AGivenWallClockPacesTheCommitsInsteadOfTheGameTime) {
-    const auto folder = std::filesystem::temp_directory_path() / "mergefarm_world_clock_test";
-    std::filesystem::remove_all(folder);
+    const test::TestFolder folder;
     std::ostringstream quiet;
     SqlitePreferencesStore store(folder / "save.db", quiet);
     GameWorld world(store);
@@ -71,7 +69,6 @@ TEST(GameWorld, AGivenWallClockPacesTheCommitsInsteadOfTheGameTime) {
     g_wallClock = 101.5;
     world.Frame(0.1f);
     EXPECT_EQ(store.PendingChangeCount(), 0u);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
