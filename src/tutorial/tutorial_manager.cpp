@@ -15,6 +15,7 @@
 #include "platform/scene_object.h"
 #include "platform/single_instance.h"
 #include "platform/ui_image.h"
+#include "platform/wiring_check.h"
 
 namespace mf {
 
@@ -60,8 +61,10 @@ void TutorialManager::OnDestroyed() { UnsubscribeAll(); }
 void TutorialManager::StartSpawnTimer() {
     // A second timer would drop boxes twice as fast, so however often the step is completed the
     // timer is started once.
+    if (spawnTimerStarted_) return;
+    // Without the land no box would ever drop, and the player would wait for nothing.
     TileManager* land = TileManager::Active.Get();
-    if (!land || spawnTimerStarted_) return;
+    if (!MF_EXPECT_WIRED(land, Log(), "tile manager, for the spawn timer")) return;
     land->StartRoutine(land->CheckForAnimalRoutine());
     spawnTimerStarted_ = true;
 }
