@@ -13,15 +13,20 @@ namespace mf {
 void AnimalBoxContainer::Setup(int animalLevelPlusOne, Tile* t, Vector3 targetGroundSpot) {
     ownerTile = Handle<Tile>(t);
     animalLevel = animalLevelPlusOne - 1;
-    MergeManager* roster = MergeManager::Active.Get();
-    if (MF_EXPECT_WIRED(roster, Log(), "merge manager, for a box's place on the farm")) roster->currentAnimals += 1;
     spawnPos = targetGroundSpot;
+    MergeManager* roster = MergeManager::Active.Get();
+    if (!MF_EXPECT_WIRED(roster, Log(), "merge manager, for a box's place on the farm")) return;
+    roster->currentAnimals += 1;
+    roster->AddBoxedAnimal(animalLevel);
 }
 
 void AnimalBoxContainer::OnInteract() {
     MergeManager* roster = MergeManager::Active.Get();
-    if (MF_EXPECT_WIRED(roster, Log(), "merge manager, for the animal in a box"))
-        roster->SpawnAnimal(animalLevel, ownerTile.Get(), spawnPos - Vector3::Up() * kSpawnDrop, waitDur);
+    if (MF_EXPECT_WIRED(roster, Log(), "merge manager, for the animal in a box")) {
+        roster->RemoveBoxedAnimal(animalLevel);
+        if (!roster->SpawnAnimal(animalLevel, ownerTile.Get(), spawnPos - Vector3::Up() * kSpawnDrop, waitDur))
+            roster->Save();
+    }
     PlayPopEffect();
     VibrationManager::Request(HapticKind::LightImpact, Log(), "vibration manager, for a box's haptics");
     OnBoxPopped.Raise();

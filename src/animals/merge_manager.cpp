@@ -152,6 +152,16 @@ Quaternion MergeManager::TemplateRotation(const Template& recipe) {
     return rotation;
 }
 
+void MergeManager::AddBoxedAnimal(int level) {
+    boxedLevels_.push_back(level);
+    Save();
+}
+
+void MergeManager::RemoveBoxedAnimal(int level) {
+    const auto found = std::find(boxedLevels_.begin(), boxedLevels_.end(), level);
+    if (found != boxedLevels_.end()) boxedLevels_.erase(found);
+}
+
 void MergeManager::Load() {
     SavedStateReader saved(Log());
     totalSpawnedAnimals = saved.Count(SPAWNED_ANIMAL_COUNT, save_keys::SpawnedAnimalIndexKey);
@@ -184,6 +194,7 @@ void MergeManager::Save() {
     activeAnimalIndexes.clear();
     for (const Handle<MergeAnimal>& animal : spawnedAnimals) activeAnimalIndexes.push_back(animal->MergeLevel());
     activeAnimalIndexes.insert(activeAnimalIndexes.end(), heldBackLevels_.begin(), heldBackLevels_.end());
+    activeAnimalIndexes.insert(activeAnimalIndexes.end(), boxedLevels_.begin(), boxedLevels_.end());
 
     PreferencesStore& store = PreferencesStore::Current();
     store.SetInt(SPAWNED_ANIMAL_COUNT, static_cast<int>(activeAnimalIndexes.size()));

@@ -92,6 +92,13 @@ public:
     // They are kept, unseen, and written back after the live roster, so no save loses them.
     const std::vector<int>& HeldBackLevels() const { return heldBackLevels_; }
 
+    // Animals still closed in their boxes are saved with the roster and come back as animals: a box
+    // bought in the shop and not yet opened when the game ends must not take its coins with it.
+    void AddBoxedAnimal(int level);
+    // The box of `level` opens; the animal that comes out saves the roster.
+    void RemoveBoxedAnimal(int level);
+    const std::vector<int>& BoxedLevels() const { return boxedLevels_; }
+
     void Load();
     void Save();
 
@@ -112,6 +119,7 @@ private:
     void DropDeadEntries();
 
     std::vector<int> heldBackLevels_;
+    std::vector<int> boxedLevels_;
     std::vector<std::pair<const Template*, Quaternion>> templateRotations_;
 };
 

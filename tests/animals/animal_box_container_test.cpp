@@ -90,14 +90,29 @@ TEST_F(AnimalBoxContainerTest, ABoxOfANewLevelUnlocksItWhenPopped) {
     EXPECT_EQ(Animals()[0]->MergeLevel(), 2);
 }
 
-TEST_F(AnimalBoxContainerTest, AClosedBoxIsNotThereAfterARestart) {
-    LandedBox();
+// A box bought in the shop cost coins: closed when the game ends, it comes back as its animal, and
+// an opened one comes back once, as the animal it became.
+TEST_F(AnimalBoxContainerTest, AClosedBoxComesBackAsItsAnimalAfterARestart) {
+    LandedBox(3);
     ASSERT_EQ(farm.mergeManager->currentAnimals, 1);
     Rebuild();
     RunFrames(1);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(Animals().empty());
-    EXPECT_EQ(farm.mergeManager->currentAnimals, 0);
+    ASSERT_EQ(Animals().size(), 1u);
+    EXPECT_EQ(Animals()[0]->MergeLevel(), 2);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 1);
+}
+
+TEST_F(AnimalBoxContainerTest, AnOpenedBoxComesBackOnceAsTheAnimalItBecame) {
+    AnimalBoxContainer& box = LandedBox(2);
+    TapAt(box.Object().Position());
+    RunSeconds(1);
+    ASSERT_EQ(Animals().size(), 1u);
+    Rebuild();
+    RunFrames(1);
+    ASSERT_EQ(Animals().size(), 1u);
+    EXPECT_EQ(Animals()[0]->MergeLevel(), 1);
+    EXPECT_EQ(farm.mergeManager->currentAnimals, 1);
 }
 
 }  // namespace

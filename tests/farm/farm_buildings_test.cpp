@@ -27,6 +27,8 @@ protected:
                               "False");
         MarkBought(plot);
         store().SetInt(MergeManager::LAST_UNLOCK_ANIMAL_INDEX, level);
+        // No animals: a box the last build dropped would come back as one and farm its own coins.
+        store().SetInt(MergeManager::SPAWNED_ANIMAL_COUNT, 0);
         Rebuild();
         CountPayouts();
         for (IdleBuilding* building : farm().buildings.buildings)
