@@ -39,6 +39,7 @@ Vector3 NearestOnStretch(const NavObstacle& obstacle, Vector3 at) {
 NavCrowd::NavCrowd() {
     agents_.reserve(kUsualCrowd);
     standing_.reserve(kUsualCrowd);
+    grounds_.reserve(kUsualCrowd);
     obstacles_.reserve(kUsualCrowd);
 }
 
@@ -49,10 +50,17 @@ void NavCrowd::AttachTo(Scene& scene) {
 }
 
 void NavCrowd::Join(NavAgent& agent) {
-    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+    if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
+    agents_.push_back(&agent);
+    grounds_.emplace_back();
 }
 
-void NavCrowd::Leave(NavAgent& agent) { std::erase(agents_, &agent); }
+void NavCrowd::Leave(NavAgent& agent) {
+    const auto member = std::find(agents_.begin(), agents_.end(), &agent);
+    if (member == agents_.end()) return;
+    grounds_.erase(grounds_.begin() + (member - agents_.begin()));
+    agents_.erase(member);
+}
 
 void NavCrowd::Add(NavObstacle& obstacle) {
     if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) == obstacles_.end()) obstacles_.push_back(&obstacle);
@@ -76,7 +84,7 @@ void NavCrowd::KeepApart() {
                 if (standing_[i]) pushed |= PushOutOf(*obstacle, *agents_[i], pairNumber++);
         if (!pushed) return;
         for (size_t i = 0; i < agents_.size(); ++i)
-            if (standing_[i]) KeepOnSurface(*agents_[i], *mesh);
+            if (standing_[i]) KeepOnSurface(i, *mesh);
     }
 }
 
@@ -113,10 +121,14 @@ bool NavCrowd::PushOutOf(const NavObstacle& obstacle, NavAgent& agent, int pairN
 }
 
 // Along the ground only: a pushed agent keeps its height, which its own walking looks after.
-void NavCrowd::KeepOnSurface(NavAgent& agent, NavMesh& mesh) {
+// Nearly every agent is still over the polygon it stood on last time, which settles it without
+// a search of the surface.
+void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
+    NavAgent& agent = *agents_[member];
     const Vector3 at = agent.Object().Position();
+    if (mesh.StaysPutOn(grounds_[member], at, agent.searchExtents)) return;
     Vector3 nearest;
-    if (!mesh.FindNearestPoint(at, agent.searchExtents, nearest)) return;
+    if (!mesh.FindNearestPoint(at, agent.searchExtents, nearest, grounds_[member])) return;
     if (std::fabs(nearest.x - at.x) > kSameSpot || std::fabs(nearest.z - at.z) > kSameSpot)
         agent.Object().SetPosition({nearest.x, at.y, nearest.z});
 }

@@ -7,13 +7,13 @@
 // of their circle and are never pushed themselves. A scene service (`scene.Service<NavCrowd>()`).
 #include <vector>
 
+#include "platform/nav_mesh.h"
 #include "platform/scene.h"
 #include "platform/vector.h"
 
 namespace mf {
 
 class NavAgent;
-class NavMesh;
 class NavObstacle;
 
 class NavCrowd : public FrameSystem {
@@ -41,11 +41,12 @@ private:
     void FindWhoStands(const NavMesh& mesh);
     bool PushPairApart(NavAgent& a, NavAgent& b, int pairNumber);
     bool PushOutOf(const NavObstacle& obstacle, NavAgent& agent, int pairNumber);
-    void KeepOnSurface(NavAgent& agent, NavMesh& mesh);
+    void KeepOnSurface(size_t member, NavMesh& mesh);
 
     Scene* scene_ = nullptr;
     std::vector<NavAgent*> agents_;
-    std::vector<char> standing_;  // per agent, this frame
+    std::vector<char> standing_;       // per agent, this frame
+    std::vector<NavPolygon> grounds_;  // per agent, where the surface last kept it
     std::vector<NavObstacle*> obstacles_;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/nav_mesh_builder.h"
+#include "platform/nav_nearest_memo.h"
 
 namespace mf {
 
@@ -55,14 +56,27 @@ struct NavMesh::Detour {
     std::array<dtPolyRef, kMaxVisitedPolygons> visited{};
     std::array<float, kMaxStraightCorners * 3> straightPath{};
 
+    mutable NavNearestMemo nearestAnswers;  // of this mesh; forgotten by every build
+
     bool Nearest(Vector3 point, Vector3 extents, dtPolyRef& ref, float* nearest) const {
         if (!mesh) return false;
         float centre[3], half[3];
         ToFloats(point, centre);
         ToFloats(extents, half);
+        if (const NavNearestMemo::Answer* known = nearestAnswers.Recall(centre, half))
+            return Read(*known, ref, nearest);
+        NavNearestMemo::Answer answer;
         ref = 0;
-        const dtStatus status = query->findNearestPoly(centre, half, &filter, &ref, nearest);
-        return dtStatusSucceed(status) && ref != 0;
+        const dtStatus status = query->findNearestPoly(centre, half, &filter, &ref, answer.point.data());
+        answer.found = dtStatusSucceed(status) && ref != 0;
+        answer.polygon = answer.found ? ref : 0;
+        nearestAnswers.Remember(centre, half, answer);
+        return Read(answer, ref, nearest);
+    }
+    static bool Read(const NavNearestMemo::Answer& answer, dtPolyRef& ref, float* nearest) {
+        ref = static_cast<dtPolyRef>(answer.polygon);
+        if (answer.found) std::copy(answer.point.begin(), answer.point.end(), nearest);
+        return answer.found;
     }
 
     // Slides along the surface from the start towards `towards`; `result` is where the slide
@@ -132,6 +146,7 @@ NavMesh::NavMesh(const NavBuildSettings& settings) : settings_(settings), detour
 NavMesh::~NavMesh() = default;
 
 void NavMesh::Clear() {
+    detour_->nearestAnswers.Forget();
     detour_->mesh.reset();
     detour_->polygonCount = 0;
 }
@@ -163,6 +178,36 @@ bool NavMesh::FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& ne
     if (!detour_->Nearest(point, searchExtents, ref, found)) return false;
     nearest = FromFloats(found);
     return true;
+}
+
+bool NavMesh::FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest, NavPolygon& polygon) const {
+    dtPolyRef ref = 0;
+    float found[3];
+    if (!detour_->Nearest(point, searchExtents, ref, found)) return false;
+    nearest = FromFloats(found);
+    polygon = {ref, buildCount_};
+    return true;
+}
+
+// Detour's nearest-polygon search scores a polygon that the point lies over, within the tile's
+// climb, as at no distance at all and answers with the point lifted onto it; no polygon scores
+// lower, so whichever polygon wins, the answer lies straight above or below the point. The
+// polygon's bounds are sure to meet the search box when the box reaches a climb up and down.
+bool NavMesh::StaysPutOn(NavPolygon polygon, Vector3 point, Vector3 searchExtents) const {
+    const Detour& d = *detour_;
+    if (!d.mesh || polygon.build != buildCount_ || polygon.ref == 0) return false;
+    const dtPolyRef ref = static_cast<dtPolyRef>(polygon.ref);
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(d.mesh->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    const float climb = tile->header->walkableClimb;
+    constexpr float kRoundingRoom = 1e-3f;
+    if (searchExtents.x < 0 || searchExtents.z < 0 || searchExtents.y < climb + kRoundingRoom) return false;
+    float at[3];
+    ToFloats(point, at);
+    float height = 0;
+    if (dtStatusFailed(d.query->getPolyHeight(ref, at, &height))) return false;
+    return std::fabs(height - point.y) <= climb - kRoundingRoom;
 }
 
 bool NavMesh::IsOnMesh(Vector3 point, float verticalTolerance) const {

@@ -4,6 +4,7 @@
 // query works in buffers owned by the mesh or by the caller and allocates nothing.
 #include <array>
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -62,6 +63,12 @@ struct NavPath {
     }
 };
 
+// A polygon of one build of the surface, as a query found it; stale once the surface is rebuilt.
+struct NavPolygon {
+    std::uint64_t ref = 0;
+    int build = 0;  // no build is numbered 0
+};
+
 // What a random query draws from: the scene's Random, or any object with float Value() in [0, 1].
 template <class R>
 concept NavRandomSource = requires(R& r) {
@@ -89,6 +96,13 @@ public:
 
     // The closest point of the surface to `point` inside the box point ± searchExtents.
     bool FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest) const;
+    // As above, and which polygon the nearest point lies on.
+    bool FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest, NavPolygon& polygon) const;
+    // True when FindNearestPoint(point, searchExtents) is sure to answer with the point itself, only
+    // lifted or lowered onto the surface: the point lies over `polygon` (found by an earlier query)
+    // no further above or below it than an agent's climb, and the extents reach that far up and
+    // down. False only says the search is needed to tell. Much cheaper than the search.
+    bool StaysPutOn(NavPolygon polygon, Vector3 point, Vector3 searchExtents) const;
     // Whether the surface lies directly above or below `point`, within the vertical tolerance.
     bool IsOnMesh(Vector3 point, float verticalTolerance = 0.5f) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,43 @@ TEST_P(NavMeshLayoutTest, PathsStayOnTheTiles) {
         }
 }
 
+// The shortcut an agent standing still, or barely pushed, takes instead of searching the surface:
+// wherever it says the point stays put, the search agrees to the bit; and it does say so for points
+// well inside the tiles, on the polygon found for them.
+TEST_P(NavMeshLayoutTest, APointThatStaysPutOnItsPolygonIsItsOwnNearestPoint) {
+    const Layout& layout = GetParam();
+    const Vector3 extents = NavMesh::kDefaultSearchExtents;
+    int columns = 0, rows = 0;
+    for (const GridTile& t : layout.unlocked) columns = std::max(columns, t.column), rows = std::max(rows, t.row);
+    const float step = layout.tileSize / 7.3f, half = layout.tileSize / 2;
+    for (float x = -half - 0.3f; x <= columns * layout.tileSize + half + 0.3f; x += step) {
+        for (float z = -half - 0.3f; z <= rows * layout.tileSize + half + 0.3f; z += step) {
+            for (const float y : {0.0f, 0.15f, -0.12f, 0.4f}) {
+                // The polygon it stood on a moment ago, a push away.
+                Vector3 before;
+                NavPolygon polygon;
+                if (!mesh.FindNearestPoint({x - 0.04f, 0, z + 0.03f}, extents, before, polygon)) continue;
+                const Vector3 p{x, y, z};
+                if (!mesh.StaysPutOn(polygon, p, extents)) continue;
+                Vector3 nearest;
+                ASSERT_TRUE(mesh.FindNearestPoint(p, extents, nearest)) << x << ", " << y << ", " << z;
+                EXPECT_EQ(nearest.x, p.x) << x << ", " << y << ", " << z;
+                EXPECT_EQ(nearest.z, p.z) << x << ", " << y << ", " << z;
+            }
+        }
+    }
+    for (const GridTile& tile : layout.unlocked) {
+        for (const Vector3 p : SamplesInside(layout, tile, Inset())) {
+            Vector3 nearest;
+            NavPolygon polygon;
+            ASSERT_TRUE(mesh.FindNearestPoint(p, extents, nearest, polygon));
+            EXPECT_TRUE(mesh.StaysPutOn(polygon, p, extents)) << p.x << ", " << p.z;
+            EXPECT_FALSE(mesh.StaysPutOn(polygon, p + Vector3{0, 0.5f, 0}, extents)) << "above its climb";
+            EXPECT_FALSE(mesh.StaysPutOn(polygon, p, {2, 0.05f, 2})) << "extents too flat to be sure";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Farms, NavMeshLayoutTest, ::testing::ValuesIn(Layouts()),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
@@ -171,6 +209,29 @@ TEST(NavMeshRebuild, ARebuildReplacesTheOldSurfaceInsteadOfAddingToIt) {
     ASSERT_TRUE(mesh.Build(PiecesFor(layout, {{1, 0}})));
     EXPECT_FALSE(mesh.IsOnMesh(CentreOf(layout, {0, 0})));
     EXPECT_TRUE(mesh.IsOnMesh(CentreOf(layout, {1, 0})));
+}
+
+// Answers are remembered for questions asked again; a rebuilt surface must answer afresh, and a
+// polygon found on the old one means nothing on the new.
+TEST(NavMeshRebuild, QuestionsAskedBeforeARebuildAreAnsweredByTheNewSurface) {
+    const Layout layout = TwoTileRow();
+    NavMesh mesh;
+    const Vector3 home = CentreOf(layout, {0, 0}), added = CentreOf(layout, {1, 0});
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, {{0, 0}})));
+    Vector3 nearest;
+    NavPolygon polygon;
+    ASSERT_TRUE(mesh.FindNearestPoint(added, {2, 2, 2}, nearest, polygon));
+    EXPECT_LT(nearest.x, 1.0f);
+    ASSERT_TRUE(mesh.IsOnMesh(home));
+
+    ASSERT_TRUE(mesh.Build(PiecesFor(layout, {{1, 0}})));
+    EXPECT_FALSE(mesh.IsOnMesh(home));
+    ASSERT_TRUE(mesh.FindNearestPoint(added, {2, 2, 2}, nearest));
+    EXPECT_NEAR(nearest.x, added.x, 1e-4f);
+    EXPECT_FALSE(mesh.StaysPutOn(polygon, nearest, {2, 2, 2})) << "a polygon of the old surface";
+
+    mesh.Clear();
+    EXPECT_FALSE(mesh.FindNearestPoint(added, {2, 2, 2}, nearest));
 }
 
 TEST(NavMeshRebuild, GroundWithNothingWalkableLeavesAnEmptyMeshThatAnswersNothing) {
