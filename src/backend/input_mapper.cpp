@@ -91,7 +91,10 @@ void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, TouchInp
 void InputMapper::HandleMouseMotion(const SDL_MouseMotionEvent& motion, TouchInput& touch) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
     lastMouse_ = MouseToPixels(static_cast<float>(motion.x), static_cast<float>(motion.y));
-    if (mouseDown_) touch.MoveTo(kMouseFinger, lastMouse_);
+    if (mouseDown_)
+        touch.MoveTo(kMouseFinger, lastMouse_);
+    else
+        touch.Hover(lastMouse_);
 }
 
 void InputMapper::HandleWheel(const SDL_MouseWheelEvent& wheel, TouchInput& touch) {

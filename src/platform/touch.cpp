@@ -49,6 +49,7 @@ void TouchInput::Release(int index) { queue_.push_back({RawKind::Release, index,
 void TouchInput::Release(int index, Vector2 pixels) { queue_.push_back({RawKind::Release, index, pixels, true}); }
 
 void TouchInput::Wheel(float notches) { pendingWheel_ += notches; }
+void TouchInput::Hover(Vector2 pixels) { pendingHover_ = pixels; }
 
 void TouchInput::ReleaseAll() {
     for (const Finger* f : touching_) Release(f->index);
@@ -81,6 +82,14 @@ void TouchInput::DispatchInput() {
         FreeLiftedFingers();
     }
     RaiseWheel();
+    RaiseHover();
+}
+
+void TouchInput::RaiseHover() {
+    if (!pendingHover_) return;
+    const Vector2 at = *pendingHover_;
+    pendingHover_.reset();
+    if (touching_.empty()) OnHover.Raise(at);
 }
 
 void TouchInput::RaiseWheel() {

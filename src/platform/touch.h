@@ -87,11 +87,16 @@ public:
     // zooms in. What arrives before a touch stage is summed and raised once in it, after the
     // fingers, so a fast spin costs one handler call a frame.
     void Wheel(float notches);
+    // A desktop pointer moving while no button is down: not a finger, but where one would touch.
+    // The latest position before a touch stage is raised once in it, after the fingers, and only
+    // while no finger touches (a touch screen has no pointer, and a held finger is where the eye is).
+    void Hover(Vector2 pixels);
 
     Event<Finger&> OnFingerDown;
     Event<Finger&> OnFingerUpdate;
     Event<Finger&> OnFingerUp;
     Event<float> OnWheel;
+    Event<Vector2> OnHover;  // pixels
 
     // The fingers touching the screen, in the order they touched down. During the touch stage this
     // includes the fingers that lift in it; they leave the list after their finger-up.
@@ -122,6 +127,7 @@ private:
     void RaiseUps();
     void FreeLiftedFingers();
     void RaiseWheel();
+    void RaiseHover();
     bool OverUi(Vector2 pixels) const;
 
     Scene& scene_;
@@ -130,6 +136,7 @@ private:
     std::vector<Finger*> touching_;
     std::vector<RawTouch> queue_;
     float pendingWheel_ = 0;
+    std::optional<Vector2> pendingHover_;
 };
 
 // The finger a one-finger drag follows: the first one touching the screen, or none.

@@ -16,6 +16,8 @@ void HandDisplay::OnFirstFrame() {
         touch_->OnFingerDown.Add(this, &HandDisplay::HandleFingerDown);
         touch_->OnFingerUpdate.Add(this, &HandDisplay::HandleFingerUpdate);
         touch_->OnFingerUp.Add(this, &HandDisplay::HandleFingerUp);
+        // A desktop pointer is hidden for the hand, which must then show where a click would land.
+        touch_->OnHover.Add(this, &HandDisplay::MoveHandTo);
     }
     // The hand takes the pointer's place where there is one.
     GetScene().Screen().showsPointer = false;
@@ -27,6 +29,7 @@ void HandDisplay::OnDestroyed() {
         touch_->OnFingerDown.Remove(this, &HandDisplay::HandleFingerDown);
         touch_->OnFingerUpdate.Remove(this, &HandDisplay::HandleFingerUpdate);
         touch_->OnFingerUp.Remove(this, &HandDisplay::HandleFingerUp);
+        touch_->OnHover.Remove(this, &HandDisplay::MoveHandTo);
     }
     touch_ = nullptr;
 }
@@ -35,13 +38,15 @@ void HandDisplay::HandleFingerDown(Finger& /*finger*/) { StartScaling(noTouchSca
 
 void HandDisplay::HandleFingerUp(Finger& /*finger*/) { StartScaling(touchScale, noTouchScale); }
 
-void HandDisplay::HandleFingerUpdate(Finger& finger) {
+void HandDisplay::HandleFingerUpdate(Finger& finger) { MoveHandTo(finger.position); }
+
+void HandDisplay::MoveHandTo(Vector2 pixels) {
     if (!hand) return;
     const ScreenInfo& screen = GetScene().Screen();
-    const Vector3 stretched(finger.position.x * screen.width, finger.position.y * screen.height, 0);
+    const Vector3 stretched(pixels.x * screen.width, pixels.y * screen.height, 0);
     // The main camera brings that back to the finger's pixels when it covers the whole screen;
     // without one, the pixels are what it would give.
-    Vector2 anchored = finger.position;
+    Vector2 anchored = pixels;
     if (const Camera* camera = Camera::Main(GetScene())) {
         const Vector3 viewport = camera->ScreenToViewportPoint(stretched);
         anchored = Vector2(viewport.x, viewport.y);

@@ -25,6 +25,8 @@ public:
 
     void HandleFingerDown(Finger& finger);
     void HandleFingerUpdate(Finger& finger);
+    // Puts the hand over `pixels`, as a finger there would.
+    void MoveHandTo(Vector2 pixels);
     void HandleFingerUp(Finger& finger);
 
 protected:

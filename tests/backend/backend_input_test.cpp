@@ -127,12 +127,15 @@ TEST_F(InputTest, LeftMouseButtonIsFingerZeroWithItsRowsFlipped) {
 }
 
 TEST_F(InputTest, OtherButtonsAndMovesWithoutAPressAreNotFingers) {
+    std::vector<Vector2> hovers;
+    touch_->OnHover.Add(this, [&hovers](Vector2 at) { hovers.push_back(at); });
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 30, 40);
     PushMouseMotion(60, 100);
     PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 30, 40);
     PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 40);
     Step();
     EXPECT_TRUE(events_.empty()) << Kinds();
+    EXPECT_EQ(hovers, std::vector<Vector2>{Pixels(60, 100)}) << "a free move shows where a click would land";
 }
 
 TEST_F(InputTest, TouchContactsTakeTheLowestFreeIndex) {

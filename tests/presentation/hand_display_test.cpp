@@ -91,5 +91,19 @@ TEST_F(HandDisplayTest, FollowsTheFingerInScreenPixels) {
     EXPECT_EQ(hand->AnchoredPosition(), Vector2(300, 80));
 }
 
+// The system pointer is hidden for the hand, so between clicks the hand shows where one would land;
+// while a finger is down the finger alone moves it.
+TEST_F(HandDisplayTest, FollowsADesktopPointerBetweenClicks) {
+    touch().Hover({200, 300});
+    touch().Hover({210, 320});  // only the latest position of a frame counts
+    RunFrames(1);
+    EXPECT_EQ(hand->AnchoredPosition(), Vector2(210, 320));
+    FingerDown({50, 60});
+    RunFrames(1);
+    touch().Hover({400, 400});
+    RunFrames(1);
+    EXPECT_EQ(hand->AnchoredPosition(), Vector2(50, 60));
+}
+
 }  // namespace
 }  // namespace mf::test
