@@ -25,6 +25,20 @@ const std::array<BigAmount, 8> kAmounts = {BigAmount(7),       BigAmount(1234), 
                                            BigAmount(45.6, 2), BigAmount(2, 5),  BigAmount(123.456, 1),
                                            BigAmount(999.6),   BigAmount(0.5, 2)};
 
+// The floor under the rows below: picking the two amounts of each step and keeping them, with no
+// operation between. What a row takes above this is the operation's own cost.
+void BM_AmountPickPair(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        BigAmount a = kAmounts[i & 7];
+        BigAmount b = kAmounts[(i + 3) & 7];
+        benchmark::DoNotOptimize(a.coefficient);
+        benchmark::DoNotOptimize(b.magnitude);
+        ++i;
+    }
+}
+BENCHMARK(BM_AmountPickPair);
+
 void BM_AmountAdd(benchmark::State& state) {
     std::size_t i = 0;
     bench::MeasureAllocations(state, [&] {

@@ -23,6 +23,16 @@ void big_amount_detail::NormaliseOutOfRange(double& c, std::int32_t& m) {
     }
 }
 
+BigAmount big_amount_detail::FarApartSum(const BigAmount& a, const BigAmount& b, double sign) {
+    if (a.magnitude > b.magnitude) return BigAmount(a.coefficient, a.magnitude);
+    return BigAmount(sign * b.coefficient, b.magnitude);
+}
+
+big_amount_detail::AlignedPair big_amount_detail::AlignFarApart(const BigAmount& a, const BigAmount& b) {
+    if (a.magnitude > b.magnitude) return {OutOfRangeSide(a.coefficient), b.coefficient};
+    return {a.coefficient, OutOfRangeSide(b.coefficient)};
+}
+
 namespace {
 
 constexpr int kMaxExactPrecision = 15;
@@ -53,18 +63,73 @@ constexpr double kExactIntegerLimit = 9007199254740992.0;
 constexpr int kMaxPrecision = 99;
 constexpr std::size_t kScratchSize = 1 + 309 + 1 + kMaxPrecision + 8;
 
+// The suffixes of magnitudes 1 to 4; letters count from 5 on.
+constexpr char kNamedSuffixes[] = "KMBT";
+
 // "00" … "99", so integers are written two digits per division.
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051525354"
     "55565758596061626364656667686970717273747576777879808182838485868788899091929394959697989900";
 
+// Counted by comparisons, not divisions: shown amounts have one to three digits.
 std::size_t DigitCount(std::uint64_t value) {
     std::size_t count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
+    while (count <= kMaxExactPrecision && value >= kIntegerPowersOfTen[count]) ++count;
+    if (count > kMaxExactPrecision) {
+        for (std::uint64_t rest = value / kIntegerPowersOfTen[kMaxExactPrecision]; rest >= 10; rest /= 10) ++count;
     }
     return count;
+}
+
+// The digits of value at out, two per step from the end; returns how many were written.
+std::size_t WriteLongDigits(char* out, std::uint64_t value) {
+    std::size_t width = DigitCount(value);
+    const std::size_t count = width;
+    char* end = out + width;
+    for (; width >= 2; width -= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (width == 1) *--end = static_cast<char>('0' + value);
+    return count;
+}
+
+// The same; the one to four digits of a shown amount take no loop and no call.
+inline std::size_t WriteDigits(char* out, std::uint64_t value) {
+    if (value < 10) {
+        out[0] = static_cast<char>('0' + value);
+        return 1;
+    }
+    if (value < 100) {
+        std::memcpy(out, kDigitPairs + 2 * value, 2);
+        return 2;
+    }
+    if (value < 1000) {
+        out[0] = static_cast<char>('0' + value / 100);
+        std::memcpy(out + 1, kDigitPairs + 2 * (value % 100), 2);
+        return 3;
+    }
+    if (value < 10000) {
+        std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
+        std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
+        return 4;
+    }
+    return WriteLongDigits(out, value);
+}
+
+// value × 10^precision rounded to a whole number, midpoints away from zero, as the platform's
+// number formatting does. The caller makes sure the product is below 2^53 and value is not
+// negative. The product is taken exactly (a fused multiply-add recovers its low part), so a
+// midpoint is recognised only when the stored binary value really is one.
+std::uint64_t RoundScaled(double value, int precision) {
+    const double scale = kPowersOfTen[precision];
+    const double high = value * scale;
+    // high is below 2^53 and not negative, so the integer cast is its floor.
+    auto rounded = static_cast<std::uint64_t>(high);
+    const double rest = high - static_cast<double>(rounded);
+    if (rest > 0.5 || (rest == 0.5 && std::fma(value, scale, -high) >= 0)) ++rounded;
+    return rounded;
 }
 
 class TextWriter {
@@ -76,14 +141,13 @@ public:
         std::memcpy(out_ + length_, s.data(), s.size());
         length_ += s.size();
     }
-    void PutRepeated(char c, std::size_t count) {
-        std::memset(out_ + length_, c, count);
-        length_ += count;
-    }
+    // Where the next character goes, for writers that fill the buffer themselves.
+    char* Cursor() { return out_ + length_; }
+    void Advance(std::size_t count) { length_ += count; }
     // Digits of an unsigned integer; returns how many were written.
     std::size_t PutDigits(std::uint64_t value) {
-        const std::size_t count = DigitCount(value);
-        PutZeroPadded(value, count);
+        const std::size_t count = WriteDigits(out_ + length_, value);
+        length_ += count;
         return count;
     }
     void PutZeroPadded(std::uint64_t value, std::size_t width) {
@@ -120,20 +184,13 @@ bool PutNonFinite(TextWriter& w, double value) {
     return false;
 }
 
-// Fixed-point with midpoints rounded away from zero, as the platform's number formatting does.
-// The product value × 10^p is taken exactly (a fused multiply-add recovers its low part), so a
-// midpoint is recognised only when the stored binary value really is one.
+// Fixed-point with midpoints rounded away from zero.
 void PutFixed(TextWriter& w, double value, int precision) {
     if (PutNonFinite(w, value)) return;
     if (value < 0) w.Put('-');
     const double a = std::fabs(value);
     if (precision <= kMaxExactPrecision && a * kPowersOfTen[precision] < kExactIntegerLimit) {
-        const double scale = kPowersOfTen[precision];
-        const double high = a * scale;
-        // high is below 2^53 and not negative, so the integer cast is its floor.
-        auto rounded = static_cast<std::uint64_t>(high);
-        const double rest = high - static_cast<double>(rounded);
-        if (rest > 0.5 || (rest == 0.5 && std::fma(a, scale, -high) >= 0)) ++rounded;
+        const std::uint64_t rounded = RoundScaled(a, precision);
         const std::uint64_t unit = kIntegerPowersOfTen[precision];
         w.PutDigits(rounded / unit);
         if (precision > 0) {
@@ -175,13 +232,11 @@ void PutThreeFigures(TextWriter& w, const BigAmount& amount) {
             if (scaled != 0) {
                 const auto digits = static_cast<std::uint64_t>(scaled < 0 ? -scaled : scaled);
                 w.Put('.');
-                w.PutRepeated('0', k - DigitCount(digits));
-                w.PutDigits(digits);
+                w.PutZeroPadded(digits, k);
             }
         }
     }
-    char suffix[kMaxSuffixLength];
-    w.Put(std::string_view(suffix, WriteMagnitudeSuffix(amount.magnitude, suffix)));
+    w.Advance(WriteMagnitudeSuffix(amount.magnitude, w.Cursor()));
 }
 
 struct TextFormat {
@@ -223,18 +278,92 @@ std::size_t Compose(const BigAmount& amount, const TextFormat& format, char* out
     return w.Length();
 }
 
-// Every amount the game shows writes fewer than this many characters; only fixed-point text of
-// huge values or of many decimals needs the long scratch buffer.
-constexpr std::size_t kShortTextSize = AmountText::kCapacity + 1;
+// The longest texts of the bounded kinds below: a sign, 16 digits below 2^53 and a point; the
+// general form's "-1.23456789012345E-308"; a sign, 19 digits and the longest suffix.
+constexpr std::size_t kFixedTextLimit = 1 + 16 + 1;
+constexpr std::size_t kGeneralTextLimit = 22;
+constexpr std::size_t kThreeFigureTextLimit = 1 + 19 + kMaxSuffixLength;
+// A sign, 9 digits and the longest suffix; a sign, 12 digits below 10^12, a point and two decimals
+// is shorter.
+constexpr std::size_t kShownTextLimit = 1 + 9 + kMaxSuffixLength;
 
-bool FitsShortText(const BigAmount& amount, const TextFormat& format) {
+// An upper bound on the text's length when it is small and known without writing it, else 0:
+// only fixed-point text of huge values or of many decimals needs the long scratch buffer.
+std::size_t ShortTextLimit(const BigAmount& amount, const TextFormat& format) {
     const double c = amount.coefficient;
-    if (amount.magnitude == 0) return !format.fixed || std::fabs(c) < kExactIntegerLimit;
-    if (amount.magnitude == 1 && c < 1) {
-        return !format.fixed || (format.precision <= kMaxExactPrecision &&
-                                 std::fabs(c * 1000) * kPowersOfTen[format.precision] < kExactIntegerLimit);
+    if (amount.magnitude == 0 || (amount.magnitude == 1 && c < 1)) {
+        if (!format.fixed) return kGeneralTextLimit;
+        const double shown = amount.magnitude == 0 ? c : c * 1000;
+        const int precision = amount.magnitude == 0 ? 0 : format.precision;
+        const bool exact =
+            precision <= kMaxExactPrecision && std::fabs(shown) * kPowersOfTen[precision] < kExactIntegerLimit;
+        return exact ? kFixedTextLimit : 0;
     }
-    return std::fabs(c) < 1e19;
+    return std::fabs(c) < 1e19 ? kThreeFigureTextLimit : 0;
+}
+
+// The suffix of a magnitude, its one-letter ones (K to z) without a call.
+constexpr std::int32_t kFirstLetterMagnitude = 5;
+constexpr std::int32_t kLastOneLetterMagnitude = kFirstLetterMagnitude + 25;
+
+inline std::size_t WriteShortSuffix(std::int32_t magnitude, char* out) {
+    if (magnitude >= 1 && magnitude < kFirstLetterMagnitude) {
+        out[0] = kNamedSuffixes[magnitude - 1];
+        return 1;
+    }
+    if (magnitude >= kFirstLetterMagnitude && magnitude <= kLastOneLetterMagnitude) {
+        out[0] = static_cast<char>('a' + (magnitude - kFirstLetterMagnitude));
+        return 1;
+    }
+    return WriteMagnitudeSuffix(magnitude, out);
+}
+
+// What the screen shows all the time, written without the general steps: a coefficient below 10^9
+// and the "F2" of every on-screen amount. The text is the one Compose writes; 0 when the amount is
+// not of this kind (every text has at least one character). The decimals are split off by a
+// constant, which the compiler turns into a multiplication instead of a slow division.
+constexpr double kShownCoefficientLimit = 1e9;
+constexpr int kShownPrecision = 2;
+
+std::size_t ComposeShown(const BigAmount& amount, const TextFormat& format, char* out) {
+    const double c = amount.coefficient;
+    if (!(std::fabs(c) < kShownCoefficientLimit)) return 0;  // NaN fails too
+    char* p = out;
+    const bool thousandsBelowOne = amount.magnitude == 1 && c < 1;
+    if (amount.magnitude == 0 || thousandsBelowOne) {
+        if (!format.fixed) return 0;
+        if (thousandsBelowOne && format.precision != kShownPrecision) return 0;
+        const double value = thousandsBelowOne ? c * 1000 : c;
+        if (value < 0) *p++ = '-';
+        // Below 10^12 with two decimals, the scaled value stays below 2^53.
+        if (!thousandsBelowOne)
+            return static_cast<std::size_t>(p - out) + WriteDigits(p, RoundScaled(std::fabs(value), 0));
+        const std::uint64_t cents = RoundScaled(std::fabs(value), kShownPrecision);
+        p += WriteDigits(p, cents / 100);
+        *p++ = '.';
+        std::memcpy(p, kDigitPairs + 2 * (cents % 100), 2);
+        return static_cast<std::size_t>(p + 2 - out);
+    }
+    const auto whole = static_cast<std::int64_t>(c);
+    if (c < 0) *p++ = '-';  // by the coefficient, so −0.5M keeps its minus
+    const std::size_t written = WriteDigits(p, static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
+    p += written;
+    if (written < 3) {
+        // The fraction truncated to the figures left: (c − whole) × 10^k is below 100 in size.
+        const std::size_t k = 3 - written;
+        const auto scaled = static_cast<std::int64_t>((c - static_cast<double>(whole)) * kPowersOfTen[k]);
+        if (scaled != 0) {
+            const auto digits = static_cast<unsigned>(scaled < 0 ? -scaled : scaled);
+            *p++ = '.';
+            if (k == 2) {
+                std::memcpy(p, kDigitPairs + 2 * digits, 2);
+                p += 2;
+            } else {
+                *p++ = static_cast<char>('0' + digits);
+            }
+        }
+    }
+    return static_cast<std::size_t>(p - out) + WriteShortSuffix(amount.magnitude, p);
 }
 
 std::size_t CopyOut(const char* scratch, std::size_t length, char* buffer, std::size_t capacity) {
@@ -248,7 +377,14 @@ std::size_t CopyOut(const char* scratch, std::size_t length, char* buffer, std::
 
 // Straight into the caller's buffer when the text surely fits there, else through scratch and cut.
 std::size_t WriteInto(const BigAmount& amount, const TextFormat& format, char* buffer, std::size_t capacity) {
-    if (capacity >= kShortTextSize && FitsShortText(amount, format)) {
+    if (capacity > kShownTextLimit) {
+        if (const std::size_t length = ComposeShown(amount, format, buffer); length != 0) {
+            buffer[length] = '\0';
+            return length;
+        }
+    }
+    const std::size_t limit = ShortTextLimit(amount, format);
+    if (limit != 0 && capacity > limit) {
         const std::size_t length = Compose(amount, format, buffer, capacity);
         buffer[length] = '\0';
         return length;
@@ -288,7 +424,6 @@ std::string BigAmount::ToString(std::string_view format) const { return ToOwnedS
 std::string BigAmount::ToString() const { return ToOwnedString(*this, TextFormat{}); }
 
 std::size_t WriteMagnitudeSuffix(std::int32_t magnitude, char* out) {
-    static constexpr std::string_view kNamed[] = {"", "K", "M", "B", "T"};
     static constexpr std::string_view kOrdinalMark = "\u1D57\u02B0";  // ᵗʰ
     std::int64_t m = magnitude;
     const bool negative = m < 0;
@@ -296,8 +431,7 @@ std::size_t WriteMagnitudeSuffix(std::int32_t magnitude, char* out) {
 
     std::size_t length = 0;
     if (m < 5) {
-        std::memcpy(out, kNamed[m].data(), kNamed[m].size());
-        length = kNamed[m].size();
+        if (m > 0) out[length++] = kNamedSuffixes[m - 1];
     } else {
         // Bijective base 26: a … z, aa … zz, aaa …, like spreadsheet columns.
         char letters[8];

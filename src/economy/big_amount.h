@@ -2,6 +2,7 @@
 // The value type of every balance, price and reward: a coefficient and a power of 1000.
 // Arithmetic, comparison and the short text form never touch the heap, because amounts are
 // added, compared and drawn every frame.
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -74,26 +75,33 @@ void NormaliseOutOfRange(double& c, std::int32_t& m);
 
 // Into [0.01, 1000), leaving a coefficient already there alone: 0.3 × 1000^1 stays as it is.
 // NaN counts as non-finite, so a 0 ÷ 0 gives zero like every other division by zero. Almost every
-// result is already in range, so that is the one test on the way out of each operation.
+// result is already in range, so that is the one test on the way out of each operation: with the
+// sign shifted out, the bits of the doubles in range are one unsigned interval, and NaN lies above it.
+inline constexpr std::uint64_t kInRangeLowBits = std::bit_cast<std::uint64_t>(0.01) << 1;
+inline constexpr std::uint64_t kInRangeHighBits = std::bit_cast<std::uint64_t>(1000.0) << 1;
 inline void Normalise(double& c, std::int32_t& m) {
-    const double a = std::fabs(c);
-    if (a >= 0.01 && a < 1000) [[likely]]
-        return;  // NaN fails both tests and goes the long way
+    const std::uint64_t shifted = std::bit_cast<std::uint64_t>(c) << 1;
+    if (shifted - kInRangeLowBits < kInRangeHighBits - kInRangeLowBits) [[likely]]
+        return;
     NormaliseOutOfRange(c, m);
 }
 
-// The result keeps the larger operand's magnitude: 1.2K − 900 stays 0.3 × 1000^1.
+// The rare half of AlignedSum: operands 16 or more magnitudes apart, where the smaller is ignored.
+BigAmount FarApartSum(const BigAmount& a, const BigAmount& b, double sign);
+
+// The result keeps the larger operand's magnitude: 1.2K − 900 stays 0.3 × 1000^1. The smaller
+// operand is divided down to the larger's magnitude (a real division, so the sum rounds as it
+// always has); equal magnitudes skip the division.
 inline BigAmount AlignedSum(const BigAmount& a, const BigAmount& b, double sign) {
     const std::int64_t d = std::int64_t{a.magnitude} - b.magnitude;
-    if (d == 0) return BigAmount(a.coefficient + sign * b.coefficient, a.magnitude);
-    if (d > 0) {
-        const double c =
-            d < kPowerTableSize ? a.coefficient + sign * (b.coefficient / kPowersOfThousand[d]) : a.coefficient;
-        return BigAmount(c, a.magnitude);
-    }
-    const double c =
-        -d < kPowerTableSize ? a.coefficient / kPowersOfThousand[-d] + sign * b.coefficient : sign * b.coefficient;
-    return BigAmount(c, b.magnitude);
+    const bool aIsLarger = d >= 0;
+    const auto apart = static_cast<std::uint64_t>(aIsLarger ? d : -d);
+    if (apart >= kPowerTableSize) [[unlikely]]
+        return FarApartSum(a, b, sign);
+    const double larger = aIsLarger ? a.coefficient : sign * b.coefficient;
+    double smaller = aIsLarger ? sign * b.coefficient : a.coefficient;
+    if (apart != 0) smaller /= kPowersOfThousand[apart];
+    return BigAmount(larger + smaller, aIsLarger ? a.magnitude : b.magnitude);
 }
 
 // What a coefficient scaled by 16 or more magnitudes stands for in a comparison: the largest
@@ -102,6 +110,39 @@ inline double OutOfRangeSide(double coefficient) {
     if (coefficient > 0) return DBL_MAX;
     if (coefficient < 0) return -DBL_MAX;
     return coefficient;  // zero stays zero, NaN stays unordered
+}
+
+// Both coefficients brought to the smaller magnitude, so they compare as plain doubles. The larger
+// side is multiplied up; the other is multiplied by 1, which changes no double. Signs need no test
+// of their own: scaling by a positive power keeps a positive side above a side of zero or less.
+struct AlignedPair {
+    double left;
+    double right;
+};
+
+AlignedPair AlignFarApart(const BigAmount& a, const BigAmount& b);
+
+// Indexed by the magnitude difference plus 15: the power that lifts the larger side, 1 for the other.
+struct AlignmentScales {
+    double left[2 * kPowerTableSize - 1];
+    double right[2 * kPowerTableSize - 1];
+};
+
+inline constexpr AlignmentScales kAlignmentScales = [] {
+    AlignmentScales scales{};
+    for (int i = 0; i < 2 * kPowerTableSize - 1; ++i) {
+        const int d = i - (kPowerTableSize - 1);
+        scales.left[i] = kPowersOfThousand[d > 0 ? d : 0];
+        scales.right[i] = kPowersOfThousand[d < 0 ? -d : 0];
+    }
+    return scales;
+}();
+
+inline AlignedPair Align(const BigAmount& a, const BigAmount& b) {
+    const auto index = static_cast<std::uint64_t>(std::int64_t{a.magnitude} - b.magnitude + (kPowerTableSize - 1));
+    if (index >= 2 * kPowerTableSize - 1) [[unlikely]]
+        return AlignFarApart(a, b);
+    return {a.coefficient * kAlignmentScales.left[index], b.coefficient * kAlignmentScales.right[index]};
 }
 
 }  // namespace big_amount_detail
@@ -121,25 +162,9 @@ inline double BigAmount::ToDouble() const {
 }
 
 inline int BigAmount::CompareTo(const BigAmount& other) const {
-    using namespace big_amount_detail;
-    // Equal magnitudes compare by coefficient alone; the steps below reduce to the same answer.
-    if (magnitude == other.magnitude) {
-        if (coefficient < other.coefficient) return -1;
-        return coefficient == other.coefficient ? 0 : 1;
-    }
-    if (other.coefficient <= 0 && coefficient > 0) return 1;
-    if (other.coefficient >= 0 && coefficient < 0) return -1;
-    double left = coefficient;
-    double right = other.coefficient;
-    const std::int64_t d = std::int64_t{magnitude} - other.magnitude;
-    if (d > 0) {
-        left = d < kPowerTableSize ? coefficient * kPowersOfThousand[d] : OutOfRangeSide(coefficient);
-    } else if (d < 0) {
-        right = -d < kPowerTableSize ? other.coefficient * kPowersOfThousand[-d] : OutOfRangeSide(other.coefficient);
-    }
-    if (left < right) return -1;
-    if (left == right) return 0;
-    return 1;  // greater, or unordered
+    const auto [left, right] = big_amount_detail::Align(*this, other);
+    // Less is −1, equal 0, and greater or unordered 1.
+    return 1 - static_cast<int>(left <= right) - static_cast<int>(left < right);
 }
 
 inline BigAmount operator+(const BigAmount& a, const BigAmount& b) { return big_amount_detail::AlignedSum(a, b, 1.0); }
@@ -159,10 +184,17 @@ inline BigAmount operator+(double a, const BigAmount& b) { return BigAmount(a) +
 inline BigAmount& operator+=(BigAmount& a, const BigAmount& b) { return a = a + b; }
 inline BigAmount& operator-=(BigAmount& a, const BigAmount& b) { return a = a - b; }
 
-inline bool operator<(const BigAmount& a, const BigAmount& b) { return a.CompareTo(b) < 0; }
-inline bool operator>=(const BigAmount& a, const BigAmount& b) { return a.CompareTo(b) >= 0; }
-inline bool operator>(const BigAmount& a, const BigAmount& b) { return a.CompareTo(b) > 0; }
-inline bool operator<=(const BigAmount& a, const BigAmount& b) { return a.CompareTo(b) <= 0; }
+// Each is the three-way comparison's answer read directly: unordered counts as greater.
+inline bool operator<(const BigAmount& a, const BigAmount& b) {
+    const auto [left, right] = big_amount_detail::Align(a, b);
+    return left < right;
+}
+inline bool operator>=(const BigAmount& a, const BigAmount& b) { return !(a < b); }
+inline bool operator<=(const BigAmount& a, const BigAmount& b) {
+    const auto [left, right] = big_amount_detail::Align(a, b);
+    return left <= right;
+}
+inline bool operator>(const BigAmount& a, const BigAmount& b) { return !(a <= b); }
 
 // The letter suffix of a magnitude ("K", "M", "B", "T", then "a" … "z", "aa", …). Negative
 // magnitudes, which the game never produces, read as the suffix of their absolute value with

@@ -92,6 +92,38 @@ TEST(BigAmountText, WritesIntoACallersBufferAndReportsTheFullLength) {
     EXPECT_STREQ(roomy, "2.50M");
 }
 
+// A buffer with room writes the text directly; the owned string goes the long way round. Both must
+// read the same at every edge of the direct route: midpoints, carries, signs, one- and two-letter
+// suffixes, and coefficients beyond what it takes.
+TEST(BigAmountText, EveryRouteWritesTheSameText) {
+    std::vector<BigAmount> amounts = {
+        BigAmount(0.5),         BigAmount(1.5),           BigAmount(-2.5),
+        BigAmount(999.5),       BigAmount(-0.4),          BigAmount(9999.5),
+        BigAmount(0.012345, 1), BigAmount(0.0125, 1),     BigAmount(0.999995, 1),
+        BigAmount(-0.5, 1),     BigAmount(0.999, 2),      BigAmount(-0.5, 2),
+        BigAmount(-999.99, 4),  BigAmount(12.345, 30),    BigAmount(1, 31),
+        BigAmount(5, -3),       BigAmount(999999999, 0),  BigAmount(1e9, 0),
+        BigAmount(0.5e9, 1),    BigAmount(1e12 - 0.5, 0), BigAmount(7.25, 2147483647),
+    };
+    // Fields set directly, out of the normal range, as a caller may.
+    for (const auto& [coefficient, magnitude] :
+         std::vector<std::pair<double, std::int32_t>>{{123456789.5, 0}, {-0.75, 1}, {2e9, 3}, {999999999.9, 7}}) {
+        BigAmount raw;
+        raw.coefficient = coefficient;
+        raw.magnitude = magnitude;
+        amounts.push_back(raw);
+    }
+    const std::vector<const char*> formats = {"F2", "F0", "F3", ""};
+    for (const BigAmount& amount : amounts) {
+        for (const char* format : formats) {
+            char buffer[32];
+            const std::size_t length = amount.WriteText(buffer, sizeof buffer, format);
+            EXPECT_EQ(std::string(buffer, length), amount.ToString(format))
+                << amount.coefficient << " x 1000^" << amount.magnitude << " as \"" << format << "\"";
+        }
+    }
+}
+
 TEST(BigAmountNormalForm, ConstructionNormalises) {
     const BigAmount small(0.005);
     EXPECT_DOUBLE_EQ(small.coefficient, 5);
@@ -155,6 +187,8 @@ TEST(BigAmountArithmetic, FarSmallerOperandIsIgnoredFarLargerWins) {
     // Fifteen apart is still inside the alignment table.
     const BigAmount near = BigAmount(1, 15) + BigAmount(1, 0);
     EXPECT_EQ(near.coefficient, 1 + 1e-45);
+    EXPECT_EQ((BigAmount(1, 16) + BigAmount(1, 0)).coefficient, 1);
+    EXPECT_EQ((BigAmount(1, 0) - BigAmount(1, 16)).coefficient, -1);
 }
 
 TEST(BigAmountArithmetic, MultiplicationAndDivision) {
@@ -189,19 +223,36 @@ struct CompareCase {
 
 TEST(BigAmountCompare, ThreeWayAcrossMagnitudesAndSigns) {
     const std::vector<CompareCase> table = {
-        {BigAmount(0.3, 1), BigAmount(300), 0},    {BigAmount(300), BigAmount(0.3, 1), 0},
-        {BigAmount(1, 1), BigAmount(999), 1},      {BigAmount(999), BigAmount(1, 1), -1},
-        {BigAmount(5), BigAmount(5), 0},           {BigAmount(5), BigAmount::Zero(), 1},
-        {BigAmount::Zero(), BigAmount(5), -1},     {BigAmount(-5), BigAmount::Zero(), -1},
-        {BigAmount(-5), BigAmount(3), -1},         {BigAmount(3), BigAmount(-5, 9), 1},
-        {BigAmount(-2, 3), BigAmount(-1, 3), -1},  {BigAmount(1, 20), BigAmount(999, 2), 1},
-        {BigAmount(999, 2), BigAmount(1, 20), -1}, {BigAmount(-1, 20), BigAmount(-1), -1},
-        {BigAmount(-1), BigAmount(-1, 20), 1},     {BigAmount::Zero(), BigAmount(5, -20), -1},
+        {BigAmount(0.3, 1), BigAmount(300), 0},
+        {BigAmount(300), BigAmount(0.3, 1), 0},
+        {BigAmount(1, 1), BigAmount(999), 1},
+        {BigAmount(999), BigAmount(1, 1), -1},
+        {BigAmount(5), BigAmount(5), 0},
+        {BigAmount(5), BigAmount::Zero(), 1},
+        {BigAmount::Zero(), BigAmount(5), -1},
+        {BigAmount(-5), BigAmount::Zero(), -1},
+        {BigAmount(-5), BigAmount(3), -1},
+        {BigAmount(3), BigAmount(-5, 9), 1},
+        {BigAmount(-2, 3), BigAmount(-1, 3), -1},
+        {BigAmount(1, 20), BigAmount(999, 2), 1},
+        {BigAmount(999, 2), BigAmount(1, 20), -1},
+        {BigAmount(-1, 20), BigAmount(-1), -1},
+        {BigAmount(-1), BigAmount(-1, 20), 1},
+        {BigAmount::Zero(), BigAmount(5, -20), -1},
+        // Fifteen magnitudes apart still scale; sixteen stand in as the largest double.
+        {BigAmount(1, 15), BigAmount(999), 1},
+        {BigAmount(-1, 15), BigAmount(-999), -1},
+        {BigAmount(-1, 16), BigAmount(5), -1},
+        {BigAmount(-1, 16), BigAmount(-5), -1},
+        {BigAmount(-5), BigAmount(-1, 16), 1},
+        {BigAmount(2), BigAmount(3, 16), -1},
     };
     for (const CompareCase& c : table) {
         EXPECT_EQ(c.a.CompareTo(c.b), c.expected) << c.a.ToString() << " vs " << c.b.ToString();
         EXPECT_EQ(c.a < c.b, c.expected < 0);
         EXPECT_EQ(c.a >= c.b, c.expected >= 0);
+        EXPECT_EQ(c.a > c.b, c.expected > 0);
+        EXPECT_EQ(c.a <= c.b, c.expected <= 0);
     }
 }
 
@@ -211,6 +262,10 @@ TEST(BigAmountCompare, UnorderedReadsAsGreater) {
     broken.magnitude = 1;
     EXPECT_EQ(broken.CompareTo(BigAmount(1, 1)), 1);
     EXPECT_EQ(BigAmount(1, 1).CompareTo(broken), 1);
+    EXPECT_FALSE(broken < BigAmount(1, 1));
+    EXPECT_TRUE(broken >= BigAmount(1, 1));
+    EXPECT_TRUE(broken > BigAmount(1, 1));
+    EXPECT_FALSE(broken <= BigAmount(1, 1));
 }
 
 }  // namespace
