@@ -158,6 +158,7 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     gpu.version = mesh.Version();
+    uploadedBytes_ += vertices_.size() * sizeof(Vertex) + indices.size() * sizeof(uint32_t);
 }
 
 }  // namespace mf

@@ -37,6 +37,8 @@ public:
     const GpuMesh* Prepare(const Mesh& mesh, long frame);
     void DropUnused(long frame, long keepFrames);
     size_t Size() const { return entries_.size(); }
+    // Every byte sent to the GPU so far.
+    size_t UploadedBytes() const { return uploadedBytes_; }
 
     struct Vertex {
         Vector3 position;
@@ -58,6 +60,7 @@ private:
     static void Release(GpuMesh& gpu);
 
     std::vector<GpuMesh> entries_;
+    size_t uploadedBytes_ = 0;
     // Scratch reused across uploads so a mesh rewritten every frame costs no allocation.
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> order_;

@@ -26,9 +26,23 @@ void NormalMatrix(const Matrix4x4& model, float (&out)[9]) {
 }  // namespace
 
 bool MeshDrawer::Initialise(std::string& error) {
-    if (!surface_.Build(error)) return false;
+    // The plain toon look is built now, so a driver that rejects the shaders is found at start;
+    // the other looks are built the first time something wears them.
+    if (!SurfaceFor(SurfaceLook{true, SurfaceLook::kNoTexture, false, false})) {
+        error = buildError_;
+        return false;
+    }
     if (!hull_.Build(error)) return false;
     return true;
+}
+
+SurfaceProgram* MeshDrawer::SurfaceFor(const SurfaceLook& look) {
+    std::unique_ptr<SurfaceProgram>& slot = surfaces_[static_cast<size_t>(look.Index())];
+    if (slot) return slot->program.IsReady() ? slot.get() : nullptr;
+    slot = std::make_unique<SurfaceProgram>();
+    // A look the driver rejects stays empty: its draws are skipped, the rest of the frame goes on.
+    if (!slot->Build(look, buildError_)) return nullptr;
+    return slot.get();
 }
 
 bool MeshDrawer::IsLit(ShaderId shader) {
@@ -39,16 +53,23 @@ void MeshDrawer::Begin(const Matrix4x4& viewProjection, const SceneLighting& lig
     viewProjection_ = viewProjection;
     lighting_ = lighting;
     frame_ = frame;
+    ++viewStamp_;
 }
 
-void MeshDrawer::UseSurfaceProgram() {
-    surface_.program.Use();
-    glUniformMatrix4fv(surface_.transform.viewProjection, 1, GL_FALSE, viewProjection_.m);
+// The look's program, with this view and light; null when the driver could not build it.
+SurfaceProgram* MeshDrawer::UseSurfaceProgram(const SurfaceLook& look) {
+    SurfaceProgram* surface = SurfaceFor(look);
+    if (!surface) return nullptr;
+    surface->program.Use();
+    if (surface->viewStamp == viewStamp_) return surface;
+    surface->viewStamp = viewStamp_;
+    glUniformMatrix4fv(surface->transform.viewProjection, 1, GL_FALSE, viewProjection_.m);
     const Vector3 sun = lighting_.towardSun.Normalized();
-    glUniform3f(surface_.sunDirection, sun.x, sun.y, sun.z);
-    glUniform3f(surface_.sunColor, lighting_.sunColor.r, lighting_.sunColor.g, lighting_.sunColor.b);
-    glUniform3f(surface_.ambient, lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
-    glUniform1i(surface_.texture, 0);
+    glUniform3f(surface->sunDirection, sun.x, sun.y, sun.z);
+    glUniform3f(surface->sunColor, lighting_.sunColor.r, lighting_.sunColor.g, lighting_.sunColor.b);
+    glUniform3f(surface->ambient, lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
+    glUniform1i(surface->texture, 0);
+    return surface;
 }
 
 void MeshDrawer::ApplyBlend(BlendMode blend) {
@@ -65,15 +86,16 @@ void MeshDrawer::ApplyBlend(BlendMode blend) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void MeshDrawer::BindTexture(const Texture* texture) {
-    GLuint name = texture ? textures_.Prepare(*texture, frame_) : 0;
-    int mode = SurfaceProgram::kNoTexture;
+SurfaceLook MeshDrawer::BindTexture(const Texture* texture, const Material& material) {
+    const GLuint name = texture ? textures_.Prepare(*texture, frame_) : 0;
+    SurfaceLook look;
     if (name)
-        mode = texture->Format() == TextureFormat::Alpha8 ? SurfaceProgram::kCoverageTexture
-                                                          : SurfaceProgram::kColorTexture;
+        look.textureMode =
+            texture->Format() == TextureFormat::Alpha8 ? SurfaceLook::kCoverageTexture : SurfaceLook::kColorTexture;
+    look.textRim = look.textureMode == SurfaceLook::kCoverageTexture && material.textOutline.a > 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name);
-    glUniform1i(surface_.textureMode, mode);
+    return look;
 }
 
 void MeshDrawer::SetModel(const TransformUniforms& transform, const Matrix4x4& model) {
@@ -96,16 +118,16 @@ void MeshDrawer::DrawElements(const GpuMesh& gpu) {
 void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material, Color tint) {
     const GpuMesh* gpu = meshes_.Prepare(mesh, frame_);
     if (!gpu) return;
-    UseSurfaceProgram();
+    SurfaceLook look = BindTexture(material.texture.get(), material);
+    look.toon = IsLit(material.shader);
+    SurfaceProgram* surface = UseSurfaceProgram(look);
+    if (!surface) return;
     ApplyBlend(material.blend);
-    BindTexture(material.texture.get());
     const Color c = material.color;
-    glUniform4f(surface_.color, c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
-    glUniform3f(surface_.shadowColor, material.shadowColor.r, material.shadowColor.g, material.shadowColor.b);
-    glUniform1i(surface_.lighting, IsLit(material.shader) ? SurfaceProgram::kToon : SurfaceProgram::kUnlit);
-    glUniform1i(surface_.roundDot, 0);
-    SetTextOutline(material);
-    SetModel(surface_.transform, model);
+    glUniform4f(surface->color, c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
+    glUniform3f(surface->shadowColor, material.shadowColor.r, material.shadowColor.g, material.shadowColor.b);
+    SetTextOutline(*surface, material);
+    SetModel(surface->transform, model);
     // Flat cards (text, sprites) are seen from either side; solid models only from outside.
     if (IsBlended(material))
         glDisable(GL_CULL_FACE);
@@ -116,10 +138,10 @@ void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Mat
     if (material.overModels) glEnable(GL_DEPTH_TEST);
 }
 
-void MeshDrawer::SetTextOutline(const Material& material) {
+void MeshDrawer::SetTextOutline(const SurfaceProgram& surface, const Material& material) {
     const Color o = material.textOutline;
-    glUniform4f(surface_.textOutline, o.r, o.g, o.b, o.a);
-    glUniform1f(surface_.textOutlineTexels, material.textOutlineTexels);
+    glUniform4f(surface.textOutline, o.r, o.g, o.b, o.a);
+    glUniform1f(surface.textOutlineTexels, material.textOutlineTexels);
 }
 
 void MeshDrawer::DrawHull(const Mesh& mesh, const Matrix4x4& model, const Material& material) {
@@ -142,19 +164,37 @@ void MeshDrawer::DrawHull(const Mesh& mesh, const Matrix4x4& model, const Materi
 
 void MeshDrawer::DrawQuads(QuadBatch& quads, const Material& material, const Texture* texture, bool roundDot) {
     if (quads.IsEmpty()) return;
-    UseSurfaceProgram();
+    SurfaceLook look = BindTexture(texture, material);
+    look.roundDot = roundDot;
+    SurfaceProgram* surface = UseSurfaceProgram(look);
+    if (!surface) {
+        quads.Clear();
+        return;
+    }
     ApplyBlend(material.blend);
-    BindTexture(texture);
     const Color c = material.color;
-    glUniform4f(surface_.color, c.r, c.g, c.b, c.a);
-    SetTextOutline(material);
-    glUniform1i(surface_.lighting, SurfaceProgram::kUnlit);
-    glUniform1i(surface_.roundDot, roundDot ? 1 : 0);
+    glUniform4f(surface->color, c.r, c.g, c.b, c.a);
+    SetTextOutline(*surface, material);
     const Matrix4x4 identity;
-    SetModel(surface_.transform, identity);
+    SetModel(surface->transform, identity);
     glDisable(GL_CULL_FACE);
     counters_.triangles += quads.Flush();
     ++counters_.drawCalls;
+}
+
+size_t MeshDrawer::UploadedBytes() const {
+    return meshes_.UploadedBytes() + textures_.UploadedBytes() + quads_.UploadedBytes();
+}
+
+DrawCounters MeshDrawer::Counters() const {
+    DrawCounters counters = counters_;
+    counters.bytesUploaded = UploadedBytes() - uploadedAtReset_;
+    return counters;
+}
+
+void MeshDrawer::ResetCounters() {
+    counters_ = {};
+    uploadedAtReset_ = UploadedBytes();
 }
 
 void MeshDrawer::EndFrame() {

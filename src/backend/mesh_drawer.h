@@ -2,6 +2,8 @@
 // Draws meshes and quads with a material: picks the lighting and texture mode from the material's
 // shader and texture, sets blending and depth writes from its blend mode, and keeps the GPU copies
 // of meshes and textures current. Everything the world pass and the HUD pass draw goes through here.
+#include <array>
+#include <memory>
 #include <string>
 
 #include "backend/gpu_mesh_cache.h"
@@ -24,7 +26,7 @@ struct SceneLighting {
 };
 
 struct DrawCounters {
-    size_t drawCalls = 0, triangles = 0;
+    size_t drawCalls = 0, triangles = 0, bytesUploaded = 0;
 };
 
 class MeshDrawer {
@@ -44,21 +46,27 @@ public:
     void EndFrame();
 
     QuadBatch& Quads() { return quads_; }
-    const DrawCounters& Counters() const { return counters_; }
-    void ResetCounters() { counters_ = {}; }
+    // Since the last ResetCounters.
+    DrawCounters Counters() const;
+    void ResetCounters();
 
     static bool IsBlended(const Material& material) { return material.blend != BlendMode::Opaque; }
     static bool IsLit(ShaderId shader);
 
 private:
-    void UseSurfaceProgram();
+    size_t UploadedBytes() const;
+    SurfaceProgram* SurfaceFor(const SurfaceLook& look);
+    SurfaceProgram* UseSurfaceProgram(const SurfaceLook& look);
     void ApplyBlend(BlendMode blend);
-    void SetTextOutline(const Material& material);
-    void BindTexture(const Texture* texture);
+    void SetTextOutline(const SurfaceProgram& surface, const Material& material);
+    // Binds the texture (or none) and says which texture mode the look needs for it.
+    SurfaceLook BindTexture(const Texture* texture, const Material& material);
     void SetModel(const TransformUniforms& transform, const Matrix4x4& model);
     void DrawElements(const GpuMesh& gpu);
 
-    SurfaceProgram surface_;
+    std::array<std::unique_ptr<SurfaceProgram>, SurfaceLook::kCount> surfaces_;
+    std::string buildError_;
+    long viewStamp_ = 0;
     HullProgram hull_;
     GpuMeshCache meshes_;
     TextureCache textures_;
@@ -67,6 +75,7 @@ private:
     SceneLighting lighting_;
     long frame_ = 0;
     DrawCounters counters_;
+    size_t uploadedAtReset_ = 0;
 };
 
 }  // namespace mf

@@ -1,5 +1,7 @@
 #include "backend/mesh_programs.h"
 
+#include <string>
+
 namespace mf {
 namespace {
 
@@ -24,16 +26,14 @@ void main() {
 
 // Three flat bands (sunlit, half, shade) with a sliver of smoothing at each edge so the steps do
 // not shimmer. Shade is tinted, never black: the farm stays bright even on its dark sides.
-const char* const kSurfaceFragment = R"(#version 300 es
+// TOON, TEXTURE_MODE, TEXT_RIM and ROUND_DOT are defined ahead of this text for each look.
+const char* const kSurfaceFragment = R"(
 precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uShadowColor;
-uniform int uLighting;
-uniform int uTextureMode;
-uniform int uRoundDot;
 uniform sampler2D uTexture;
 uniform vec4 uTextOutline;
 uniform float uTextOutlineTexels;
@@ -62,28 +62,38 @@ float Band(float ndl) {
 
 void main() {
     vec4 albedo = vColor * uColor;
-    if (uTextureMode == 1) albedo *= texture(uTexture, vUv);
-    else if (uTextureMode == 2) {
-        float fill = texture(uTexture, vUv).r;
-        if (uTextOutline.a > 0.0) {
-            float rim = Rim(vUv);
-            albedo.rgb = mix(uTextOutline.rgb, albedo.rgb, fill);
-            albedo.a *= max(fill, rim * uTextOutline.a);
-        } else {
-            albedo.a *= fill;
-        }
-    }
-    if (uRoundDot == 1) albedo.a *= 1.0 - smoothstep(0.7, 1.0, length(vUv - vec2(0.5)) * 2.0);
+#if TEXTURE_MODE == 1
+    albedo *= texture(uTexture, vUv);
+#elif TEXTURE_MODE == 2
+    float fill = texture(uTexture, vUv).r;
+#if TEXT_RIM
+    float rim = Rim(vUv);
+    albedo.rgb = mix(uTextOutline.rgb, albedo.rgb, fill);
+    albedo.a *= max(fill, rim * uTextOutline.a);
+#else
+    albedo.a *= fill;
+#endif
+#endif
+#if ROUND_DOT
+    albedo.a *= 1.0 - smoothstep(0.7, 1.0, length(vUv - vec2(0.5)) * 2.0);
+#endif
     if (albedo.a <= 0.002) discard;
     vec3 rgb = albedo.rgb;
-    if (uLighting == 1) {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        float band = Band(dot(n, uSunDirection));
-        rgb *= uAmbient + uSunColor * mix(uShadowColor, vec3(1.0), band);
-    }
+#if TOON
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    float band = Band(dot(n, uSunDirection));
+    rgb *= uAmbient + uSunColor * mix(uShadowColor, vec3(1.0), band);
+#endif
     fragColor = vec4(rgb, albedo.a);
 }
 )";
+
+// The defines that pick a look's parts out of the fragment shader's text.
+std::string LookHeader(const SurfaceLook& look) {
+    return "#version 300 es\n#define TOON " + std::to_string(look.toon ? 1 : 0) + "\n#define TEXTURE_MODE " +
+           std::to_string(look.textureMode) + "\n#define TEXT_RIM " + std::to_string(look.textRim ? 1 : 0) +
+           "\n#define ROUND_DOT " + std::to_string(look.roundDot ? 1 : 0) + "\n";
+}
 
 const char* const kHullVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -116,17 +126,19 @@ void TransformUniforms::Find(const GlProgram& program) {
     normalMatrix = program.Uniform("uNormalMatrix");
 }
 
-bool SurfaceProgram::Build(std::string& error) {
-    if (!program.Build(kSurfaceVertex, kSurfaceFragment, error)) return false;
+int SurfaceLook::Index() const {
+    return ((textureMode * 2 + (textRim ? 1 : 0)) * 2 + (roundDot ? 1 : 0)) * 2 + (toon ? 1 : 0);
+}
+
+bool SurfaceProgram::Build(const SurfaceLook& look, std::string& error) {
+    const std::string fragment = LookHeader(look) + kSurfaceFragment;
+    if (!program.Build(kSurfaceVertex, fragment.c_str(), error)) return false;
     transform.Find(program);
     color = program.Uniform("uColor");
     shadowColor = program.Uniform("uShadowColor");
-    lighting = program.Uniform("uLighting");
-    textureMode = program.Uniform("uTextureMode");
     texture = program.Uniform("uTexture");
     textOutline = program.Uniform("uTextOutline");
     textOutlineTexels = program.Uniform("uTextOutlineTexels");
-    roundDot = program.Uniform("uRoundDot");
     sunDirection = program.Uniform("uSunDirection");
     sunColor = program.Uniform("uSunColor");
     ambient = program.Uniform("uAmbient");

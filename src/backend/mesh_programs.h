@@ -17,17 +17,30 @@ struct TransformUniforms {
     void Find(const GlProgram& program);
 };
 
+// The parts of the surface program's fragment work a draw needs. Each mix is a program of its own:
+// a software rasteriser pays every branch of an all-in-one shader on every fragment, so a plain
+// toon block would cost as much as an outlined glyph.
+struct SurfaceLook {
+    enum TextureMode { kNoTexture = 0, kColorTexture = 1, kCoverageTexture = 2 };
+    static constexpr int kCount = 3 * 2 * 2 * 2;
+
+    bool toon = false;  // lit in bands by the sun; otherwise the colour as given
+    int textureMode = kNoTexture;
+    bool textRim = false;   // a coverage texture's glyphs wear the material's text outline
+    bool roundDot = false;  // each quad fades to a soft disc (untextured particles)
+
+    int Index() const;  // 0 .. kCount - 1, one per mix
+};
+
 struct SurfaceProgram {
     GlProgram program;
     TransformUniforms transform;
-    GLint color = -1, shadowColor = -1, lighting = -1, textureMode = -1, texture = -1, roundDot = -1;
+    GLint color = -1, shadowColor = -1, texture = -1;
     GLint textOutline = -1, textOutlineTexels = -1;
     GLint sunDirection = -1, sunColor = -1, ambient = -1;
+    long viewStamp = -1;  // which Begin's view and light this program holds
 
-    enum Lighting { kUnlit = 0, kToon = 1 };
-    enum TextureMode { kNoTexture = 0, kColorTexture = 1, kCoverageTexture = 2 };
-
-    bool Build(std::string& error);
+    bool Build(const SurfaceLook& look, std::string& error);
 };
 
 struct HullProgram {

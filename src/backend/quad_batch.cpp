@@ -65,6 +65,7 @@ size_t QuadBatch::Flush() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     const size_t triangles = indices_.size() / 3;
+    uploadedBytes_ += vertices_.size() * sizeof(GpuMeshCache::Vertex) + indices_.size() * sizeof(uint32_t);
     Clear();
     return triangles;
 }

@@ -23,12 +23,15 @@ public:
     void Clear();
     // Uploads and draws with whatever program and state are bound; then clears. Returns triangles.
     size_t Flush();
+    // Every byte streamed to the GPU so far.
+    size_t UploadedBytes() const { return uploadedBytes_; }
 
 private:
     uint32_t AddVertex(Vector3 position, Vector2 uv, Color color);
 
     GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+    size_t uploadedBytes_ = 0;
     std::vector<GpuMeshCache::Vertex> vertices_;
     std::vector<uint32_t> indices_;
 };

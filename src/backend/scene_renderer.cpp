@@ -71,6 +71,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     glDepthMask(GL_TRUE);
     stats_.drawCalls = drawer_.Counters().drawCalls;
     stats_.triangles = drawer_.Counters().triangles;
+    stats_.bytesUploaded = drawer_.Counters().bytesUploaded;
 }
 
 void SceneRenderer::Collect(Scene& scene, const View& view) {

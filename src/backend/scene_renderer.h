@@ -22,6 +22,7 @@ class SpriteRenderer;
 
 struct FrameStats {
     size_t drawCalls = 0, triangles = 0;
+    size_t bytesUploaded = 0;  // meshes, textures and streamed quads sent to the GPU this frame
     size_t meshRenderers = 0, sprites = 0, particles = 0;
 };
 

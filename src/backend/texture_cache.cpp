@@ -39,6 +39,7 @@ void TextureCache::Upload(const Texture& texture, Entry& entry) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     entry.version = texture.Version();
+    uploadedBytes_ += texture.Pixels().size();
 }
 
 void TextureCache::DropUnused(long frame, long keepFrames) {

@@ -21,6 +21,8 @@ public:
     GLuint Prepare(const Texture& texture, long frame);
     void DropUnused(long frame, long keepFrames);
     size_t Size() const { return entries_.size(); }
+    // Every byte sent to the GPU so far.
+    size_t UploadedBytes() const { return uploadedBytes_; }
 
 private:
     struct Entry {
@@ -29,9 +31,10 @@ private:
         GLuint name = 0;
         long lastUsedFrame = 0;
     };
-    static void Upload(const Texture& texture, Entry& entry);
+    void Upload(const Texture& texture, Entry& entry);
 
     std::vector<Entry> entries_;
+    size_t uploadedBytes_ = 0;
 };
 
 }  // namespace mf
