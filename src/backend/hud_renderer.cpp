@@ -182,6 +182,10 @@ void HudRenderer::DrawImage(const UiImage& image, Color color) {
     if (image.preserveAspect && sprite) area = FitAspect(area, sprite->AspectRatio());
     if (image.fillMethod != UiFillMethod::None && image.FillAmount() <= 0) return;
     UseTexture(texture);
+    if (image.DrawsSliced()) {
+        DrawSliced(image, area, *sprite, color);
+        return;
+    }
     if (image.fillMethod == UiFillMethod::Radial) {
         if (image.FillAmount() < 1) {
             DrawRadialFill(image, area, uvMin, uvMax, color);
@@ -194,6 +198,25 @@ void HudRenderer::DrawImage(const UiImage& image, Color color) {
     ScreenQuad(image.Object().LocalToWorld(), shown, corners);
     SubUvs(area, shown, uvMin, uvMax, uvs);
     drawer_->Quads().AddQuad(corners, uvs, color);
+}
+
+void HudRenderer::DrawSliced(const UiImage& image, const UiArea& area, const Sprite& sprite, Color color) {
+    const UiSlices slices = image.Slices(area, sprite);
+    const Matrix4x4 toScreen = image.Object().LocalToWorld();
+    Vector3 corners[4];
+    Vector2 uvs[4];
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const float left = slices.x[column], right = slices.x[column + 1];
+            const float bottom = slices.y[row], top = slices.y[row + 1];
+            if (right <= left || top <= bottom) continue;  // corners that meet leave no middle
+            ScreenQuad(toScreen, {{left, bottom}, {right, top}}, corners);
+            uvs[0] = {slices.u[column], slices.v[row]};
+            uvs[1] = {slices.u[column], slices.v[row + 1]};
+            uvs[2] = {slices.u[column + 1], slices.v[row + 1]};
+            uvs[3] = {slices.u[column + 1], slices.v[row]};
+            drawer_->Quads().AddQuad(corners, uvs, color);
+        }
 }
 
 void HudRenderer::DrawRadialFill(const UiImage& image, const UiArea& area, Vector2 uvMin, Vector2 uvMax, Color color) {

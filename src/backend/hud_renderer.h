@@ -16,6 +16,7 @@ namespace mf {
 class MeshDrawer;
 class Scene;
 class SceneObject;
+struct Sprite;
 class Texture;
 class UiCanvas;
 class UiImage;
@@ -30,6 +31,7 @@ private:
     void CollectCanvases(Scene& scene);
     void DrawElement(const SceneObject& object, int maskDepth);
     void DrawImage(const UiImage& image, Color color);
+    void DrawSliced(const UiImage& image, const UiArea& area, const Sprite& sprite, Color color);
     void DrawRadialFill(const UiImage& image, const UiArea& area, Vector2 uvMin, Vector2 uvMax, Color color);
     void DrawText(const UiText& text, Color color);
     void WriteMask(const SceneObject& object, int maskDepth, bool entering);

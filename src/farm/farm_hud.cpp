@@ -45,6 +45,7 @@ UiImage& AddImage(Scene& scene, const char* name, SceneObject& parent, const Pla
     UiImage& image = AddRect(scene, name, parent, at).Object().AddComponent<UiImage>();
     image.color = color;
     if (set && sprite) image.SetSprite(set, sprite);
+    image.sliced = true;  // panels keep their round corners at any size; other sprites draw whole
     return image;
 }
 

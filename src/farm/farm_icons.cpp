@@ -130,7 +130,7 @@ SpritePainter ShopPainter() {
 SpritePainter PriceSquarePainter() {
     return [](SpriteCanvas& c) {
         const int w = c.Width(), h = c.Height();
-        const float rim = 0.07f;
+        const float rim = kPriceSquareRim;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const float fx = std::fabs((x + 0.5f) / static_cast<float>(w) - 0.5f) * 2;
@@ -149,7 +149,10 @@ FarmIcons PaintFarmIcons() {
     FarmIcons icons;
     icons.coinSet = std::make_shared<SpriteAtlas>(512);
     icons.coinSet->Add(kCoin, 64, 64, sprite_paint::Coin());
-    icons.coinSet->Add(kPanel, 48, 48, sprite_paint::RoundedSquare(Color::White(), 0.35f));
+    // HUD panels draw this sliced: 40 px round corners kept whole at every panel size, painted at
+    // the size a 1080-wide screen shows them, so they are never magnified into a blur.
+    const int panel = icons.coinSet->Add(kPanel, 96, 96, sprite_paint::RoundedSquare(Color::White(), 40.0f / 96));
+    icons.coinSet->SetSliceBorder(panel, 44);
     icons.coinSet->Add(kCard, 128, 128, sprite_paint::RoundedSquare(Color::White(), 0.1f));
     icons.coinSet->Add(kDisc, 128, 128, sprite_paint::Disc(Color::White()));
     icons.coinSet->Add(kBox, 96, 96, VoxelPortrait(farm_models::AnimalBoxVoxels(farm_tuning::kBoxEdge, 0).Boxes()));

@@ -16,6 +16,9 @@ namespace mf::farm_icons {
 inline constexpr const char* kCoin = "coin";
 inline constexpr const char* kPanel = "panel";
 inline constexpr const char* kCard = "card";
+// The dashed rim of the price square takes this share of the square's half-side; the price stands
+// inside it.
+inline constexpr float kPriceSquareRim = 0.07f;
 inline constexpr const char* kDisc = "disc";
 inline constexpr const char* kBox = "box";
 inline constexpr const char* kShop = "shop";

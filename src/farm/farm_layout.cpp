@@ -29,8 +29,14 @@ namespace tuning = farm_tuning;
 namespace models = farm_models;
 
 constexpr float kGroundThickness = 0.2f;
-constexpr float kPriceTextHeight = 0.6f;
 constexpr float kPriceTextSize = 0.42f;
+// A land price lies on the ground in the middle of its dashed square, just above it, as if painted
+// there: from any zoom and any pan it is seen inside the dashes, never over them. A price wider
+// than kLandPriceWidth ("12.50K") shrinks to it, which leaves a margin of a tenth of the square's
+// side to the dashes on either hand.
+constexpr float kLandPriceLift = 0.01f;
+constexpr float kLandPriceSize = 0.42f;
+constexpr float kLandPriceWidth = 1.3f;
 // Tree spots on a tree tile, as offsets from its centre.
 constexpr std::array<Vector3, tuning::kTreesPerTreeTile> kTreeSpots{{{-0.45f, 0, 0.4f}, {0.48f, 0, -0.35f}}};
 
@@ -68,7 +74,7 @@ void AddBlocks(Scene& scene, SceneObject& piece, UnlockableTile& unlockable, con
 }
 
 void AddOffer(Scene& scene, SceneObject& piece, UnlockableTile& unlockable, const std::shared_ptr<SpriteAtlas>& coinSet,
-              const std::shared_ptr<SpriteAtlas>& woodSet, Quaternion textFacing) {
+              const std::shared_ptr<SpriteAtlas>& woodSet) {
     SceneObject& square = Child(scene, "Price Square", piece, {0, -models::kWildGroundDrop + 0.02f, 0});
     square.SetLocalRotation(Quaternion::Euler(90, 0, 0));
     SpriteRenderer& sprite = square.AddComponent<SpriteRenderer>();
@@ -78,11 +84,15 @@ void AddOffer(Scene& scene, SceneObject& piece, UnlockableTile& unlockable, cons
     sprite.SetEnabled(false);
     unlockable.squareSprite = Handle<SpriteRenderer>(&sprite);
 
-    SceneObject& price = Child(scene, "Price Text", piece, {0, kPriceTextHeight, 0}, false);
-    price.SetLocalRotation(textFacing);
+    SceneObject& price =
+        Child(scene, "Price Text", piece, square.LocalPosition() + Vector3::Up() * kLandPriceLift, false);
+    price.SetLocalRotation(square.LocalRotation());
     TextLabel& label = price.AddComponent<TextLabel>();
     label.SetSpriteSet(woodSet);
-    label.SetFontSize(kPriceTextSize);
+    TextStyle style = label.Style();
+    style.fontSize = kLandPriceSize;
+    style.fitWidth = kLandPriceWidth;
+    label.SetStyle(style);
     label.GetMaterial()->textOutline = tuning::kWorldTextOutline;
     unlockable.textCanvas = Handle<SceneObject>(&price);
     unlockable.tilecostText = Handle<TextLabel>(&label);
@@ -105,7 +115,9 @@ void AddTrees(Scene& scene, SceneObject& tileObject, Quaternion textFacing, cons
         SceneObject& countdown = Child(scene, "Countdown", container, {0, 0.7f, 0}, false);
         SceneObject& text = Child(scene, "Countdown Text", countdown);
         text.SetLocalRotation(textFacing);
-        text.AddComponent<TextLabel>().SetFontSize(kPriceTextSize);
+        TextLabel& label = text.AddComponent<TextLabel>();
+        label.SetFontSize(kPriceTextSize);
+        label.GetMaterial()->textOutline = tuning::kWorldTextOutline;  // read over the pale tree tile too
     }
     SceneObject& bush = Child(scene, "Bush", tileObject, {0.7f, 0, 0.72f});
     AddLook(bush, models::EdgeBushMesh());
@@ -149,7 +161,7 @@ FarmLand BuildLand(Scene& scene, std::shared_ptr<SpriteAtlas> coinSet, std::shar
         piece.AddComponent<ObjectIdentity>(Guid::Parse(plot.guid).value_or(Guid{}));
         UnlockableTile& unlockable = piece.AddComponent<UnlockableTile>();
         AddBlocks(scene, piece, unlockable, blockMesh, blockMaterial);
-        AddOffer(scene, piece, unlockable, coinSet, woodSet, textFacing);
+        AddOffer(scene, piece, unlockable, coinSet, woodSet);
         if (!plot.starting) {
             SceneObject& wild = Child(scene, "Wild Ground", piece);
             AddLook(wild, models::WildGroundMesh(variant));

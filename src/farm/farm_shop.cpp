@@ -48,6 +48,7 @@ UiImage& AddImage(UiRect& rect, Color colour, const std::shared_ptr<SpriteAtlas>
     UiImage& image = rect.Object().AddComponent<UiImage>();
     image.color = colour;
     if (set && sprite) image.SetSprite(set, sprite);
+    image.sliced = true;  // panels keep their round corners at any size; other sprites draw whole
     return image;
 }
 

@@ -92,6 +92,13 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
     return nullptr;
 }
 
+void SpriteAtlas::SetSliceBorder(int id, int pixels) {
+    if (id < 0 || id >= static_cast<int>(sprites_.size())) return;
+    Sprite& sprite = sprites_[id];
+    const int mostKept = (std::min(sprite.pixelWidth, sprite.pixelHeight) - 1) / 2;
+    sprite.sliceBorder = std::clamp(pixels, 0, mostKept);
+}
+
 int SpriteAtlas::IdOf(std::string_view name) const {
     const Sprite* s = Find(name);
     return s ? s->id : -1;

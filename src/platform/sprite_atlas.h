@@ -23,6 +23,9 @@ struct Sprite {
     Vector2 uvMin, uvMax;
     // Multiplied into the vertex colour wherever the sprite is drawn.
     Color tint = Color::White();
+    // Pixels along each edge that a sliced HUD image keeps at their own size (its corners), so a
+    // rounded panel stays round and sharp however far its middle is stretched. 0: not sliceable.
+    int sliceBorder = 0;
     float AspectRatio() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.0f; }
 };
 
@@ -55,6 +58,9 @@ public:
     const Sprite* Find(int id) const;
     const Sprite* Find(std::string_view name) const;
     int IdOf(std::string_view name) const;  // −1 when absent
+    // Marks how many pixels along each edge of sprite `id` a sliced image keeps; kept below half the
+    // sprite's smaller side, so a strip of its middle is always left to stretch.
+    void SetSliceBorder(int id, int pixels);
     size_t Count() const { return sprites_.size(); }
 
     const std::shared_ptr<Texture>& GetTexture() const { return texture_; }

@@ -14,8 +14,9 @@ constexpr char32_t kObjectReplacement = 0xFFFC;
 constexpr char32_t kReplacement = 0xFFFD;
 // How far an inline sprite dips below the baseline, as a share of its height.
 constexpr float kSpriteDip = 0.12f;
-// Space left after an inline sprite, in em.
-constexpr float kSpriteGap = 0.06f;
+// Space left after an inline sprite, in em: enough that a coin never touches the number beside it,
+// even a digit with no side bearing of its own ("4", "0").
+constexpr float kSpriteGap = 0.16f;
 
 // Decodes one UTF-8 sequence at `pos`; malformed bytes decode as U+FFFD, one byte at a time.
 char32_t DecodeUtf8(std::string_view s, size_t& pos) {
@@ -313,6 +314,21 @@ void AlignLines(const Font& font, const TextStyle& style, TextLayout& out) {
     out.max = {right, top + dy};
 }
 
+// A price that must stay inside its frame gets smaller rather than spill over it.
+void ShrinkToFit(const TextStyle& style, TextLayout& out) {
+    const float width = out.max.x - out.min.x;
+    if (style.fitWidth <= 0 || width <= style.fitWidth) return;
+    const float scale = style.fitWidth / width;
+    const auto shrink = [scale](auto& q) {
+        q.min *= scale;
+        q.max *= scale;
+    };
+    for (TextGlyphQuad& q : out.glyphs) shrink(q);
+    for (TextSpriteQuad& q : out.sprites) shrink(q);
+    shrink(out);
+    for (float& line : out.lineWidths) line *= scale;
+}
+
 void FlipToScreen(TextLayout& out) {
     const auto flip = [](auto& q) {
         const float minY = q.min.y;
@@ -332,6 +348,7 @@ void LayoutText(std::string_view text, const Font& font, const TextStyle& style,
     out.Clear();
     LineBuilder(font, style, out, sprites).Run(text);
     AlignLines(font, style, out);
+    ShrinkToFit(style, out);
     if (style.yDown) FlipToScreen(out);
 }
 

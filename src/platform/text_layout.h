@@ -33,6 +33,7 @@ struct TextStyle {
     float lineSpacing = 1;       // × the font's line height
     float characterSpacing = 0;  // extra em fraction between characters
     float maxWidth = 0;          // > 0 wraps at spaces to stay within it (a lone long word still overflows)
+    float fitWidth = 0;          // > 0 shrinks a wider block as a whole, about its anchor, to this width
     bool yDown = false;
 };
 

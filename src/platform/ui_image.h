@@ -10,6 +10,13 @@
 namespace mf {
 
 class SpriteAtlas;
+struct Sprite;
+
+// The nine pieces of a sliced image: the lines between them, left to right and bottom to top in
+// canvas units, and the matching sprite uvs (v = 0 at the sprite's top, so v runs downwards).
+struct UiSlices {
+    float x[4], y[4], u[4], v[4];
+};
 
 enum class UiFillMethod { None, Horizontal, Vertical, Radial };
 
@@ -25,6 +32,11 @@ public:
     UiFillMethod fillMethod = UiFillMethod::None;
     UiFillOrigin fillOrigin = UiFillOrigin::Left;
     bool fillClockwise = true;
+    // Drawn in nine pieces when the sprite has a slice border: its corners keep their size, one
+    // sprite pixel to `slicePixelSize` canvas units, while the edges and the middle stretch. A panel
+    // of any size then has the same crisp rounded corners instead of a stretched ellipse.
+    bool sliced = false;
+    float slicePixelSize = 1;
 
     // Picks a sprite of the set by name; an unknown name leaves the image without a sprite.
     void SetSprite(std::shared_ptr<const SpriteAtlas> set, std::string_view name);
@@ -41,6 +53,12 @@ public:
     // and sweeps RadialSweepDegrees(), negative when clockwise.
     float RadialStartDegrees() const;
     float RadialSweepDegrees() const;
+
+    // Whether the image draws in nine pieces: sliced, without a fill, over a sprite with a border.
+    bool DrawsSliced() const;
+    // The pieces of `area` for `sprite`. Corners too large for the area shrink together, so they stay
+    // round and the two ends of a short pill meet in the middle.
+    UiSlices Slices(UiArea area, const Sprite& sprite) const;
 
 private:
     float fillAmount_ = 1;

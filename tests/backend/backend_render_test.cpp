@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -358,6 +359,53 @@ TEST_F(HudRenderTest, AMaskWithASpriteCutsItsShapeForARoundWindow) {
     EXPECT_TRUE(Near(At(0.3f, 0.5f), Background())) << "and near its edge";
     EXPECT_LT(At(0.27f, 0.38f).Brightness(), 30) << "dimmed in the square's corner, outside the disc";
     EXPECT_LT(At(0.1f, 0.1f).Brightness(), 30) << "and everywhere else";
+}
+
+// A rounded panel drawn in nine pieces has corners of one size however large the panel is, where a
+// stretched sprite would turn each into a wide, soft ellipse.
+TEST_F(HudRenderTest, SlicedPanelsKeepTheirCornerRadiusAtEverySize) {
+    auto shapes = std::make_shared<SpriteAtlas>(128);
+    const int panel = shapes->Add("panel", 96, 96, sprite_paint::RoundedSquare(Color::White(), 40.0f / 96));
+    shapes->SetSliceBorder(panel, 44);
+    struct Case {
+        const char* name;
+        Vector2 position, size;  // canvas units from the bottom-left; 6 units to a pixel
+    };
+    const Case cases[] = {{"small", {60, 1200}, {700, 600}}, {"large", {40, 60}, {1000, 1100}}};
+    for (const Case& c : cases) {
+        UiImage& image = AddImage(*canvas_, c.position, c.size, Color::Hex(0x00C000));
+        image.SetSprite(shapes, panel);
+        image.sliced = true;
+        image.slicePixelSize = 6;  // the sprite's 40 px radius becomes 240 units, 40 screen pixels
+    }
+    Shoot("hud_sliced_panels");
+    auto green = [&](int x, int y) {
+        const uint8_t* p = &picture_.rgba[(static_cast<size_t>(y) * picture_.width + x) * 4];
+        return p[1] > 96 && p[0] < 60;
+    };
+    // From a corner of the panel's box inwards along the diagonal to its first half-covered pixel:
+    // for a round corner of radius r that is r (1 - 1/sqrt 2) on each axis.
+    auto diagonalInset = [&](int x, int y, int stepX, int stepY) {
+        for (int k = 0; k < 80; ++k)
+            if (green(x + k * stepX, y + k * stepY)) return k;
+        return -1;
+    };
+    const float expected = 40 * (1 - 0.7071f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int left = static_cast<int>(std::ceil(c.position.x / 6));
+        const int right = static_cast<int>((c.position.x + c.size.x) / 6) - 1;
+        const int top = 320 - static_cast<int>((c.position.y + c.size.y) / 6);
+        const int bottom = 319 - static_cast<int>(std::ceil(c.position.y / 6));
+        EXPECT_NEAR(diagonalInset(left, top, 1, 1), expected, 1.6f) << "top left";
+        EXPECT_NEAR(diagonalInset(right, top, -1, 1), expected, 1.6f) << "top right";
+        EXPECT_NEAR(diagonalInset(left, bottom, 1, -1), expected, 1.6f) << "bottom left";
+        EXPECT_NEAR(diagonalInset(right, bottom, -1, -1), expected, 1.6f) << "bottom right";
+        // Between the corners the edge runs straight to the box, and the middle is filled.
+        EXPECT_TRUE(green(left, (top + bottom) / 2)) << "left edge";
+        EXPECT_TRUE(green((left + right) / 2, top)) << "top edge";
+        EXPECT_TRUE(green((left + right) / 2, (top + bottom) / 2)) << "middle";
+    }
 }
 
 TEST_F(HudRenderTest, TextAndInlineSpritesDrawOverTheWorld) {

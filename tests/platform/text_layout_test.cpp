@@ -187,6 +187,19 @@ TEST_F(TextLayoutTest, ColourTagsAndSpritesTakeTheirLook) {
     EXPECT_NEAR(coinQuad.max.x - coinQuad.min.x, coinQuad.max.y - coinQuad.min.y, 1e-4f);
 }
 
+// A counter reads "<sprite=0>447K": the coin must not touch the number it counts.
+TEST_F(TextLayoutTest, AnInlineSpriteLeavesAMarginBeforeTheTextAfterIt) {
+    TextStyle style;
+    style.fontSize = 10;
+    for (const char* text : {"<sprite=0>1", "<sprite=0>4", "<sprite=0>7", "<sprite=0>0", "<sprite=1>1.5K"}) {
+        const TextLayout out = Lay(text, style);
+        ASSERT_EQ(out.sprites.size(), 1u) << text;
+        ASSERT_FALSE(out.glyphs.empty()) << text;
+        const float gap = out.glyphs[0].min.x - out.sprites[0].max.x;
+        EXPECT_GE(gap, 0.15f * style.fontSize) << text;
+    }
+}
+
 TEST_F(TextLayoutTest, MeshesCarryTheQuadsWithAtlasUvs) {
     const TextLayout out = Lay("+ <sprite=0> 7");
     Mesh glyphs, icons;
