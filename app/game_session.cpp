@@ -113,6 +113,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     session->world_ = std::make_unique<GameWorld>(*session->store_, session->seed_);
     // A crash loses at most a second of the player's own time, however fast the game runs.
     session->world_->SetCommitClock(WallClockSeconds);
+    if (options.headless) session->world_->GetScene().SetDrawn(false);
     session->farm_ = BuildDefaultFarm(*session->world_, options.balance);
     session->CountShreddedTrees();
     session->TimeMilestones();

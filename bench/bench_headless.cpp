@@ -1,5 +1,6 @@
 // How fast the default farm simulates headless with the autoplayer: simulated seconds per real
-// second. The target is at least 2000x, so a designer can play an hour of the game in seconds.
+// second, aimed at ten thousand times real time so a designer plays hours of the game in seconds;
+// and how long a headless run takes to start.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -27,6 +28,7 @@ std::unique_ptr<mf::app::GameSession> OpenGame(benchmark::State& state, const ch
     options.savePath = FreshSavePath(name);
     options.newGame = newGame;
     options.seed = 7;
+    options.headless = true;
     std::string error;
     std::unique_ptr<mf::app::GameSession> session = mf::app::GameSession::Open(options, error);
     if (!session) state.SkipWithError(error.c_str());
@@ -70,6 +72,39 @@ void HeadlessFirstFifteenMinutes(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrames * kStep, benchmark::Counter::kIsRate);
 }
 BENCHMARK(HeadlessFirstFifteenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Four hours of a new game: the farm grows, land is bought and the crowd of animals gets large,
+// so this is where the cost per frame is highest. One run is long enough to measure.
+void HeadlessFourHours(benchmark::State& state) {
+    constexpr int kFrames = 4 * 60 * 60 * 60;
+    for (auto _ : state) {
+        const std::unique_ptr<mf::app::GameSession> session = OpenGame(state, "four_hours", true);
+        if (!session) return;
+        mf::app::Autoplayer player(session->World());
+        for (int i = 0; i < kFrames; ++i) PlayFrame(*session, player);
+    }
+    state.counters["sim_seconds_per_real_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames * kStep, benchmark::Counter::kIsRate);
+}
+BENCHMARK(HeadlessFourHours)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// From nothing to the first frame played: the save opened, the farm built, one frame with the
+// player's move, as `--headless` starts.
+void HeadlessStartUp(benchmark::State& state) {
+    std::unique_ptr<mf::app::GameSession> session;
+    std::unique_ptr<mf::app::Autoplayer> player;
+    for (auto _ : state) {
+        state.PauseTiming();  // closing the last game is not part of starting this one
+        player.reset();
+        session.reset();
+        state.ResumeTiming();
+        session = OpenGame(state, "start_up", true);
+        if (!session) return;
+        player = std::make_unique<mf::app::Autoplayer>(session->World());
+        PlayFrame(*session, *player);
+    }
+}
+BENCHMARK(HeadlessStartUp)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
 

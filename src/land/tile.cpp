@@ -1,7 +1,6 @@
 #include "land/tile.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "land/unlockable_tile.h"
@@ -55,8 +54,14 @@ std::string_view Tile::CountdownText(float remainingSeconds, char (&buffer)[8]) 
     const long long milliseconds = std::llabs(std::llround(static_cast<double>(remainingSeconds) * 1000.0));
     const int seconds = static_cast<int>((milliseconds / 1000) % 60);
     const int hundredths = static_cast<int>((milliseconds % 1000) / 10);
-    const int length = std::snprintf(buffer, sizeof buffer, "%02d:%02d", seconds, hundredths);
-    return {buffer, static_cast<size_t>(length)};
+    // Written digit by digit: every growing tree shows a new one each frame.
+    buffer[0] = static_cast<char>('0' + seconds / 10);
+    buffer[1] = static_cast<char>('0' + seconds % 10);
+    buffer[2] = ':';
+    buffer[3] = static_cast<char>('0' + hundredths / 10);
+    buffer[4] = static_cast<char>('0' + hundredths % 10);
+    buffer[5] = '\0';
+    return {buffer, 5};
 }
 
 Routine Tile::SpawnTreeRoutine(Handle<TreeStretch> tree) {

@@ -40,7 +40,11 @@ bool Collider::Overlaps(const Collider& other) const {
 
 OrientedBox BoxCollider::WorldBox() const {
     const SceneObject& o = Object();
-    return OrientedBox::From(o.TransformPoint(center), o.Rotation(), Vector3::Scale(size, o.LossyScale()) * 0.5f);
+    const uint64_t stamp = o.WorldStamp();
+    if (boxKnown_ && stamp == boxStamp_ && center == boxCenter_ && size == boxSize_) return worldBox_;
+    worldBox_ = OrientedBox::From(o.TransformPoint(center), o.Rotation(), Vector3::Scale(size, o.LossyScale()) * 0.5f);
+    boxStamp_ = stamp, boxCenter_ = center, boxSize_ = size, boxKnown_ = true;
+    return worldBox_;
 }
 
 Bounds BoxCollider::WorldBounds() const { return WorldBox().Enclosing(); }

@@ -58,6 +58,14 @@ public:
 
 protected:
     Kind ShapeKind() const override { return Kind::Box; }
+
+private:
+    // The world box as last worked out, and what it was worked out from: boxes are tested far more
+    // often (every ray, every trigger step) than their objects move.
+    mutable OrientedBox worldBox_;
+    mutable uint64_t boxStamp_ = 0;
+    mutable Vector3 boxCenter_, boxSize_;
+    mutable bool boxKnown_ = false;
 };
 
 class SphereCollider : public Collider {

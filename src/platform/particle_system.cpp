@@ -128,8 +128,25 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
     return keptExcess_;
 }
 
+void ParticleSystem::AgeParticles(float dt) {
+    for (int i = 0; i < count_;) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime)
+            p = particles_[--count_];
+        else
+            ++i;
+    }
+}
+
 void ParticleSystem::AdvanceParticles(float dt) {
     if (count_ == 0) return;
+    // Where a particle is and how it looks only matter to the picture; when and which particles die
+    // decides when the system stops, which the game sees, so ageing goes on as on screen.
+    if (!GetScene().IsDrawn()) {
+        AgeParticles(dt);
+        return;
+    }
     // Without a gravity modifier there is nothing to add, and the emitter's world rotation (a walk
     // up its parents) is not needed.
     const bool falls = main.gravityModifier != 0;
@@ -235,9 +252,19 @@ void ParticleSystem::PickStartInShape(Vector3& position, Vector3& direction) {
                 position = shape.mesh->Positions()[random_.Range(0, static_cast<int>(shape.mesh->VertexCount()))];
             break;
     }
-    const Quaternion turn = Quaternion::Euler(shape.rotation);
+    const Quaternion turn = ShapeTurn();
     position = turn * Vector3::Scale(position, shape.scale) + shape.position;
     direction = (turn * direction).Normalized();
+}
+
+Quaternion ParticleSystem::ShapeTurn() {
+    // Every start turns by it: worked out again only when the shape's rotation is changed.
+    if (!shapeTurnKnown_ || shape.rotation != shapeTurnOf_) {
+        shapeTurn_ = Quaternion::Euler(shape.rotation);
+        shapeTurnOf_ = shape.rotation;
+        shapeTurnKnown_ = true;
+    }
+    return shapeTurn_;
 }
 
 void ParticleSystem::Spawn() {

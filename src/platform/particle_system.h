@@ -10,8 +10,8 @@
 //   renderer        billboards or a given mesh, with a material
 //
 // Every frame the system advances by the scene's smoothed frame time: live particles age, fall,
-// slow, move and fade; then new ones are emitted. Storage is a fixed pool of `main.maxParticles`
-// slots reserved when the capacity is set, so a running system never allocates.
+// slow, move and fade; then new ones are emitted. In a scene nothing draws, particles only age. Storage is a fixed pool
+// of `main.maxParticles` slots reserved when the capacity is set, so a running system never allocates.
 //
 // Axes: the shape's forward is its local +z; a shape rotation of (−90, 0, 0) points it up.
 #include <cstdint>
@@ -196,10 +196,12 @@ private:
     void EnsureCapacity();
     void Restart();
     void AdvanceParticles(float dt);
+    void AgeParticles(float dt);
     void EmitDue(float from, float to);
     void FireBursts(float to);  // every burst due before `to` in this cycle
     void Spawn();
     void PickStartInShape(Vector3& position, Vector3& direction);
+    Quaternion ShapeTurn();
     Vector3 SimulationGravity() const;
     float KeptExcessSpeed(float dt);
 
@@ -214,6 +216,9 @@ private:
     bool cycleFinished_ = false;
     // The last velocity limit slowdown worked out, for the dampen and step it was worked out for.
     float keptExcessDampen_ = -1, keptExcessStep_ = -1, keptExcess_ = 1;
+    Quaternion shapeTurn_;
+    Vector3 shapeTurnOf_;
+    bool shapeTurnKnown_ = false;
 };
 
 }  // namespace mf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace mf {
 
@@ -63,8 +64,7 @@ void Scene::Register(Component* c) {
     c->order_ = c->ExecutionOrder();
     c->sequence_ = nextSequence_++;
     pending_.push_back(c);
-    unstarted_.push_back(c);
-    unstartedUnsorted_ = true;
+    joined_.push_back(c);
     startsDue_ = true;
 }
 
@@ -101,18 +101,20 @@ void Scene::MergePendingComponents() {
 
 void Scene::RunFirstFrameSteps() {
     // Components created by another's first-frame step get theirs in the same frame.
-    // The two lists trade buffers instead of building a new one, and the sort needs no scratch
-    // (creation numbers are unique, so it is stable anyway): components that wait, disabled, for
-    // their first frame are carried over every frame without touching the heap.
-    for (int pass = 0; pass < 16 && startsDue_ && !unstarted_.empty(); ++pass) {
+    // The lists keep their buffers from frame to frame, and neither the sort nor the merge needs
+    // scratch (creation numbers are unique, so the order is total): components that wait,
+    // disabled, for their first frame are carried over every frame without touching the heap.
+    for (int pass = 0; pass < 16 && startsDue_ && (!unstarted_.empty() || !joined_.empty()); ++pass) {
         startsDue_ = false;
         std::vector<Component*>& batch = startBatch_;
         batch.clear();
-        batch.swap(unstarted_);
-        // Carried-over components keep their order, so only a newcomer makes the list need a sort:
-        // enabling one pooled effect does not sort the hundreds that wait.
-        if (unstartedUnsorted_) std::sort(batch.begin(), batch.end(), RunsBefore);
-        unstartedUnsorted_ = false;
+        // Carried-over components keep their order, so only the newcomers are sorted and merged
+        // in: a new box does not sort the hundreds of pooled effects that wait.
+        std::sort(joined_.begin(), joined_.end(), RunsBefore);
+        std::merge(unstarted_.begin(), unstarted_.end(), joined_.begin(), joined_.end(), std::back_inserter(batch),
+                   RunsBefore);
+        unstarted_.clear();
+        joined_.clear();
         bool ranAny = false;
         for (Component* c : batch) {
             if (c->IsDestroyed()) continue;
@@ -239,6 +241,7 @@ void Scene::FreeDestroyed() {
         std::erase_if(afterFrame_, gone);
         std::erase_if(pending_, gone);
         std::erase_if(unstarted_, gone);
+        std::erase_if(joined_, gone);
         for (SceneObject* o : doomed) {
             SceneObject* parent = o->parent_;
             if (!parent)

@@ -59,6 +59,11 @@ public:
     Keyboard& Keys() { return keyboard_; }
     ScreenInfo& Screen() { return screen_; }
     RoutineScheduler& Routines() { return routines_; }
+    // Whether anything draws this scene. A run without a window clears it, so that work serving only
+    // the picture (laying out text, moving particles) is skipped while the game plays exactly as it
+    // would on screen.
+    bool IsDrawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
 
     // Engine services, looked up by type. The scene does not own them.
     template <class T>
@@ -130,14 +135,14 @@ private:
     // whose moment turns out to be the empty base one leaves the list for good.
     std::vector<Component*> everyFrame_;
     std::vector<Component*> afterFrame_;
-    std::vector<Component*> pending_;  // joined during a frame; merged before the next one runs
-    std::vector<Component*> unstarted_;
-    std::vector<Component*> startBatch_;  // the buffer unstarted_ trades with in each pass
+    std::vector<Component*> pending_;     // joined during a frame; merged before the next one runs
+    std::vector<Component*> unstarted_;   // waiting for their first frame, in running order
+    std::vector<Component*> joined_;      // joined since the last pass, in creation order
+    std::vector<Component*> startBatch_;  // the two merged, for one pass
     // Some component of unstarted_ may be ready to start: one joined, or one became active and
     // enabled. Without it, unstarted_ (disabled components waiting for their first frame) is not
     // looked at.
     bool startsDue_ = false;
-    bool unstartedUnsorted_ = false;  // a component joined unstarted_ since it was last sorted
     struct DelayedDestroy {
         Handle<SceneObject> target;
         double when;
@@ -147,6 +152,7 @@ private:
     long nextSequence_ = 0;
     float fixedAccumulator_ = 0;
     bool tearingDown_ = false;
+    bool drawn_ = true;
 };
 
 }  // namespace mf

@@ -82,6 +82,7 @@ Matrix4x4 SceneObject::LocalToWorld() const {
         const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
         worldStale_ = false;
+        ++worldStamp_;
     }
     return localToWorld_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A node of the scene graph: name, active flag, layer, transform, components and children.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ public:
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     Vector3 LossyScale() const;
     Matrix4x4 LocalToWorld() const;
+    // Changes whenever the world transform is worked out anew: while it reads the same, the world
+    // position, rotation and scale are what they were, so anything derived from them still holds.
+    uint64_t WorldStamp() const {
+        if (worldStale_) LocalToWorld();
+        return worldStamp_;
+    }
     Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
@@ -149,6 +156,7 @@ private:
     // The local-to-world matrix as last computed: positions are read far more often than set.
     mutable Matrix4x4 localToWorld_;
     mutable bool worldStale_ = true;
+    mutable uint64_t worldStamp_ = 0;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

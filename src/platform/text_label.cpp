@@ -72,13 +72,24 @@ void TextLabel::OnCreated() {
     if (!renderer) renderer = &Object().AddComponent<MeshRenderer>();
     if (!renderer->mesh) renderer->mesh = mesh_;
     if (renderer->SharedMaterials().empty()) renderer->SetSharedMaterial(material_);
-    ForceMeshUpdate();
+    BringUpToDate();
 }
 
-void TextLabel::OnAfterFrame() { ForceMeshUpdate(); }
+void TextLabel::OnAfterFrame() { BringUpToDate(); }
+
+void TextLabel::BringUpToDate() {
+    if (GetScene().IsDrawn()) {
+        ForceMeshUpdate();
+        return;
+    }
+    // Nothing draws the text, but others find its sprite child: it appears when it would on screen.
+    if (!spriteCheckDue_) return;
+    spriteCheckDue_ = false;
+    if (font_ && HoldsInlineSprite(text_)) EnsureSpriteChild();
+}
 
 void TextLabel::Rebuild() {
-    dirty_ = false;
+    dirty_ = spriteCheckDue_ = false;
     if (!font_) {
         layout_.Clear();
         mesh_->Clear();

@@ -11,7 +11,8 @@
 // The label draws itself through a MeshRenderer on its own object (added when it is created if the
 // object has none) whose mesh is `GetMesh()`. The mesh object stays the same for the label's whole
 // life; its content is rebuilt after the frame's updates whenever the text or its style changed,
-// or at once by ForceMeshUpdate().
+// or at once by ForceMeshUpdate(). In a scene nothing draws (Scene::IsDrawn), the text is not laid
+// out at all: the mesh waits, dirty, and only the sprite child is made when it would be.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,9 +77,10 @@ protected:
     void OnAfterFrame() override;
 
 private:
+    void BringUpToDate();
     void Rebuild();
     void EnsureSpriteChild();
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() { dirty_ = spriteCheckDue_ = true; }
 
     std::string text_;
     TextStyle style_;
@@ -90,6 +92,7 @@ private:
     TextLayout layout_;
     Handle<SceneObject> spriteChild_;
     bool dirty_ = true;
+    bool spriteCheckDue_ = true;  // the text changed since it was last looked at for a sprite
 };
 
 }  // namespace mf

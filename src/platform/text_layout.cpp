@@ -362,6 +362,12 @@ std::u32string StripTextMarkup(std::string_view text) {
     return plain;
 }
 
+bool HoldsInlineSprite(std::string_view text) {
+    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos))
+        if (NextToken(text, pos).kind == Token::Sprite) return true;
+    return false;
+}
+
 namespace {
 
 // Lower-left, upper-left, upper-right, lower-right in the layout's own y; see mesh.h for winding.

@@ -83,6 +83,8 @@ void LayoutText(std::string_view text, const Font& font, const TextStyle& style,
 // The text as written, without markup: "<sprite=0> 5" gives "\uFFFC 5" (one object-replacement
 // character per sprite). Handy for tests and for measuring.
 std::u32string StripTextMarkup(std::string_view text);
+// Whether laying the text out would place at least one inline sprite, without laying it out.
+bool HoldsInlineSprite(std::string_view text);
 
 // Glyph quads into a mesh in the x-y plane facing -z (normals -z), vertex colours from the quads.
 // Reuses the mesh's storage. A yDown layout gives a screen-space mesh (y growing down) whose uvs

@@ -276,5 +276,42 @@ TEST_F(ParticleTest, ShapesStartParticlesWhereTheySay) {
     EXPECT_NEAR(fx->Particles()[0].velocity.Normalized().y, 1, 1e-5f);
 }
 
+// Nothing draws a headless run, so its particles only age; the game still sees the same system:
+// the same count every frame and the same moment it stops.
+TEST(ParticlesInAnUndrawnScene, CountAndStopAsOnScreen) {
+    Scene drawn{3}, undrawn{3};
+    undrawn.SetDrawn(false);
+    const auto makeSystem = [](Scene& scene) -> ParticleSystem& {
+        SceneObject& object = scene.CreateObject("fx");
+        object.SetPosition({1, 2, 3});
+        ParticleSystem& fx = object.AddComponent<ParticleSystem>();
+        fx.main.looping = false;
+        fx.main.duration = 0.5f;
+        fx.main.startLifetime = FloatRange(0.2f, 0.9f);
+        fx.main.startSpeed = FloatRange(1, 3);
+        fx.main.gravityModifier = 0.5f;
+        fx.emission.rateOverTime = 40;
+        fx.emission.bursts = {ParticleBurst(0.1f, 5, 3, 0.1f)};
+        fx.emission.bursts[0].maxCount = 9;
+        fx.shape.shapeType = ParticleShapeType::Sphere;
+        fx.colorOverLifetime.enabled = true;
+        fx.velocityLimit.enabled = true;
+        fx.SetRandomSeed(11);
+        return fx;
+    };
+    ParticleSystem& shown = makeSystem(drawn);
+    ParticleSystem& hidden = makeSystem(undrawn);
+    int framesAlive = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        drawn.Frame(kDt);
+        undrawn.Frame(kDt);
+        ASSERT_EQ(hidden.ParticleCount(), shown.ParticleCount()) << "frame " << frame;
+        ASSERT_EQ(hidden.IsPlaying(), shown.IsPlaying()) << "frame " << frame;
+        framesAlive += shown.IsAlive() ? 1 : 0;
+    }
+    EXPECT_GT(framesAlive, 30);
+    EXPECT_TRUE(shown.IsStopped()) << "the run is long enough to see it stop";
+}
+
 }  // namespace
 }  // namespace mf

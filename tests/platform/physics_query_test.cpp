@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -88,6 +89,63 @@ TEST_F(RayCasts, BoxFollowsItsObjectsRotationAndLossyScale) {
     ASSERT_TRUE(turned);
     EXPECT_NEAR(turned->distance, 8.0f, kEps);
     ExpectNear(turned->normal, {0, 0, -1});
+}
+
+// A box's world shape is kept between queries; every way of moving or reshaping it must show in
+// the next ray, also when the change comes from above it in the hierarchy.
+TEST_F(RayCasts, BoxIsFoundWhereItIsAfterEveryKindOfChange) {
+    const struct {
+        const char* change;
+        std::function<void(SceneObject& parent, SceneObject& child, BoxCollider& box)> apply;
+        float distance;  // along +z from the origin; < 0 for a miss
+    } cases[] = {
+        {"nothing", [](SceneObject&, SceneObject&, BoxCollider&) {}, 9.5f},
+        {"its own position",
+         [](SceneObject&, SceneObject& c, BoxCollider&) {
+             c.SetLocalPosition({0, 0, 20});
+         },
+         19.5f},
+        {"its parent's position",
+         [](SceneObject& p, SceneObject&, BoxCollider&) {
+             p.SetPosition({0, 0, 5});
+         },
+         14.5f},
+        {"its parent's turn",
+         [](SceneObject& p, SceneObject&, BoxCollider&) { p.SetRotation(Quaternion::Euler(0, 90, 0)); }, -1},
+        {"its parent's scale", [](SceneObject& p, SceneObject&, BoxCollider&) { p.SetLocalScale(Vector3::One() * 2); },
+         19},
+        {"its size", [](SceneObject&, SceneObject&, BoxCollider& b) { b.size = Vector3::One() * 3; }, 8.5f},
+        {"its centre",
+         [](SceneObject&, SceneObject&, BoxCollider& b) {
+             b.center = {0, 0, -2};
+         },
+         7.5f},
+        {"a new parent",
+         [](SceneObject& p, SceneObject& c, BoxCollider&) {
+             SceneObject& other = p.GetScene().CreateObject("other");
+             other.SetPosition({0, 0, 3});
+             c.SetParent(&other, false);
+         },
+         12.5f},
+    };
+    for (const auto& c : cases) {
+        SceneObject& parent = scene.CreateObject("parent");
+        SceneObject& child = scene.CreateObject("child", &parent);
+        child.SetLocalPosition({0, 0, 10});
+        BoxCollider& box = child.AddComponent<BoxCollider>();
+        ASSERT_TRUE(world.Raycast(Ray({0, 0, 0}, {0, 0, 1})).has_value()) << c.change;  // the shape is worked out
+        c.apply(parent, child, box);
+        const auto hit = world.Raycast(Ray({0, 0, 0}, {0, 0, 1}));
+        if (c.distance < 0) {
+            EXPECT_FALSE(hit.has_value()) << c.change;
+        } else {
+            ASSERT_TRUE(hit.has_value()) << c.change;
+            EXPECT_NEAR(hit->distance, c.distance, kEps) << c.change;
+        }
+        scene.Destroy(&parent);
+        scene.Destroy(child.Parent());
+        Step();
+    }
 }
 
 TEST_F(RayCasts, SphereRadiusGrowsWithTheLargestScaleAxis) {

@@ -98,6 +98,34 @@ TEST_F(TextLabelTest, FirstSpriteCreatesOneChildThatIsKept) {
     EXPECT_EQ(subMesh->VertexCount(), 0u) << "a text without sprites leaves the child's mesh empty";
 }
 
+TEST_F(TextLabelTest, InAnUndrawnSceneTheTextWaitsButItsSpriteChildAppearsAsOnScreen) {
+    scene.SetDrawn(false);
+    label->SetText("12");
+    scene.Frame(0.02f);
+    EXPECT_EQ(label->GetMesh()->VertexCount(), 0u) << "nothing draws it, so it is not laid out";
+    EXPECT_TRUE(label->IsDirty());
+    EXPECT_EQ(label->SpriteChild(), nullptr);
+
+    label->SetText("+ <sprite=0> 3");
+    scene.Frame(0.02f);
+    ASSERT_NE(label->SpriteChild(), nullptr) << "others look the child up whether or not it is drawn";
+    EXPECT_EQ(object->Child(0), label->SpriteChild());
+    EXPECT_EQ(label->SpriteSubMesh()->GetMesh()->VertexCount(), 0u);
+    label->SetText("+ <sprite=0> 4");
+    scene.Frame(0.02f);
+    EXPECT_EQ(SpriteChildren(), 1u);
+
+    // Asked for, or once the scene is drawn, the text is built from what it holds now.
+    label->ForceMeshUpdate();
+    EXPECT_EQ(label->GetMesh()->VertexCount(), 2u * 4);  // "+4"
+    EXPECT_EQ(label->SpriteSubMesh()->GetMesh()->VertexCount(), 4u);
+    scene.SetDrawn(true);
+    label->SetText("56");
+    scene.Frame(0.02f);
+    EXPECT_FALSE(label->IsDirty());
+    EXPECT_EQ(label->GetMesh()->VertexCount(), 2u * 4);
+}
+
 TEST_F(TextLabelTest, CentredTextStaysCentredOnTheObject) {
     label->SetText("+ <sprite=0> 99.99M");
     label->ForceMeshUpdate();

@@ -85,6 +85,15 @@ TEST_F(TextLayoutTest, MarkupBecomesGlyphsAndSprites) {
     EXPECT_EQ(Lay("<sprite=1>").sprites[0].spriteId, 1);
 }
 
+// The quick look for a sprite must agree with the layout on every kind of text, tags half-written
+// and tags inside tags included.
+TEST_F(TextLayoutTest, TheQuickLookForASpriteAgreesWithTheLayout) {
+    for (const char* text : {"", "12.50", "+ <sprite=0> 12.50", "<sprite=0", "<sprite=x>", "<<sprite=1>",
+                             "<color=#<sprite=0>>", "<color=#FFFFFF><sprite=3></color>", "a < b > c", "<sprite=>",
+                             "<sprite=1234567>", "\xC3<sprite=2>", "<b><sprite=12>"})
+        EXPECT_EQ(HoldsInlineSprite(text), !Lay(text).sprites.empty()) << text;
+}
+
 TEST_F(TextLayoutTest, WidthGrowsWithTheTextAndWithTheFontSize) {
     const char* texts[] = {"1", "12", "12.5", "12.50K", "+ <sprite=0> 12.50K"};
     float previous = 0;
