@@ -47,6 +47,9 @@ void ParticleSystem::EnsureCapacity() {
     const int wanted = std::clamp(main.maxParticles, 0, kMaxCapacity);
     if (static_cast<int>(particles_.size()) == wanted) return;
     particles_.resize(wanted);
+    // A system made with the default capacity and then set to a handful of slots gives the rest
+    // back: every floating text's icon would otherwise keep a thousand.
+    if (particles_.capacity() > particles_.size()) particles_.shrink_to_fit();
     count_ = std::min(count_, wanted);
 }
 

@@ -52,6 +52,7 @@ void TextParticleController::BuildIconSystem(SceneObject& spriteChild) {
 void TextParticleController::CopyModelSettings(ParticleSystem& icon) const {
     if (!textParticleSystem) return;
     const ParticleSystem& model = *textParticleSystem;
+    icon.main.maxParticles = model.main.maxParticles;  // an icon for each text particle, no more
     icon.main.duration = model.main.duration;
     icon.main.looping = model.main.looping;
     icon.main.startLifetime = model.main.startLifetime;

@@ -70,6 +70,7 @@ TEST_F(RewardTextTest, RisesFadingWithItsIconAndGoesBackToThePoolAfterItsDelay) 
     EXPECT_EQ(icon.main.looping, model.main.looping);
     EXPECT_EQ(icon.main.startLifetime.max, model.main.startLifetime.max);
     EXPECT_EQ(icon.main.startSpeed.max, model.main.startSpeed.max);
+    EXPECT_EQ(icon.Capacity(), model.Capacity()) << "as many icon slots as text particles, not the default pool";
     EXPECT_TRUE(icon.velocityLimit.enabled);
     EXPECT_EQ(icon.velocityLimit.limit, model.velocityLimit.limit);
     EXPECT_EQ(icon.velocityLimit.dampen, model.velocityLimit.dampen);
