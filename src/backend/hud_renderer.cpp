@@ -135,7 +135,7 @@ void HudRenderer::Draw(Scene& scene, MeshDrawer& drawer, int width, int height, 
     batchTexture_ = nullptr;
     for (const UiCanvas* canvas : canvases_)
         if (canvas->IsActiveAndEnabled()) DrawElement(canvas->Object(), 0);
-    Flush();
+    DrawBatches();
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
     drawer_ = nullptr;
@@ -304,7 +304,7 @@ void HudRenderer::DrawText(const UiText& text, Color color) {
 }
 
 void HudRenderer::WriteMask(const SceneObject& object, int maskDepth, bool entering) {
-    Flush();
+    DrawBatches();
     const UiRect* rect = object.GetComponent<UiRect>();
     Vector3 corners[4];
     Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
@@ -342,14 +342,15 @@ void HudRenderer::UseTexture(const Texture* texture) {
 void HudRenderer::UseStencil(int compare, int reference) {
     if (compare == stencilCompare_ && reference == stencilReference_) return;
     Flush();
-    glStencilFunc(static_cast<GLenum>(compare), reference, 0xFF);
     stencilCompare_ = compare;
     stencilReference_ = reference;
 }
 
-void HudRenderer::Flush() {
-    if (drawer_->Quads().IsEmpty()) return;
-    drawer_->DrawQuads(drawer_->Quads(), material_, batchTexture_, false);
+void HudRenderer::Flush() { batches_.Take(drawer_->Quads(), batchTexture_, stencilCompare_, stencilReference_); }
+
+void HudRenderer::DrawBatches() {
+    Flush();
+    batches_.DrawAll(*drawer_, material_);
 }
 
 }  // namespace mf

@@ -7,6 +7,7 @@
 // the same order the HUD's hit test reads from the top, so what a finger touches is what is seen.
 #include <vector>
 
+#include "backend/hud_batches.h"
 #include "platform/material.h"
 #include "platform/text_layout.h"
 #include "platform/ui_rect.h"
@@ -35,15 +36,18 @@ private:
     void DrawRadialFill(const UiImage& image, const UiArea& area, Vector2 uvMin, Vector2 uvMax, Color color);
     void DrawText(const UiText& text, Color color);
     void WriteMask(const SceneObject& object, int maskDepth, bool entering);
-    // Quads of one texture share a draw; switching texture or stencil flushes what is queued.
+    // Quads of one texture under one stencil test form a piece; switching texture or stencil test
+    // hands what is queued to the batches, which a mask write or the end of the HUD draws.
     void UseTexture(const Texture* texture);
     void UseStencil(int compare, int reference);
     void Flush();
+    void DrawBatches();
 
     MeshDrawer* drawer_ = nullptr;
     Material material_;
     const Texture* batchTexture_ = nullptr;
     int stencilCompare_ = -1, stencilReference_ = -1;
+    HudBatches batches_;
     std::vector<UiCanvas*> canvases_;
     TextLayout layout_;
     std::vector<Vector3> fanPoints_;

@@ -20,6 +20,7 @@ QuadBatch::QuadBatch() {
     CreateVertexArray(vertexArray_, vertexBuffer_, indexBuffer_);
     vertices_.reserve(1024);
     indices_.reserve(1536);
+    shapeStarts_.reserve(256);
 }
 
 QuadBatch::~QuadBatch() { DeleteVertexArray(vertexArray_, vertexBuffer_, indexBuffer_); }
@@ -35,6 +36,7 @@ uint32_t QuadBatch::AddVertex(Vector3 position, Vector2 uv, Color color) {
 }
 
 void QuadBatch::AddQuad(const Vector3 (&corners)[4], const Vector2 (&uvs)[4], Color color) {
+    shapeStarts_.push_back(static_cast<uint32_t>(indices_.size()));
     const uint32_t a = AddVertex(corners[0], uvs[0], color);
     const uint32_t b = AddVertex(corners[1], uvs[1], color);
     const uint32_t c = AddVertex(corners[2], uvs[2], color);
@@ -44,6 +46,7 @@ void QuadBatch::AddQuad(const Vector3 (&corners)[4], const Vector2 (&uvs)[4], Co
 
 void QuadBatch::AddFan(const Vector3* points, const Vector2* uvs, int count, Color color) {
     if (count < 3) return;
+    shapeStarts_.push_back(static_cast<uint32_t>(indices_.size()));
     const uint32_t first = AddVertex(points[0], uvs[0], color);
     for (int i = 1; i < count; ++i) AddVertex(points[i], uvs[i], color);
     for (int i = 1; i + 1 < count; ++i)
@@ -51,9 +54,18 @@ void QuadBatch::AddFan(const Vector3* points, const Vector2* uvs, int count, Col
                         {first, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>(i + 1)});
 }
 
+void QuadBatch::Append(const GpuMeshCache::Vertex* vertices, size_t vertexCount, const uint32_t* indices,
+                       size_t indexCount) {
+    const auto first = static_cast<uint32_t>(vertices_.size());
+    shapeStarts_.push_back(static_cast<uint32_t>(indices_.size()));
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) indices_.push_back(first + indices[i]);
+}
+
 void QuadBatch::Clear() {
     vertices_.clear();
     indices_.clear();
+    shapeStarts_.clear();
 }
 
 size_t QuadBatch::Flush() {

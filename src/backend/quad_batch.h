@@ -19,7 +19,13 @@ public:
     void AddQuad(const Vector3 (&corners)[4], const Vector2 (&uvs)[4], Color color);
     // A convex fan around corners[0] (radial fills).
     void AddFan(const Vector3* points, const Vector2* uvs, int count, Color color);
+    // Vertices and their indices, counted from the first of `vertices`, as another batch held them.
+    void Append(const GpuMeshCache::Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
     bool IsEmpty() const { return indices_.empty(); }
+    const std::vector<GpuMeshCache::Vertex>& Vertices() const { return vertices_; }
+    const std::vector<uint32_t>& Indices() const { return indices_; }
+    // Where each quad's or fan's indices begin; its vertices are its own, one run of them.
+    const std::vector<uint32_t>& ShapeStarts() const { return shapeStarts_; }
     void Clear();
     // Uploads and draws with whatever program and state are bound; then clears. Returns triangles.
     size_t Flush();
@@ -34,6 +40,7 @@ private:
     size_t uploadedBytes_ = 0;
     std::vector<GpuMeshCache::Vertex> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<uint32_t> shapeStarts_;
 };
 
 }  // namespace mf

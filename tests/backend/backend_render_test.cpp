@@ -297,6 +297,29 @@ TEST_F(HudRenderTest, LinearFillsShowOnlyTheirFilledPart) {
     EXPECT_EQ(PixelsUnlike(Background()), 0u);
 }
 
+// Drawn in this order: a plain square on the left, a red sprite in the middle, a plain square on
+// the right, a second red sprite above, and a blue plain bar across the first sprite's lower part.
+// Shapes that overlap nothing share a draw with their own kind; the bar stays on top of the sprite.
+TEST_F(HudRenderTest, ShapesShareDrawsWhereTheyDoNotOverlapAndKeepTheirOrderWhereTheyDo) {
+    auto shapes = std::make_shared<SpriteAtlas>(64);
+    shapes->Add("block", 16, 16, sprite_paint::Block(Color::Hex(0xFF0000), Color::Hex(0xFF0000)));
+    const Color green = Color::Hex(0x00C000);
+    AddImage(*canvas_, {60, 860}, {200, 200}, green);
+    AddImage(*canvas_, {440, 760}, {200, 400}, Color::White()).SetSprite(shapes, "block");
+    AddImage(*canvas_, {820, 860}, {200, 200}, green);
+    AddImage(*canvas_, {440, 1400}, {200, 200}, Color::White()).SetSprite(shapes, "block");
+    AddImage(*canvas_, {400, 700}, {280, 260}, Color::Hex(0x0000FF));
+    Shoot("hud_batches");
+    EXPECT_EQ(backend_->Renderer().LastFrame().drawCalls, 3u) << "plain squares, sprites, then the bar over a sprite";
+    EXPECT_TRUE(Near(At(160.0f / 1080, 0.5f), {0, 192, 0})) << "left square";
+    EXPECT_TRUE(Near(At(920.0f / 1080, 0.5f), {0, 192, 0})) << "right square";
+    EXPECT_GT(At(0.5f, 1 - 1060.0f / 1920).r, 200) << "the sprite above the bar";
+    EXPECT_GT(At(0.5f, 1 - 1500.0f / 1920).r, 200) << "the second sprite";
+    const Rgb bar = At(0.5f, 1 - 860.0f / 1920);
+    EXPECT_GT(bar.b, 200) << "the bar drawn after the sprite covers it";
+    EXPECT_LT(bar.r, 60);
+}
+
 TEST_F(HudRenderTest, RadialFillSweepsFromItsOriginInItsDirection) {
     UiImage& timer = AddImage(*canvas_, {270, 480}, {540, 960}, Color::Hex(0xFF0000));
     timer.fillMethod = UiFillMethod::Radial;
