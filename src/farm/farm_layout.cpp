@@ -9,6 +9,7 @@
 #include "farm/farm_models.h"
 #include "farm/farm_trees.h"
 #include "farm/farm_tuning.h"
+#include "farm/reward_text_lanes.h"
 #include "land/object_identity.h"
 #include "land/pipe_anim.h"
 #include "land/tile.h"
@@ -94,6 +95,8 @@ void AddOffer(Scene& scene, SceneObject& piece, UnlockableTile& unlockable, cons
     style.fitWidth = kLandPriceWidth;
     label.SetStyle(style);
     label.GetMaterial()->textOutline = tuning::kWorldTextOutline;
+    // Rewards rising in front of the price step aside rather than print over it.
+    price.AddComponent<RewardKeepClear>().halfSize = {kLandPriceWidth * 0.5f, kLandPriceSize * 1.25f};
     unlockable.textCanvas = Handle<SceneObject>(&price);
     unlockable.tilecostText = Handle<TextLabel>(&label);
 

@@ -1,13 +1,30 @@
 #pragma once
 // Keeps floating rewards of neighbouring animals from printing over each other: a reward that
 // rises while another is still rising close beside it starts one lane higher, in the first lane
-// no such neighbour uses.
+// no such neighbour uses. A reward whose rise the eye would see over a patch kept clear (a land
+// price on the ground) steps aside, across the view, just far enough to pass it by.
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/vector.h"
 
 namespace mf {
+
+// A patch of the ground that rewards rise beside, never over, while it is enabled.
+class RewardKeepClear : public Component {
+public:
+    Vector2 halfSize{0.65f, 0.5f};  // x across the view, z into it, around the object's position
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    friend class RewardTextLanes;
+    static std::vector<RewardKeepClear*>& Enabled();
+};
 
 class RewardTextLanes : public Component {
 public:
@@ -17,6 +34,12 @@ public:
     float neighbourWidth = 1.4f;
     float neighbourDepth = 0.9f;
     float riseSeconds = 1.1f;
+    // What the main camera's eye sees of a reward's rise against the ground: how far it climbs, its
+    // half-width and half-height. The farm's view looks along +z, so stepping aside is along x.
+    float riseHeight = 0.35f;  // the farm's reward climbs 0.3 in its life, its speed held down
+    float halfWidth = 1.2f;    // "+ (coin) 4.80K" at the farm's reward size
+    float halfHeight = 0.25f;
+    float clearMargin = 0.1f;
 
     int Lane() const { return lane_; }
 
@@ -28,10 +51,12 @@ protected:
 private:
     bool IsNeighbourOf(const RewardTextLanes& other) const;
     int FirstFreeLane() const;
+    // How far across the view the text must move so no patch kept clear is seen under its rise.
+    float StepAside(Vector3 textStart) const;
 
     static std::vector<RewardTextLanes*>& Rising();
 
-    float baseHeight_ = 0;
+    Vector3 baseLocal_;
     bool baseKnown_ = false;
     double startedAt_ = 0;
     int lane_ = 0;

@@ -1,8 +1,14 @@
 // Floating rewards of neighbours: one rising beside another starts a lane higher, so the two never
 // print over each other; a reward far away keeps the first lane.
+#include <algorithm>
+
+#include "economy/big_amount.h"
 #include "farm/reward_text_lanes.h"
 #include "farm_fixture.h"
 #include "platform/object_pool.h"
+#include "platform/particle_system.h"
+#include "platform/text_label.h"
+#include "presentation/text_particle_controller.h"
 
 namespace mf::test {
 namespace {
@@ -32,6 +38,79 @@ TEST_F(FarmRewardTextTest, NeighboursRiseInLanesOfTheirOwnAndFreeThemWhenDone) {
 
     RunSeconds(first.riseSeconds + 0.1f);
     EXPECT_EQ(Reward({0.1f, 0, 0}).Lane(), 0) << "the others have risen and gone";
+}
+
+struct ScreenBox {
+    Vector2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    void Add(Vector2 p) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+    bool Overlaps(const ScreenBox& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+};
+
+// A reward rising where the eye would see it over the price of the land on offer steps aside, so
+// the price stays readable; one far from it rises where it always does.
+TEST_F(FarmRewardTextTest, RewardsRiseBesideALandPriceNeverOverIt) {
+    Build();
+    RunFrames(2);
+    const TextLabel* price = nullptr;
+    for (UnlockableTile* piece : farm().land.pieces)
+        if (piece->textCanvas && piece->textCanvas->ActiveInHierarchy()) price = piece->tilecostText.Get();
+    ASSERT_NE(price, nullptr) << "a land piece is on offer";
+    const_cast<TextLabel*>(price)->ForceMeshUpdate();
+    ScreenBox priceBox;
+    for (const Vector3& v : price->GetMesh()->Positions())
+        priceBox.Add(ScreenPointOf(price->Object().LocalToWorld().MultiplyPoint3x4(v)));
+    const Vector3 p = price->Object().Position();
+
+    struct Case {
+        const char* name;
+        Vector3 feet;
+        size_t level;  // a taller animal's reward starts higher
+    };
+    const size_t top = farm().templates.rewardTexts.size() - 1;
+    // An animal stands at least 0.1 inside its own tile, 1.1 from the middle of the piece beside it.
+    const Case cases[] = {{"beside, nearer the eye", {p.x - 1.1f, 0, p.z - 0.4f}, 0},
+                          {"beside, level with it", {p.x - 1.2f, 0, p.z}, 0},
+                          {"beside on the other hand", {p.x + 1.1f, 0, p.z - 0.3f}, 0},
+                          {"in front, a tall animal at the edge of the tile before it", {p.x, 0, p.z - 1.1f}, top}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& root = world().Pool().Take(farm().templates.rewardTexts[c.level], c.feet, Quaternion::Identity());
+        auto& controller = *root.GetComponent<TextParticleController>();
+        controller.Init(BigAmount(4803));
+        world().Pool().Return(root, 1.3f);
+        const TextLabel& label = *controller.textLabel;
+        const ParticleSystem& rise = *controller.textParticleSystem;
+        EXPECT_LT(std::fabs(label.Object().Position().x - c.feet.x), 1.4f) << "it stays by its animal";
+        int framesSeen = 0;
+        for (int frame = 0; frame < 70; ++frame) {
+            RunFrames(1);
+            for (const Particle& particle : rise.Particles()) {
+                ScreenBox reward;
+                const Matrix4x4 at = rise.MeshParticleMatrix(particle);
+                for (const Vector3& v : label.GetMesh()->Positions()) reward.Add(ScreenPointOf(at.MultiplyPoint3x4(v)));
+                ++framesSeen;
+
+                EXPECT_FALSE(reward.Overlaps(priceBox))
+                    << "frame " << frame << " reward " << reward.min.x << ".." << reward.max.x << " " << reward.min.y
+                    << ".." << reward.max.y << " price " << priceBox.min.x << ".." << priceBox.max.x << " "
+                    << priceBox.min.y << ".." << priceBox.max.y << " text x " << label.Object().Position().x << " feet "
+                    << c.feet.x;
+                if (reward.Overlaps(priceBox)) break;
+            }
+        }
+        EXPECT_GT(framesSeen, 30) << "the reward was seen rising";
+    }
+
+    // Far from the price the text rises straight over its animal.
+    SceneObject& far =
+        world().Pool().Take(farm().templates.rewardTexts[0], {p.x + 4, 0, p.z - 3}, Quaternion::Identity());
+    RunFrames(1);
+    EXPECT_NEAR(far.GetComponent<RewardTextLanes>()->text->Position().x, p.x + 4, 1e-4f);
 }
 
 }  // namespace
