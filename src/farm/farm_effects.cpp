@@ -161,6 +161,9 @@ Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet, flo
                 lanes.text = Handle<SceneObject>(&text);
                 lanes.laneHeight = farm_tuning::kRewardTextSize * 1.1f;
                 lanes.riseSeconds = farm_tuning::kRewardTextLifetime;
+                // A reward is about as wide as a tile: two closer than that across the view would print
+                // over each other in one lane.
+                lanes.neighbourWidth = lanes.halfWidth * 2;
             }};
 }
 

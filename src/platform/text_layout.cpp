@@ -14,8 +14,8 @@ constexpr char32_t kObjectReplacement = 0xFFFC;
 constexpr char32_t kReplacement = 0xFFFD;
 // How far an inline sprite dips below the baseline, as a share of its height.
 constexpr float kSpriteDip = 0.12f;
-// Space left after an inline sprite, in em: enough that a coin never touches the number beside it,
-// even a digit with no side bearing of its own ("4", "0").
+// Space left between an inline sprite and a character written right after it, in em: enough that a
+// coin never touches the number beside it, even a digit with little side bearing ("4", "0").
 constexpr float kSpriteGap = 0.16f;
 
 // Decodes one UTF-8 sequence at `pos`; malformed bytes decode as U+FFFD, one byte at a time.
@@ -160,6 +160,7 @@ private:
     void PlaceCharacter(char32_t cp) {
         if (cp == U'\r') return;
         if (cp == U'\n') {
+            afterSprite_ = false;
             EndLine();
             ++line_;
             penX_ = 0;
@@ -170,6 +171,9 @@ private:
         const Glyph& g = font_.GetGlyph(cp);
         if (previous_) penX_ += font_.Kerning(previous_, cp) * scale_;
         previous_ = cp;
+        // A blank after a sprite is margin enough; only ink that would touch it is pushed away.
+        if (afterSprite_ && !IsBlank(cp)) penX_ += kSpriteGap * style_.fontSize;
+        afterSprite_ = false;
         if (IsBlank(cp)) {
             lastWordEnd_ = contentRight_;
             penX_ += g.advance * scale_ + Spacing();
@@ -198,6 +202,7 @@ private:
         const Sprite* sprite = sprites_ ? sprites_->Find(id) : nullptr;
         const float width = height * (sprite ? sprite->AspectRatio() : 1.0f);
         previous_ = 0;
+        if (afterSprite_) penX_ += kSpriteGap * style_.fontSize;
         WrapIfNeeded(penX_ + width);
         TextSpriteQuad q;
         q.min = {penX_, Baseline() - height * kSpriteDip};
@@ -206,7 +211,8 @@ private:
         q.color = CurrentColor();
         q.line = line_;
         out_.sprites.push_back(q);
-        penX_ += width + kSpriteGap * style_.fontSize + Spacing();
+        penX_ += width + Spacing();
+        afterSprite_ = true;
         contentRight_ = q.max.x;
     }
 
@@ -255,6 +261,7 @@ private:
     float wordStartX_ = 0;
     size_t wordGlyph_ = 0, wordSprite_ = 0;
     char32_t previous_ = 0;
+    bool afterSprite_ = false;  // the last thing placed on the line was a sprite
 };
 
 }  // namespace
