@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "economy/ppfs.h"
@@ -33,9 +36,27 @@ namespace fs = std::filesystem;
 struct ChildRun {
     bool succeeded = false;
     double peakMegabytes = 0;
+    // The largest of each part seen while it ran: anonymous memory (heap, stacks, buffers) is the
+    // process's own; file-backed pages are mostly the code of the libraries it loaded, which a
+    // software renderer makes large.
+    double anonymousMegabytes = 0;
+    double fileMegabytes = 0;
 };
 
-// Starts the game with `arguments`, its output into `log`, and waits for it.
+// Adds what /proc says the running child holds now to the largest parts seen so far.
+void SampleResidentParts(pid_t pid, ChildRun& run) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        long kilobytes = 0;
+        if (std::sscanf(line.c_str(), "RssAnon: %ld kB", &kilobytes) == 1)
+            run.anonymousMegabytes = std::max(run.anonymousMegabytes, kilobytes / 1024.0);
+        else if (std::sscanf(line.c_str(), "RssFile: %ld kB", &kilobytes) == 1)
+            run.fileMegabytes = std::max(run.fileMegabytes, kilobytes / 1024.0);
+    }
+}
+
+// Starts the game with `arguments`, its output into `log`, and waits for it, looking at its
+// resident parts a few times a second.
 ChildRun RunGame(const std::vector<std::string>& arguments, const fs::path& log) {
     std::vector<char*> argv;
     std::string program = MF_PROGRAM;
@@ -54,7 +75,13 @@ ChildRun RunGame(const std::vector<std::string>& arguments, const fs::path& log)
     if (spawned != 0) return run;
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    for (;;) {
+        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
+        if (ended == pid) break;
+        if (ended != 0) return run;
+        SampleResidentParts(pid, run);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // reported in KiB
     return run;
@@ -109,6 +136,8 @@ void ReportPeak(benchmark::State& state, const ChildRun& run) {
         return;
     }
     state.counters["peak_MB"] = run.peakMegabytes;
+    state.counters["anon_MB"] = run.anonymousMegabytes;
+    state.counters["file_MB"] = run.fileMegabytes;
 }
 
 // The headless summary says "tiles unlocked: U of T"; the farm is whole when U is T.
