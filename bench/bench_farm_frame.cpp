@@ -3,7 +3,9 @@
 // Reported with the heap allocations a frame makes once the farm has settled.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -40,25 +42,46 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kWarmUpSeconds = 150;
+// The ground a first-level animal of the default farm takes up in its crowd.
+constexpr float kChickFootprint = 0.108f;
 
-test::TestFarmOptions FourBigTiles() {
-    return test::AnimalTiles({{-4, 0, -4}, {4, 0, -4}, {-4, 0, 4}, {4, 0, 4}}, 4, 60);
+// The animals are laid out in rows of twenty, two rows to a tile's depth.
+constexpr int kAnimalsPerRow = 20;
+constexpr float kAnimalSpacingX = 0.72f, kAnimalSpacingZ = 1.44f, kFirstAnimal = -7.2f;
+constexpr float kTileSize = 4, kTilePitch = 8;
+
+Vector3 AnimalSpot(int i) {
+    return {kFirstAnimal + kAnimalSpacingX * static_cast<float>(i % kAnimalsPerRow), 0,
+            kFirstAnimal + kAnimalSpacingZ * static_cast<float>(i / kAnimalsPerRow)};
+}
+
+// Two columns of big tiles, as many rows of them as the animals' rows reach: four tiles up to 200
+// animals, and under every animal of a bigger farm too, which would otherwise stand off the ground.
+size_t TileRowOf(float z) { return z > 0 ? 1 + static_cast<size_t>(z / kTilePitch) : 0; }
+size_t TileOf(Vector3 spot) { return 2 * TileRowOf(spot.z) + (spot.x > 0 ? 1 : 0); }
+
+test::TestFarmOptions BigTilesUnder(int animals) {
+    std::vector<Vector3> centres;
+    const size_t rows = TileRowOf(AnimalSpot(std::max(animals, 1) - 1).z) + 1;
+    for (size_t row = 0; row < std::max<size_t>(rows, 2); ++row)
+        for (const float x : {-4.0f, 4.0f}) centres.push_back({x, 0, -4 + kTilePitch * static_cast<float>(row)});
+    return test::AnimalTiles(centres, kTileSize, 60);
 }
 
 // The farm, its animals all of one level, laid out in a grid and settled: grown in, farming,
 // wandering, with the floating texts and markers the pool will reuse already built.
 class BusyFarm {
 public:
-    explicit BusyFarm(int animals, bool floatingTexts = true, std::optional<Vector2> rewardRange = {})
+    explicit BusyFarm(int animals, bool floatingTexts = true, std::optional<Vector2> rewardRange = {},
+                      float footprint = 0)
         : world_(store_, 11),
-          catalogue_(4),
-          farm_(test::BuildTestFarm(world_.GetScene(), catalogue_.Recipes(), FourBigTiles())) {
+          catalogue_(4, {.footprint = footprint}),
+          farm_(test::BuildTestFarm(world_.GetScene(), catalogue_.Recipes(), BigTilesUnder(animals))) {
         if (rewardRange) farm_.mergeManager->reward.valueRange = *rewardRange;
         world_.Frame(kDt);
         for (int i = 0; i < animals; ++i) {
-            const float x = -7.2f + 0.72f * static_cast<float>(i % 20);
-            const float z = -7.2f + 1.44f * static_cast<float>(i / 20);
-            MergeAnimal& animal = farm_.PlaceAnimal(0, {x, 0, z}, static_cast<size_t>((x > 0) + 2 * (z > 0)));
+            const Vector3 spot = AnimalSpot(i);
+            MergeAnimal& animal = farm_.PlaceAnimal(0, spot, TileOf(spot));
             if (!floatingTexts) animal.farmVfx = nullptr;
         }
         // Long enough for every list that grows with play to reach its working size: the pool's
@@ -113,6 +136,17 @@ void BM_FarmFrame(benchmark::State& state) {
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
 }
 BENCHMARK(BM_FarmFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same farm with its animals taking up ground as the default farm's do: the crowd keeps them
+// apart, so every frame also settles who touches whom.
+void BM_FarmFrameInACrowd(benchmark::State& state) {
+    BusyFarm busy(static_cast<int>(state.range(0)), true, {}, kChickFootprint);
+    const long before = g_allocations.load();
+    for (auto _ : state) busy.Frame();
+    ReportAllocationsPerFrame(state, before);
+    state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
+}
+BENCHMARK(BM_FarmFrameInACrowd)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same farm with the coins credited but no floating text: about half of a frame above is the
 // texts' particles.

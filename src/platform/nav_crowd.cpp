@@ -1,7 +1,9 @@
 #include "platform/nav_crowd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/nav_agent.h"
 #include "platform/nav_mesh.h"
@@ -23,24 +25,35 @@ Vector3 PartingDirection(int pairNumber) {
     return {std::cos(angle), 0, std::sin(angle)};
 }
 
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
 // The point of an obstacle's swept circle's spine, from the obstacle to its stretch, nearest `at`
 // along the ground.
 Vector3 NearestOnStretch(const NavObstacle& obstacle, Vector3 at) {
     const Vector3 from = obstacle.Object().Position();
-    const Vector3 spine{obstacle.stretch.x, 0, obstacle.stretch.z};
+    const Vector3 spine = Flat(obstacle.stretch);
     const float length2 = spine.x * spine.x + spine.z * spine.z;
     if (length2 <= 0) return from;
     const float along = ((at.x - from.x) * spine.x + (at.z - from.z) * spine.z) / length2;
     return from + spine * std::clamp(along, 0.0f, 1.0f);
 }
 
+bool SameBits(Vector3 a, Vector3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
 }  // namespace
 
 NavCrowd::NavCrowd() {
     agents_.reserve(kUsualCrowd);
-    standing_.reserve(kUsualCrowd);
-    grounds_.reserve(kUsualCrowd);
+    footings_.reserve(kUsualCrowd);
+    stances_.reserve(kUsualCrowd);
+    standingRanks_.reserve(kUsualCrowd);
     obstacles_.reserve(kUsualCrowd);
+    positions_.reserve(kUsualCrowd);
+    near_.reserve(kUsualCrowd);
 }
 
 void NavCrowd::AttachTo(Scene& scene) {
@@ -52,13 +65,13 @@ void NavCrowd::AttachTo(Scene& scene) {
 void NavCrowd::Join(NavAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
     agents_.push_back(&agent);
-    grounds_.emplace_back();
+    footings_.emplace_back();
 }
 
 void NavCrowd::Leave(NavAgent& agent) {
     const auto member = std::find(agents_.begin(), agents_.end(), &agent);
     if (member == agents_.end()) return;
-    grounds_.erase(grounds_.begin() + (member - agents_.begin()));
+    footings_.erase(footings_.begin() + (member - agents_.begin()));
     agents_.erase(member);
 }
 
@@ -68,69 +81,175 @@ void NavCrowd::Add(NavObstacle& obstacle) {
 
 void NavCrowd::Remove(NavObstacle& obstacle) { std::erase(obstacles_, &obstacle); }
 
+// Pairs are settled in the order of the agents, first with first: each push moves the next pair's
+// starting point, so the order is part of where everyone ends up.
 void NavCrowd::KeepApart() {
     if (agents_.empty()) return;
     NavMesh* mesh = scene_ ? scene_->Service<NavMesh>() : nullptr;
     if (!mesh || !mesh->IsBuilt()) return;
-    FindWhoStands(*mesh);
+    stances_.assign(agents_.size(), Stance::Unasked);
+    standingCount_ = -1;
+    largestRadius_ = 0;
+    for (const NavAgent* agent : agents_)
+        largestRadius_ = std::isfinite(agent->radius) ? std::max(largestRadius_, agent->radius) : NAN;
     for (int pass = 0; pass < kPasses; ++pass) {
-        bool pushed = false;
-        int pairNumber = 0;
-        for (size_t i = 0; i < agents_.size(); ++i)
-            for (size_t j = i + 1; j < agents_.size(); ++j)
-                if (standing_[i] && standing_[j]) pushed |= PushPairApart(*agents_[i], *agents_[j], pairNumber++);
-        for (const NavObstacle* obstacle : obstacles_)
-            for (size_t i = 0; i < agents_.size(); ++i)
-                if (standing_[i]) pushed |= PushOutOf(*obstacle, *agents_[i], pairNumber++);
+        bool pushed = PushPairs(*mesh);
+        pushed |= PushOutOfObstacles(*mesh);
         if (!pushed) return;
-        for (size_t i = 0; i < agents_.size(); ++i)
-            if (standing_[i]) KeepOnSurface(i, *mesh);
+        KeepEveryoneOnSurface(*mesh);
     }
 }
 
-// Only agents on the ground are in the crowd: one lifted off it (held in a hand, flying to a
-// merge) passes over the others, and must not shove them from under it.
-void NavCrowd::FindWhoStands(const NavMesh& mesh) {
-    standing_.resize(agents_.size());
-    for (size_t i = 0; i < agents_.size(); ++i)
-        standing_[i] = mesh.IsOnMesh(agents_[i]->Object().Position(), kStandingTolerance) ? 1 : 0;
+void NavCrowd::BuildGrid() {
+    positions_.resize(agents_.size());
+    for (size_t i = 0; i < agents_.size(); ++i) positions_[i] = agents_[i]->Object().Position();
+    grid_.Build(positions_, 2 * largestRadius_);
 }
 
-bool NavCrowd::PushPairApart(NavAgent& a, NavAgent& b, int pairNumber) {
+bool NavCrowd::StillInGrid(size_t member) const {
+    return grid_.StillHolds(member, agents_[member]->Object().Position());
+}
+
+// Each agent with those after it that it may touch. A push that carries an agent further than the
+// grid allows rebuilds it, and the agent goes on with those after the one it was pushed by.
+bool NavCrowd::PushPairs(const NavMesh& mesh) {
+    BuildGrid();
+    bool pushed = false;
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        size_t next = i + 1;
+        for (bool rebuilt = true; rebuilt;) {
+            rebuilt = false;
+            grid_.NeighboursOf(i, next, near_);
+            for (const size_t j : near_) {
+                next = j + 1;
+                if (!PushPairApart(i, j, mesh)) continue;
+                pushed = true;
+                if (StillInGrid(i) && StillInGrid(j)) continue;
+                BuildGrid();
+                rebuilt = true;
+                break;
+            }
+        }
+    }
+    return pushed;
+}
+
+bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
+    bool pushed = false;
+    for (size_t k = 0; k < obstacles_.size(); ++k) {
+        const NavObstacle& obstacle = *obstacles_[k];
+        const Vector3 from = obstacle.Object().Position();
+        size_t next = 0;
+        for (bool rebuilt = true; rebuilt;) {
+            rebuilt = false;
+            grid_.AlongSpine(from, from + Flat(obstacle.stretch), obstacle.radius + largestRadius_, next, near_);
+            for (const size_t i : near_) {
+                next = i + 1;
+                if (!PushOutOf(k, i, mesh)) continue;
+                pushed = true;
+                if (StillInGrid(i)) continue;
+                BuildGrid();
+                rebuilt = true;
+                break;
+            }
+        }
+    }
+    return pushed;
+}
+
+void NavCrowd::KeepEveryoneOnSurface(NavMesh& mesh) {
+    for (size_t i = 0; i < agents_.size(); ++i) KeepOnSurface(i, mesh);
+}
+
+// Only agents on the ground are in the crowd: one lifted off it (held in a hand, flying to a
+// merge) passes over the others, and must not shove them from under it. Asked where the agent
+// stood when the frame ended, which is where it still is: only an agent found standing is moved.
+bool NavCrowd::Stands(size_t member, const NavMesh& mesh) {
+    if (stances_[member] == Stance::Unasked)
+        stances_[member] =
+            mesh.IsOnMesh(agents_[member]->Object().Position(), kStandingTolerance) ? Stance::Standing : Stance::Lifted;
+    return stances_[member] == Stance::Standing;
+}
+
+// Agents on one spot part along the direction numbered by their pair's place among all the pairs
+// of standing agents, first with first, and then every obstacle with every standing agent.
+void NavCrowd::RankWhoStands(const NavMesh& mesh) {
+    standingRanks_.resize(agents_.size());
+    standingCount_ = 0;
+    for (size_t i = 0; i < agents_.size(); ++i) standingRanks_[i] = Stands(i, mesh) ? standingCount_++ : -1;
+}
+
+int NavCrowd::PairNumber(size_t first, size_t second, const NavMesh& mesh) {
+    if (standingCount_ < 0) RankWhoStands(mesh);
+    const std::int64_t a = standingRanks_[first], b = standingRanks_[second], n = standingCount_;
+    return static_cast<int>(a * (n - 1) - a * (a - 1) / 2 + (b - a - 1));
+}
+
+int NavCrowd::ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& mesh) {
+    if (standingCount_ < 0) RankWhoStands(mesh);
+    const std::int64_t n = standingCount_;
+    return static_cast<int>(n * (n - 1) / 2 + static_cast<std::int64_t>(obstacle) * n + standingRanks_[member]);
+}
+
+bool NavCrowd::PushPairApart(size_t first, size_t second, const NavMesh& mesh) {
+    NavAgent& a = *agents_[first];
+    NavAgent& b = *agents_[second];
     const float apart = a.radius + b.radius;
     Vector3 between = b.Object().Position() - a.Object().Position();
     between.y = 0;
     const float distance = between.Magnitude();
-    if (distance >= apart) return false;
-    const Vector3 direction = distance > kSameSpot ? between / distance : PartingDirection(pairNumber);
+    if (distance >= apart || !Stands(first, mesh) || !Stands(second, mesh)) return false;
+    const Vector3 direction =
+        distance > kSameSpot ? between / distance : PartingDirection(PairNumber(first, second, mesh));
     const Vector3 half = direction * ((apart - distance) * 0.5f);
     a.Object().SetPosition(a.Object().Position() - half);
     b.Object().SetPosition(b.Object().Position() + half);
     return true;
 }
 
-bool NavCrowd::PushOutOf(const NavObstacle& obstacle, NavAgent& agent, int pairNumber) {
-    const float apart = obstacle.radius + agent.radius;
-    Vector3 away = agent.Object().Position() - NearestOnStretch(obstacle, agent.Object().Position());
+bool NavCrowd::PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh) {
+    const NavObstacle& o = *obstacles_[obstacle];
+    NavAgent& agent = *agents_[member];
+    const float apart = o.radius + agent.radius;
+    Vector3 away = agent.Object().Position() - NearestOnStretch(o, agent.Object().Position());
     away.y = 0;
     const float distance = away.Magnitude();
-    if (distance >= apart) return false;
-    const Vector3 direction = distance > kSameSpot ? away / distance : PartingDirection(pairNumber);
+    if (distance >= apart || !Stands(member, mesh)) return false;
+    const Vector3 direction =
+        distance > kSameSpot ? away / distance : PartingDirection(ObstaclePairNumber(obstacle, member, mesh));
     agent.Object().SetPosition(agent.Object().Position() + direction * (apart - distance));
     return true;
 }
 
 // Along the ground only: a pushed agent keeps its height, which its own walking looks after.
-// Nearly every agent is still over the polygon it stood on last time, which settles it without
-// a search of the surface.
+// Nearly every agent is where the surface left it, or still over the polygon it stood on, which
+// settles it without a search of the surface.
 void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
+    if (stances_[member] == Stance::Lifted) return;
     NavAgent& agent = *agents_[member];
     const Vector3 at = agent.Object().Position();
-    if (mesh.StaysPutOn(grounds_[member], at, agent.searchExtents)) return;
+    if (IsSettled(member, at, mesh)) return;
+    if (mesh.StaysPutOn(footings_[member].ground, at, agent.searchExtents)) return Settle(member, at, mesh);
+    if (!Stands(member, mesh)) return;
     Vector3 nearest;
-    if (!mesh.FindNearestPoint(at, agent.searchExtents, nearest, grounds_[member])) return;
+    if (!mesh.FindNearestPoint(at, agent.searchExtents, nearest, footings_[member].ground)) return;
     if (std::fabs(nearest.x - at.x) > kSameSpot || std::fabs(nearest.z - at.z) > kSameSpot)
         agent.Object().SetPosition({nearest.x, at.y, nearest.z});
+    else
+        Settle(member, at, mesh);
+}
+
+bool NavCrowd::IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const {
+    const Footing& footing = footings_[member];
+    return footing.settledOnBuild == mesh.BuildCount() && SameBits(footing.settledAt, at) &&
+           SameBits(footing.settledWithin, agents_[member]->searchExtents);
+}
+
+void NavCrowd::Settle(size_t member, Vector3 at, const NavMesh& mesh) {
+    Footing& footing = footings_[member];
+    footing.settledAt = at;
+    footing.settledWithin = agents_[member]->searchExtents;
+    footing.settledOnBuild = mesh.BuildCount();
 }
 
 }  // namespace mf

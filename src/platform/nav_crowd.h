@@ -7,6 +7,7 @@
 // of their circle and are never pushed themselves. A scene service (`scene.Service<NavCrowd>()`).
 #include <vector>
 
+#include "platform/nav_crowd_grid.h"
 #include "platform/nav_mesh.h"
 #include "platform/scene.h"
 #include "platform/vector.h"
@@ -38,16 +39,44 @@ public:
     void FrameEnded(double /*now*/) override { KeepApart(); }
 
 private:
-    void FindWhoStands(const NavMesh& mesh);
-    bool PushPairApart(NavAgent& a, NavAgent& b, int pairNumber);
-    bool PushOutOf(const NavObstacle& obstacle, NavAgent& agent, int pairNumber);
+    // Whether an agent stands on the ground this frame is asked only of agents that something
+    // pushes, and at most once a frame: the surface query is the dearest step of the crowd.
+    enum class Stance : char { Unasked, Standing, Lifted };
+    // Where the surface last kept an agent, so an agent that has not moved since, or is still over
+    // the same polygon, needs no search of the surface to stay on it.
+    struct Footing {
+        NavPolygon ground;
+        Vector3 settledAt;
+        Vector3 settledWithin;  // the search extents it was settled with
+        int settledOnBuild = 0;
+    };
+
+    bool PushPairs(const NavMesh& mesh);
+    bool PushOutOfObstacles(const NavMesh& mesh);
+    void KeepEveryoneOnSurface(NavMesh& mesh);
+    void BuildGrid();
+    bool StillInGrid(size_t member) const;
+    bool Stands(size_t member, const NavMesh& mesh);
+    int PairNumber(size_t first, size_t second, const NavMesh& mesh);
+    int ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& mesh);
+    void RankWhoStands(const NavMesh& mesh);
+    bool PushPairApart(size_t first, size_t second, const NavMesh& mesh);
+    bool PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh);
     void KeepOnSurface(size_t member, NavMesh& mesh);
+    bool IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const;
+    void Settle(size_t member, Vector3 at, const NavMesh& mesh);
 
     Scene* scene_ = nullptr;
     std::vector<NavAgent*> agents_;
-    std::vector<char> standing_;       // per agent, this frame
-    std::vector<NavPolygon> grounds_;  // per agent, where the surface last kept it
+    std::vector<Footing> footings_;   // per agent, kept from frame to frame
+    std::vector<Stance> stances_;     // per agent, this frame
+    std::vector<int> standingRanks_;  // per agent, this frame: its place among those standing, once needed
+    int standingCount_ = -1;          // this frame, once needed
     std::vector<NavObstacle*> obstacles_;
+    NavCrowdGrid grid_;
+    std::vector<Vector3> positions_;  // scratch for building the grid
+    std::vector<size_t> near_;        // scratch: the agents near the one being settled
+    float largestRadius_ = 0;
 };
 
 }  // namespace mf

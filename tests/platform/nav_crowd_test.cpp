@@ -56,6 +56,26 @@ TEST_F(NavCrowdTest, AgentsOnOneSpotPartToTheirRadiiAndStayOnTheSurface) {
     }
 }
 
+// Many more agents than fit in one neighbourhood, of every size, some dropped on one spot and
+// some scattered either side of the origin: every pair ends up apart, however far each was shoved.
+TEST_F(NavCrowdTest, AHeapOfAgentsOfMixedSizesAllEndUpApart) {
+    ASSERT_TRUE(mesh.Build(std::vector<NavGroundPiece>{{{0, 0, 0}, {3, 0, 3}}}));
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 40; ++i) {
+        const float r = 0.06f + 0.01f * static_cast<float>(i % 9);
+        const Vector3 at =
+            i % 4 == 0 ? Vector3{-0.4f, 0, 0.3f} : Vector3{-2.5f + 0.13f * static_cast<float>(i), 0, 1.5f - 0.07f * i};
+        agents.push_back(&Agent(at, r));
+    }
+    Run(3);
+    for (size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_TRUE(mesh.IsOnMesh(agents[i]->Object().Position())) << i;
+        for (size_t j = i + 1; j < agents.size(); ++j)
+            EXPECT_GE(Apart(agents[i]->Object(), agents[j]->Object()), agents[i]->radius + agents[j]->radius - 0.02f)
+                << i << " and " << j;
+    }
+}
+
 TEST_F(NavCrowdTest, ALiftedAgentPassesOverTheOthersWithoutShovingThem) {
     NavAgent& standing = Agent({0, 0, 0});
     NavAgent& lifted = Agent({1, 0, 1});

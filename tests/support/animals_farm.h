@@ -41,6 +41,8 @@ namespace mf::test {
 struct AnimalsTuning {
     float walkSpeed = 1.0f;  // 0 keeps every animal where it was placed
     float stoppingDistance = 0.05f;
+    // The ground each animal takes up in the scene's crowd; 0 lets them walk through each other.
+    float footprint = 0;
 };
 
 class AnimalsCatalogue {
@@ -115,6 +117,7 @@ private:
                                                        auto& agent = root.AddComponent<NavAgent>();
                                                        agent.speed = tuning_.walkSpeed;
                                                        agent.stoppingDistance = tuning_.stoppingDistance;
+                                                       agent.radius = tuning_.footprint;
                                                        root.AddComponent<AnimalAI>();
                                                        auto& animal = root.AddComponent<MergeAnimal>();
                                                        animal.farmVfx = &farmText;

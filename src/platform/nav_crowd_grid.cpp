@@ -1,0 +1,110 @@
+#include "platform/nav_crowd_grid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace mf {
+
+namespace {
+
+// Cells are counted in 32 bits each way; a position beyond that is no place for a crowd.
+constexpr float kLargestCell = 1e9f;
+// Room for the rounding of distances and cell numbers, which the bounds below do not allow for.
+constexpr float kRoundingRoom = 1.025f;
+
+}  // namespace
+
+// Two agents that touch now stood less than reach + 2 * slack apart along each axis when the grid
+// was built, which is one cell: they are in the same cell or in neighbouring ones.
+void NavCrowdGrid::Build(std::span<const Vector3> positions, float reach) {
+    builtAt_.assign(positions.begin(), positions.end());
+    slack_ = reach * 0.5f;
+    cellSize_ = (reach + 2 * slack_) * kRoundingRoom;
+    everyoneNear_ = !(reach > 0) || !std::isfinite(cellSize_);
+    if (everyoneNear_) return;
+    cells_.resize(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (CellOf(positions[i], cells_[i])) continue;
+        everyoneNear_ = true;
+        return;
+    }
+    const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(2 * positions.size(), 16));
+    bucketMask_ = buckets - 1;
+    bucketStarts_.assign(buckets + 1, 0);
+    for (const Cell& cell : cells_) ++bucketStarts_[BucketOf(cell) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) bucketStarts_[b + 1] += bucketStarts_[b];
+    bucketed_.resize(positions.size());
+    // Filled in agent order from each bucket's start, so every bucket's agents come in order.
+    std::vector<std::size_t>& next = scratchStarts_;
+    next.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
+    for (std::size_t i = 0; i < cells_.size(); ++i) bucketed_[next[BucketOf(cells_[i])]++] = i;
+}
+
+bool NavCrowdGrid::CellOf(Vector3 p, Cell& cell) const {
+    const float cx = std::floor(p.x / cellSize_), cz = std::floor(p.z / cellSize_);
+    if (!(std::fabs(cx) < kLargestCell) || !(std::fabs(cz) < kLargestCell)) return false;
+    cell = {static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cz)};
+    return true;
+}
+
+std::size_t NavCrowdGrid::BucketOf(Cell cell) const {
+    const std::uint64_t hash = static_cast<std::uint64_t>(cell.x) * 0x9E3779B97F4A7C15ull ^
+                               static_cast<std::uint64_t>(cell.z) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(hash ^ (hash >> 31)) & bucketMask_;
+}
+
+bool NavCrowdGrid::StillHolds(std::size_t member, Vector3 now) const {
+    if (everyoneNear_) return true;
+    const Vector3 then = builtAt_[member];
+    return std::fabs(now.x - then.x) <= slack_ && std::fabs(now.z - then.z) <= slack_;
+}
+
+void NavCrowdGrid::Everyone(std::size_t first, std::vector<std::size_t>& near) const {
+    near.clear();
+    for (std::size_t i = first; i < builtAt_.size(); ++i) near.push_back(i);
+}
+
+void NavCrowdGrid::NeighboursOf(std::size_t member, std::size_t first, std::vector<std::size_t>& near) const {
+    if (everyoneNear_) return Everyone(first, near);
+    const Cell c = cells_[member];
+    Collect({c.x - 1, c.x + 1, c.z - 1, c.z + 1}, first, near);
+}
+
+void NavCrowdGrid::AlongSpine(Vector3 from, Vector3 to, float reach, std::size_t first,
+                              std::vector<std::size_t>& near) const {
+    const float margin = (reach + slack_) * kRoundingRoom;
+    Cell low, high;
+    if (everyoneNear_ || !(margin >= 0) ||
+        !CellOf({std::min(from.x, to.x) - margin, 0, std::min(from.z, to.z) - margin}, low) ||
+        !CellOf({std::max(from.x, to.x) + margin, 0, std::max(from.z, to.z) + margin}, high))
+        return Everyone(first, near);
+    Collect({low.x, high.x, low.z, high.z}, first, near);
+}
+
+// Cell by cell, each cell's agents already in order; the few gathered are put in order at the end.
+void NavCrowdGrid::Collect(CellRange range, std::size_t first, std::vector<std::size_t>& near) const {
+    near.clear();
+    const std::int64_t cells = (range.x1 - range.x0 + 1) * (range.z1 - range.z0 + 1);
+    if (cells > static_cast<std::int64_t>(cells_.size())) {
+        // A box wider than the crowd: one sweep over the crowd is quicker than every cell.
+        for (std::size_t i = first; i < cells_.size(); ++i)
+            if (cells_[i].x >= range.x0 && cells_[i].x <= range.x1 && cells_[i].z >= range.z0 &&
+                cells_[i].z <= range.z1)
+                near.push_back(i);
+        return;
+    }
+    for (std::int64_t x = range.x0; x <= range.x1; ++x) {
+        for (std::int64_t z = range.z0; z <= range.z1; ++z) {
+            const Cell cell{x, z};
+            const std::size_t bucket = BucketOf(cell);
+            for (std::size_t k = bucketStarts_[bucket]; k < bucketStarts_[bucket + 1]; ++k) {
+                const std::size_t i = bucketed_[k];
+                if (i >= first && cells_[i] == cell) near.push_back(i);
+            }
+        }
+    }
+    std::sort(near.begin(), near.end());
+}
+
+}  // namespace mf
