@@ -4,6 +4,9 @@
 // "Time" waits for the rasteriser to finish the frame (glFinish); "CPU" is the main thread's own
 // work, which is what the game's loop pays while Mesa's worker threads fill pixels.
 //
+// render_allocs counts the driver's allocations too: Mesa compiles a shader the first time a new
+// mix of state is drawn, and that allocates.
+//
 // MF_BENCH_SHOT_DIR=folder keeps a picture of each benchmarked frame there.
 #include <benchmark/benchmark.h>
 
@@ -151,7 +154,11 @@ struct BusyFarm {
 void BM_RenderBusyFarm(benchmark::State& state) {
     BusyFarm farm(state);
     if (!farm.session) return;
-    window->Render(farm.GetScene());
+    // A second of play drawn first: the renderer's buffers reach the sizes this farm needs.
+    for (int i = 0; i < 60; ++i) {
+        farm.Step();
+        window->Render(farm.GetScene());
+    }
     glFinish();
     long renderAllocations = 0;
     for (auto _ : state) {

@@ -192,7 +192,8 @@ DrawCounters MeshDrawer::Counters() const {
     return counters;
 }
 
-void MeshDrawer::ResetCounters() {
+void MeshDrawer::BeginFrame() {
+    quads_.Rewind();
     counters_ = {};
     uploadedAtReset_ = UploadedBytes();
 }

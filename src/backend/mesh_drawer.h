@@ -46,9 +46,10 @@ public:
     void EndFrame();
 
     QuadBatch& Quads() { return quads_; }
-    // Since the last ResetCounters.
+    // Starts a frame: the counters from zero, the streamed quads from their first buffer.
+    void BeginFrame();
+    // Since the last BeginFrame.
     DrawCounters Counters() const;
-    void ResetCounters();
 
     static bool IsBlended(const Material& material) { return material.blend != BlendMode::Opaque; }
     static bool IsLit(ShaderId shader);

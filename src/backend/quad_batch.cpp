@@ -1,5 +1,7 @@
 #include "backend/quad_batch.h"
 
+#include <cstring>
+
 namespace mf {
 namespace {
 
@@ -17,13 +19,15 @@ void StreamBuffer(GLenum target, const std::vector<Element>& elements, size_t& c
 }  // namespace
 
 QuadBatch::QuadBatch() {
-    CreateVertexArray(vertexArray_, vertexBuffer_, indexBuffer_);
     vertices_.reserve(1024);
     indices_.reserve(1536);
     shapeStarts_.reserve(256);
+    streams_.reserve(128);
 }
 
-QuadBatch::~QuadBatch() { DeleteVertexArray(vertexArray_, vertexBuffer_, indexBuffer_); }
+QuadBatch::~QuadBatch() {
+    for (Stream& stream : streams_) DeleteVertexArray(stream.vertexArray, stream.vertexBuffer, stream.indexBuffer);
+}
 
 uint32_t QuadBatch::AddVertex(Vector3 position, Vector2 uv, Color color) {
     GpuMeshCache::Vertex v;
@@ -68,16 +72,38 @@ void QuadBatch::Clear() {
     shapeStarts_.clear();
 }
 
+QuadBatch::Stream& QuadBatch::NextStream() {
+    if (nextStream_ == streams_.size()) {
+        Stream& stream = streams_.emplace_back();
+        CreateVertexArray(stream.vertexArray, stream.vertexBuffer, stream.indexBuffer);
+    }
+    return streams_[nextStream_++];
+}
+
+bool QuadBatch::Holds(const Stream& stream) const {
+    return stream.vertices.size() == vertices_.size() && stream.indices.size() == indices_.size() &&
+           std::memcmp(stream.vertices.data(), vertices_.data(), vertices_.size() * sizeof(GpuMeshCache::Vertex)) ==
+               0 &&
+           std::memcmp(stream.indices.data(), indices_.data(), indices_.size() * sizeof(uint32_t)) == 0;
+}
+
+void QuadBatch::Upload(Stream& stream) {
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer);
+    StreamBuffer(GL_ARRAY_BUFFER, vertices_, stream.vertexCapacity);
+    StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_, stream.indexCapacity);
+    stream.vertices.assign(vertices_.begin(), vertices_.end());
+    stream.indices.assign(indices_.begin(), indices_.end());
+    uploadedBytes_ += vertices_.size() * sizeof(GpuMeshCache::Vertex) + indices_.size() * sizeof(uint32_t);
+}
+
 size_t QuadBatch::Flush() {
     if (indices_.empty()) return 0;
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    StreamBuffer(GL_ARRAY_BUFFER, vertices_, vertexCapacity_);
-    StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_, indexCapacity_);
+    Stream& stream = NextStream();
+    glBindVertexArray(stream.vertexArray);
+    if (!Holds(stream)) Upload(stream);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     const size_t triangles = indices_.size() / 3;
-    uploadedBytes_ += vertices_.size() * sizeof(GpuMeshCache::Vertex) + indices_.size() * sizeof(uint32_t);
     Clear();
     return triangles;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Quads built on the CPU each frame (sprites, billboard particles, HUD rectangles and glyphs),
-// streamed to one buffer and drawn with the surface program. Storage is kept between frames, so a
-// steady frame does not allocate.
+// streamed to the GPU and drawn with the surface program. Storage is kept between frames, so a
+// steady frame does not allocate. The n-th flush of a frame goes to the n-th buffer of the last
+// frame, and what it held is sent again only when it changed: a frame that looks like the last
+// one uploads nothing.
 #include <vector>
 
 #include "backend/gl.h"
@@ -27,16 +29,29 @@ public:
     // Where each quad's or fan's indices begin; its vertices are its own, one run of them.
     const std::vector<uint32_t>& ShapeStarts() const { return shapeStarts_; }
     void Clear();
-    // Uploads and draws with whatever program and state are bound; then clears. Returns triangles.
+    // Uploads (when changed) and draws with whatever program and state are bound; then clears.
+    // Returns triangles.
     size_t Flush();
+    // The next flush is the frame's first again.
+    void Rewind() { nextStream_ = 0; }
     // Every byte streamed to the GPU so far.
     size_t UploadedBytes() const { return uploadedBytes_; }
 
 private:
+    // One flush's buffers and the contents they hold.
+    struct Stream {
+        GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        size_t vertexCapacity = 0, indexCapacity = 0;
+        std::vector<GpuMeshCache::Vertex> vertices;
+        std::vector<uint32_t> indices;
+    };
     uint32_t AddVertex(Vector3 position, Vector2 uv, Color color);
+    Stream& NextStream();
+    bool Holds(const Stream& stream) const;
+    void Upload(Stream& stream);
 
-    GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-    size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+    std::vector<Stream> streams_;
+    size_t nextStream_ = 0;
     size_t uploadedBytes_ = 0;
     std::vector<GpuMeshCache::Vertex> vertices_;
     std::vector<uint32_t> indices_;

@@ -46,7 +46,7 @@ SceneRenderer::View SceneRenderer::ViewOf(const Camera& camera) {
 void SceneRenderer::Render(Scene& scene, int width, int height) {
     ++frame_;
     stats_ = {};
-    drawer_.ResetCounters();
+    drawer_.BeginFrame();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(background.r, background.g, background.b, 1);

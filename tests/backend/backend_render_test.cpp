@@ -320,6 +320,25 @@ TEST_F(HudRenderTest, ShapesShareDrawsWhereTheyDoNotOverlapAndKeepTheirOrderWher
     EXPECT_LT(bar.r, 60);
 }
 
+// A frame that looks like the last one sends nothing to the GPU again; a change of colour alone,
+// with every size the same, is still seen.
+TEST_F(HudRenderTest, AnUnchangedFrameUploadsNothingAndAChangedOneShows) {
+    test::SampleFarm farm;
+    test::BuildSampleFarm(scene_, farm);
+    UiImage& square = AddImage(*canvas_, {440, 860}, {200, 200}, Color::Hex(0xFF0000));
+    Shoot("hud_unchanged_first");
+    Shoot("hud_unchanged_again");
+    EXPECT_EQ(backend_->Renderer().LastFrame().bytesUploaded, 0u);
+    EXPECT_GT(At(0.5f, 0.5f).r, 200);
+
+    square.color = Color::Hex(0x0000FF);
+    Shoot("hud_unchanged_recoloured");
+    EXPECT_GT(backend_->Renderer().LastFrame().bytesUploaded, 0u);
+    const Rgb recoloured = At(0.5f, 0.5f);
+    EXPECT_GT(recoloured.b, 200);
+    EXPECT_LT(recoloured.r, 60);
+}
+
 TEST_F(HudRenderTest, RadialFillSweepsFromItsOriginInItsDirection) {
     UiImage& timer = AddImage(*canvas_, {270, 480}, {540, 960}, Color::Hex(0xFF0000));
     timer.fillMethod = UiFillMethod::Radial;
