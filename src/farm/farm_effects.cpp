@@ -164,6 +164,8 @@ Template RewardText(Quaternion facing, std::shared_ptr<SpriteAtlas> coinSet, flo
                 // A reward is about as wide as a tile: two closer than that across the view would print
                 // over each other in one lane.
                 lanes.neighbourWidth = lanes.halfWidth * 2;
+                // One a tile further back is seen starting about a lane higher, so it is a neighbour too.
+                lanes.neighbourDepth = 1.6f;
             }};
 }
 

@@ -81,10 +81,10 @@ void BuildCounters(Scene& scene, SceneObject& canvas, const FarmIcons& icons, In
     hud.woodIcon = Handle<UiRect>(log.Rect());
     hud.woodIconRectTransform = Handle<UiRect>(log.Rect());
     hud.woodTest =
-        Handle<UiText>(&AddText(scene, "Wood Text", wood.Object(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {54, 0}, {-148, 0}},
+        Handle<UiText>(&AddText(scene, "Wood Text", wood.Object(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {62, 0}, {-152, 0}},
                                 "1K", 66, TextAlign::Left));
 
-    UiImage& animals = AddImage(scene, "Animals", canvas, Corner({0, 1}, {36, -180}, {300, 96}), kPanel, icons.coinSet,
+    UiImage& animals = AddImage(scene, "Animals", canvas, Corner({0, 1}, {36, -180}, {340, 96}), kPanel, icons.coinSet,
                                 farm_icons::kPanel);
     animals.raycastTarget = false;
     AddImage(scene, "Animal Icon", animals.Object(), Corner({0, 0.5f}, {12, 0}, {80, 80}), Color::White(),
@@ -92,7 +92,7 @@ void BuildCounters(Scene& scene, SceneObject& canvas, const FarmIcons& icons, In
         .raycastTarget = false;
     hud.animalCountText =
         Handle<UiText>(&AddText(scene, "Animal Count", animals.Object(),
-                                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {46, 0}, {-108, 0}}, "0 / 0", 52, TextAlign::Left));
+                                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {54, 0}, {-116, 0}}, "0 / 0", 52, TextAlign::Left));
     // Kept for a tile counter; nothing writes it yet, so it shows nothing.
     hud.tileCountText = Handle<UiText>(
         &AddText(scene, "Tile Count", canvas, Corner({1, 1}, {-36, -180}, {300, 96}), "", 52, TextAlign::Right));

@@ -42,11 +42,12 @@ float RewardTextLanes::StepAside(Vector3 textStart) const {
     for (const RewardKeepClear* patch : RewardKeepClear::Enabled()) {
         if (&patch->GetScene() != &GetScene()) continue;
         const Vector3 centre = patch->Object().Position();
-        // How far along the ray from the eye through a point of the rise it meets the patch's
-        // ground (beyond the point: above 1), or 0 when the point is not above that ground.
+        // How far along the ray from the eye through a point of the rise it meets the patch's level
+        // (beyond the point: above 1; before it, for a patch standing higher than the point), or 0
+        // when it never does.
         auto alongToGround = [&](Vector3 point) {
             const Vector3 ray = point - from;
-            return ray.y < 0 && point.y > centre.y ? (centre.y - from.y) / ray.y : 0.0f;
+            return ray.y < 0 && from.y > centre.y ? (centre.y - from.y) / ray.y : 0.0f;
         };
         const Vector3 at = textStart + Vector3{shift, 0, 0};
         const Vector3 bottom = at - Vector3{0, halfHeight, 0}, top = at + Vector3{0, riseHeight + halfHeight, 0};

@@ -11,7 +11,8 @@
 
 namespace mf {
 
-// A patch of the ground that rewards rise beside, never over, while it is enabled.
+// A patch that rewards rise beside, never over, while it is enabled: level at its object's height
+// (a price on the ground, or a countdown standing over a tree spot, taken at its middle).
 class RewardKeepClear : public Component {
 public:
     Vector2 halfSize{0.65f, 0.5f};  // x across the view, z into it, around the object's position
@@ -37,7 +38,7 @@ public:
     // What the main camera's eye sees of a reward's rise against the ground: how far it climbs, its
     // half-width and half-height. The farm's view looks along +z, so stepping aside is along x.
     float riseHeight = 0.35f;  // the farm's reward climbs 0.3 in its life, its speed held down
-    float halfWidth = 1.2f;    // "+ (coin) 4.80K" at the farm's reward size
+    float halfWidth = 1.4f;    // "+ (coin) 2.08K" at the farm's reward size
     float halfHeight = 0.25f;
     float clearMargin = 0.1f;
 

@@ -4,7 +4,10 @@
 #include "farm/hud_layout.h"
 #include "farm_fixture.h"
 #include "platform/ui_button.h"
+#include "platform/ui_image.h"
 #include "platform/ui_rect.h"
+#include "platform/ui_text.h"
+#include "presentation/in_game_ui_manager.h"
 
 namespace mf::test {
 namespace {
@@ -66,6 +69,38 @@ TEST_F(FarmHudLayoutTest, NoButtonCoversTheLandOnAnyShapeOfScreen) {
             EXPECT_FALSE(OnScreen(*spawn).Overlaps(OnScreen(*tile)))
                 << "the spawn button over " << tile->Object().Name();
             EXPECT_FALSE(OnScreen(*shop).Overlaps(OnScreen(*tile))) << "the shop button over " << tile->Object().Name();
+        }
+    }
+}
+
+// A counter's picture and its number do not touch: the number starts 0.3 em of its font or
+// more after the picture ends, on every shape of screen.
+TEST_F(FarmHudLayoutTest, CounterIconsKeepAMarginBeforeTheirNumbers) {
+    Build();
+    const InGameUiManager& hud = *farm().hud.manager;
+    const UiRect* animalIcon = nullptr;
+    for (UiImage* image : All<UiImage>())
+        if (image->Object().Name() == "Animal Icon") animalIcon = image->Rect();
+    ASSERT_NE(animalIcon, nullptr);
+    struct Pair {
+        const char* name;
+        const UiRect* icon;
+        const UiText* number;
+    };
+    const Pair pairs[] = {{"wood", hud.woodIcon.Get(), hud.woodTest.Get()},
+                          {"animals", animalIcon, hud.animalCountText.Get()}};
+    for (const Vector2 screen : {Vector2{540, 960}, Vector2{1920, 1080}, Vector2{1024, 768}}) {
+        scene().Screen() = {screen.x, screen.y, 160};
+        RunFrames(2);
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(testing::Message() << pair.name << " at " << screen.x << " x " << screen.y);
+            ASSERT_NE(pair.icon, nullptr);
+            ASSERT_NE(pair.number, nullptr);
+            ASSERT_EQ(pair.number->align, TextAlign::Left) << "the number starts at its rectangle's left edge";
+            const ScreenRect icon = OnScreen(*pair.icon), number = OnScreen(*pair.number->Rect());
+            const float em =
+                pair.number->fontSize * (number.high.y - number.low.y) / pair.number->Rect()->LocalArea().Size().y;
+            EXPECT_GE(number.low.x - icon.high.x, 0.3f * em);
         }
     }
 }
