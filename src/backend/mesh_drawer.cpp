@@ -117,7 +117,10 @@ void MeshDrawer::DrawElements(const GpuMesh& gpu) {
 
 void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material, Color tint) {
     const GpuMesh* gpu = meshes_.Prepare(mesh, frame_);
-    if (!gpu) return;
+    if (gpu) DrawSurface(*gpu, model, material, tint);
+}
+
+void MeshDrawer::DrawSurface(const GpuMesh& gpu, const Matrix4x4& model, const Material& material, Color tint) {
     SurfaceLook look = BindTexture(material.texture.get(), material);
     look.toon = IsLit(material.shader);
     SurfaceProgram* surface = UseSurfaceProgram(look);
@@ -134,7 +137,7 @@ void MeshDrawer::DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Mat
     else
         glEnable(GL_CULL_FACE);
     if (material.overModels) glDisable(GL_DEPTH_TEST);
-    DrawElements(*gpu);
+    DrawElements(gpu);
     if (material.overModels) glEnable(GL_DEPTH_TEST);
 }
 
@@ -188,7 +191,7 @@ size_t MeshDrawer::UploadedBytes() const {
 
 DrawCounters MeshDrawer::Counters() const {
     DrawCounters counters = counters_;
-    counters.bytesUploaded = UploadedBytes() - uploadedAtReset_;
+    counters.bytesUploaded += UploadedBytes() - uploadedAtReset_;
     return counters;
 }
 

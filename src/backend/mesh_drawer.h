@@ -37,6 +37,10 @@ public:
     void Begin(const Matrix4x4& viewProjection, const SceneLighting& lighting, long frame);
     // The material's look, tinted by `tint` (particles carry their colour that way).
     void DrawSurface(const Mesh& mesh, const Matrix4x4& model, const Material& material, Color tint = Color::White());
+    // The same for vertices already on the GPU (a batch of meshes built by the caller).
+    void DrawSurface(const GpuMesh& gpu, const Matrix4x4& model, const Material& material, Color tint = Color::White());
+    // Bytes the caller sent to the GPU itself, counted with the frame's.
+    void CountUpload(size_t bytes) { counters_.bytesUploaded += bytes; }
     // The solid rim of the "Outline" look; call after DrawSurface of the same mesh.
     void DrawHull(const Mesh& mesh, const Matrix4x4& model, const Material& material);
     // Flushes `quads` (already in the Begin space) with the material's colour and blend, textured by

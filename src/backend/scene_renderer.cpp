@@ -119,8 +119,10 @@ void SceneRenderer::DrawOpaque() {
     for (const MeshRenderer* renderer : meshRenderers_) {
         if (!renderer->ShouldDraw()) continue;
         for (const MaterialRef& material : renderer->SharedMaterials())
-            if (material && !MeshDrawer::IsBlended(*material)) DrawMeshPart(*renderer, *material);
+            if (material && !MeshDrawer::IsBlended(*material) && !stillBatches_.Take(*renderer, *material, frame_))
+                DrawMeshPart(*renderer, *material);
     }
+    stillBatches_.Draw(drawer_, frame_);
 }
 
 void SceneRenderer::DrawMeshPart(const MeshRenderer& renderer, const Material& material) {

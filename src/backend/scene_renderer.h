@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/mesh_drawer.h"
+#include "backend/still_batches.h"
 #include "platform/matrix4x4.h"
 
 namespace mf {
@@ -64,6 +65,7 @@ private:
     void DrawMeshParticles(const ParticleSystem& system, const Material& material);
 
     MeshDrawer drawer_;
+    StillBatches stillBatches_;
     std::unique_ptr<HudRenderer> hud_;
     long frame_ = 0;
     FrameStats stats_;

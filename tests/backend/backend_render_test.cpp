@@ -161,6 +161,30 @@ TEST_F(RenderTest, ChangedMeshesAndMovedObjectsShowInTheNextFrame) {
     EXPECT_TRUE(Near(At(0.5f, 0.3f), Background()));
 }
 
+// Models alike that stand still are drawn together; one that moves shows where it went at once,
+// and nothing is left where it stood.
+TEST_F(RenderTest, StillModelsShareADrawAndAMovedOneShowsWhereItWent) {
+    AddTopDownCamera();
+    const auto mesh = MakeCubeMesh(1.2f, Color::White());
+    SceneObject& left = test::AddModel(scene_, "left", mesh, MakeToonMaterial("red", Color::Hex(0xFF0000)), {-1, 0, 0});
+    test::AddModel(scene_, "right", mesh, MakeToonMaterial("red too", Color::Hex(0xFF0000)), {1, 0, 0});
+    auto red = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    Shoot("still_first");
+    const size_t drawsWhenNew = backend_->Renderer().LastFrame().drawCalls;
+    for (int i = 0; i < 40; ++i) Shoot("still_settled");
+    EXPECT_LT(backend_->Renderer().LastFrame().drawCalls, drawsWhenNew) << "the two still cubes share a draw";
+    // x = -1 and 1 fall at about a quarter and three quarters of the picture's width.
+    const float leftX = 0.26f, rightX = 0.74f;
+    EXPECT_TRUE(red(At(leftX, 0.5f)));
+    EXPECT_TRUE(red(At(rightX, 0.5f)));
+
+    left.SetPosition({0, 0, 2});  // up the picture, out of its old place
+    Shoot("still_moved");
+    EXPECT_TRUE(Near(At(leftX, 0.5f), Background())) << "nothing left where it stood";
+    EXPECT_TRUE(red(At(0.5f, 0.22f))) << "drawn where it went";
+    EXPECT_TRUE(red(At(rightX, 0.5f))) << "the other still drawn";
+}
+
 TEST_F(RenderTest, HiddenAndInactiveRenderersAreNotDrawn) {
     AddTopDownCamera();
     SceneObject& cube =
