@@ -122,7 +122,7 @@ void AddTrees(Scene& scene, SceneObject& tileObject, Quaternion textFacing, cons
         label.SetFontSize(kPriceTextSize);
         label.GetMaterial()->textOutline = tuning::kWorldTextOutline;  // read over the pale tree tile too
         // "06:73" standing half a line tall; rewards from the tile in front rise beside it.
-        text.AddComponent<RewardKeepClear>().halfSize = {kPriceTextSize * 1.6f, kPriceTextSize * 0.8f};
+        text.AddComponent<RewardKeepClear>().halfSize = {kPriceTextSize * 1.6f, kPriceTextSize};
     }
     SceneObject& bush = Child(scene, "Bush", tileObject, {0.7f, 0, 0.72f});
     AddLook(bush, models::EdgeBushMesh());

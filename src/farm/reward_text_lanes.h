@@ -37,7 +37,7 @@ public:
     float riseSeconds = 1.1f;
     // What the main camera's eye sees of a reward's rise against the ground: how far it climbs, its
     // half-width and half-height. The farm's view looks along +z, so stepping aside is along x.
-    float riseHeight = 0.35f;  // the farm's reward climbs 0.3 in its life, its speed held down
+    float riseHeight = 0.45f;  // the farm's reward climbs 0.3 to 0.4 in its life, its speed held down
     float halfWidth = 1.4f;    // "+ (coin) 2.08K" at the farm's reward size
     float halfHeight = 0.25f;
     float clearMargin = 0.1f;

@@ -1,6 +1,7 @@
 // Floating rewards of neighbours: one rising beside another starts a lane higher, so the two never
 // print over each other; a reward far away keeps the first lane.
 #include <algorithm>
+#include <cmath>
 
 #include "economy/big_amount.h"
 #include "farm/reward_text_lanes.h"
@@ -51,41 +52,36 @@ struct ScreenBox {
     }
 };
 
-// A reward rising where the eye would see it over the price of the land on offer steps aside, so
-// the price stays readable; one far from it rises where it always does.
-TEST_F(FarmRewardTextTest, RewardsRiseBesideALandPriceNeverOverIt) {
-    Build();
-    RunFrames(2);
-    const TextLabel* price = nullptr;
-    for (UnlockableTile* piece : farm().land.pieces)
-        if (piece->textCanvas && piece->textCanvas->ActiveInHierarchy()) price = piece->tilecostText.Get();
-    ASSERT_NE(price, nullptr) << "a land piece is on offer";
-    const_cast<TextLabel*>(price)->ForceMeshUpdate();
-    ScreenBox priceBox;
-    for (const Vector3& v : price->GetMesh()->Positions())
-        priceBox.Add(ScreenPointOf(price->Object().LocalToWorld().MultiplyPoint3x4(v)));
-    const Vector3 p = price->Object().Position();
-
+class FarmRewardBesideTextTest : public FarmRewardTextTest {
+protected:
     struct Case {
         const char* name;
         Vector3 feet;
         size_t level;  // a taller animal's reward starts higher
     };
-    const size_t top = farm().templates.rewardTexts.size() - 1;
-    // An animal stands at least 0.1 inside its own tile, 1.1 from the middle of the piece beside it.
-    const Case cases[] = {{"beside, nearer the eye", {p.x - 1.1f, 0, p.z - 0.4f}, 0},
-                          {"beside, level with it", {p.x - 1.2f, 0, p.z}, 0},
-                          {"beside on the other hand", {p.x + 1.1f, 0, p.z - 0.3f}, 0},
-                          {"in front, a tall animal at the edge of the tile before it", {p.x, 0, p.z - 1.1f}, top}};
-    for (const Case& c : cases) {
+    size_t TallestLevel() { return farm().templates.rewardTexts.size() - 1; }
+
+    ScreenBox OnScreen(TextLabel& label) {
+        label.ForceMeshUpdate();
+        ScreenBox box;
+        for (const Vector3& v : label.GetMesh()->Positions())
+            box.Add(ScreenPointOf(label.Object().LocalToWorld().MultiplyPoint3x4(v)));
+        return box;
+    }
+
+    // Plays a reward from an animal at `c.feet` through its whole rise, drawn as the renderer draws
+    // it (the label's mesh at each particle), and checks it never covers `kept`.
+    void ExpectRisesClearOf(TextLabel& kept, const Case& c) {
         SCOPED_TRACE(c.name);
+        const ScreenBox keptBox = OnScreen(kept);
         SceneObject& root = world().Pool().Take(farm().templates.rewardTexts[c.level], c.feet, Quaternion::Identity());
         auto& controller = *root.GetComponent<TextParticleController>();
         controller.Init(BigAmount(4803));
         world().Pool().Return(root, 1.3f);
         const TextLabel& label = *controller.textLabel;
         const ParticleSystem& rise = *controller.textParticleSystem;
-        EXPECT_LT(std::fabs(label.Object().Position().x - c.feet.x), 1.4f) << "it stays by its animal";
+        EXPECT_LT(std::fabs(label.Object().Position().x - c.feet.x), 2.2f)
+            << "it stays within about a tile of its animal";
         int framesSeen = 0;
         for (int frame = 0; frame < 70; ++frame) {
             RunFrames(1);
@@ -94,23 +90,59 @@ TEST_F(FarmRewardTextTest, RewardsRiseBesideALandPriceNeverOverIt) {
                 const Matrix4x4 at = rise.MeshParticleMatrix(particle);
                 for (const Vector3& v : label.GetMesh()->Positions()) reward.Add(ScreenPointOf(at.MultiplyPoint3x4(v)));
                 ++framesSeen;
-
-                EXPECT_FALSE(reward.Overlaps(priceBox))
-                    << "frame " << frame << " reward " << reward.min.x << ".." << reward.max.x << " " << reward.min.y
-                    << ".." << reward.max.y << " price " << priceBox.min.x << ".." << priceBox.max.x << " "
-                    << priceBox.min.y << ".." << priceBox.max.y << " text x " << label.Object().Position().x << " feet "
-                    << c.feet.x;
-                if (reward.Overlaps(priceBox)) break;
+                if (reward.Overlaps(keptBox)) {
+                    ADD_FAILURE() << "seen over the kept text at frame " << frame;
+                    return;
+                }
             }
         }
         EXPECT_GT(framesSeen, 30) << "the reward was seen rising";
     }
+};
+
+// A reward rising where the eye would see it over the price of the land on offer steps aside, so
+// the price stays readable; one far from it rises where it always does.
+TEST_F(FarmRewardBesideTextTest, RewardsRiseBesideALandPriceNeverOverIt) {
+    Build();
+    RunFrames(2);
+    TextLabel* price = nullptr;
+    for (UnlockableTile* piece : farm().land.pieces)
+        if (piece->textCanvas && piece->textCanvas->ActiveInHierarchy()) price = piece->tilecostText.Get();
+    ASSERT_NE(price, nullptr) << "a land piece is on offer";
+    const Vector3 p = price->Object().Position();
+    // An animal stands at least 0.1 inside its own tile, 1.1 from the middle of the piece beside it.
+    const Case cases[] = {
+        {"beside, nearer the eye", {p.x - 1.1f, 0, p.z - 0.4f}, 0},
+        {"beside, level with it", {p.x - 1.2f, 0, p.z}, 0},
+        {"beside on the other hand", {p.x + 1.1f, 0, p.z - 0.3f}, 0},
+        {"in front, a tall animal at the edge of the tile before it", {p.x, 0, p.z - 1.1f}, TallestLevel()}};
+    for (const Case& c : cases) ExpectRisesClearOf(*price, c);
 
     // Far from the price the text rises straight over its animal.
     SceneObject& far =
         world().Pool().Take(farm().templates.rewardTexts[0], {p.x + 4, 0, p.z - 3}, Quaternion::Identity());
     RunFrames(1);
     EXPECT_NEAR(far.GetComponent<RewardTextLanes>()->text->Position().x, p.x + 4, 1e-4f);
+}
+
+// The countdown over a regrowing tree stands above the ground; rewards from the tile in front of
+// it rise beside it all the same.
+TEST_F(FarmRewardBesideTextTest, RewardsRiseBesideATreeCountdownNeverOverIt) {
+    Build();
+    RunFrames(2);
+    TextLabel* countdown = nullptr;
+    for (Tile* tile : farm().land.tiles)
+        if (tile->isUnlocked && !tile->treeDictionaries.empty()) countdown = tile->treeDictionaries.back().second.Get();
+    ASSERT_NE(countdown, nullptr) << "a tree tile is unlocked";
+    countdown->Object().Parent()->SetActive(true);  // as while its tree grows back
+    countdown->SetText("06:73");
+    RunFrames(1);
+    const Vector3 t = countdown->Object().Position();
+    const float front = std::round(t.z / 2) * 2 - 1.1f;  // the nearest an animal of the tile before stands
+    const Case cases[] = {{"straight in front", {t.x, 0, front}, 0},
+                          {"in front, a little aside", {t.x + 0.6f, 0, front - 0.3f}, 0},
+                          {"further in front, a tall animal", {t.x - 0.3f, 0, front - 0.6f}, TallestLevel()}};
+    for (const Case& c : cases) ExpectRisesClearOf(*countdown, c);
 }
 
 }  // namespace
