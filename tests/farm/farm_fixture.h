@@ -21,6 +21,18 @@
 
 namespace mf::test {
 
+// The screen rectangle around a set of points, in pixels.
+struct ScreenRect {
+    Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    void Take(Vector2 p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    bool Overlaps(const ScreenRect& o) const {
+        return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
+    }
+};
+
 class FarmTest : public GameFixture {
 protected:
     // The scene's components point into the farm, so the scene goes before the farm does.

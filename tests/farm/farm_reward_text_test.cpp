@@ -41,17 +41,6 @@ TEST_F(FarmRewardTextTest, NeighboursRiseInLanesOfTheirOwnAndFreeThemWhenDone) {
     EXPECT_EQ(Reward({0.1f, 0, 0}).Lane(), 0) << "the others have risen and gone";
 }
 
-struct ScreenBox {
-    Vector2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
-    void Add(Vector2 p) {
-        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
-        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
-    }
-    bool Overlaps(const ScreenBox& o) const {
-        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
-    }
-};
-
 class FarmRewardBesideTextTest : public FarmRewardTextTest {
 protected:
     struct Case {
@@ -61,11 +50,11 @@ protected:
     };
     size_t TallestLevel() { return farm().templates.rewardTexts.size() - 1; }
 
-    ScreenBox OnScreen(TextLabel& label) {
+    ScreenRect OnScreen(TextLabel& label) {
         label.ForceMeshUpdate();
-        ScreenBox box;
+        ScreenRect box;
         for (const Vector3& v : label.GetMesh()->Positions())
-            box.Add(ScreenPointOf(label.Object().LocalToWorld().MultiplyPoint3x4(v)));
+            box.Take(ScreenPointOf(label.Object().LocalToWorld().MultiplyPoint3x4(v)));
         return box;
     }
 
@@ -73,7 +62,7 @@ protected:
     // it (the label's mesh at each particle), and checks it never covers `kept`.
     void ExpectRisesClearOf(TextLabel& kept, const Case& c) {
         SCOPED_TRACE(c.name);
-        const ScreenBox keptBox = OnScreen(kept);
+        const ScreenRect keptBox = OnScreen(kept);
         SceneObject& root = world().Pool().Take(farm().templates.rewardTexts[c.level], c.feet, Quaternion::Identity());
         auto& controller = *root.GetComponent<TextParticleController>();
         controller.Init(BigAmount(4803));
@@ -86,9 +75,10 @@ protected:
         for (int frame = 0; frame < 70; ++frame) {
             RunFrames(1);
             for (const Particle& particle : rise.Particles()) {
-                ScreenBox reward;
+                ScreenRect reward;
                 const Matrix4x4 at = rise.MeshParticleMatrix(particle);
-                for (const Vector3& v : label.GetMesh()->Positions()) reward.Add(ScreenPointOf(at.MultiplyPoint3x4(v)));
+                for (const Vector3& v : label.GetMesh()->Positions())
+                    reward.Take(ScreenPointOf(at.MultiplyPoint3x4(v)));
                 ++framesSeen;
                 if (reward.Overlaps(keptBox)) {
                     ADD_FAILURE() << "seen over the kept text at frame " << frame;
