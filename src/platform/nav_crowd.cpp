@@ -66,6 +66,7 @@ void NavCrowd::Join(NavAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
     agents_.push_back(&agent);
     footings_.emplace_back();
+    gridStale_ = true;
 }
 
 void NavCrowd::Leave(NavAgent& agent) {
@@ -73,6 +74,7 @@ void NavCrowd::Leave(NavAgent& agent) {
     if (member == agents_.end()) return;
     footings_.erase(footings_.begin() + (member - agents_.begin()));
     agents_.erase(member);
+    gridStale_ = true;
 }
 
 void NavCrowd::Add(NavObstacle& obstacle) {
@@ -104,33 +106,47 @@ void NavCrowd::BuildGrid() {
     positions_.resize(agents_.size());
     for (size_t i = 0; i < agents_.size(); ++i) positions_[i] = agents_[i]->Object().Position();
     grid_.Build(positions_, 2 * largestRadius_);
+    gridStale_ = false;
+}
+
+// The grid of a frame or two ago still serves while every agent is near where it was.
+void NavCrowd::BuildGridUnlessItHolds() {
+    if (!gridStale_ && grid_.Fits(agents_.size(), 2 * largestRadius_) && !grid_.EveryoneNear()) {
+        bool holds = true;
+        for (size_t i = 0; i < agents_.size() && holds; ++i) holds = StillInGrid(i);
+        if (holds) return;
+    }
+    BuildGrid();
 }
 
 bool NavCrowd::StillInGrid(size_t member) const {
     return grid_.StillHolds(member, agents_[member]->Object().Position());
 }
 
-// Each agent with those after it that it may touch. A push that carries an agent further than the
-// grid allows rebuilds it, and the agent goes on with those after the one it was pushed by.
+// The pairs that may touch, first with first. A push that carries an agent further than the grid
+// allows rebuilds it, and the pairs go on from the one that pushed.
 bool NavCrowd::PushPairs(const NavMesh& mesh) {
-    BuildGrid();
+    BuildGridUnlessItHolds();
+    if (grid_.EveryoneNear()) return PushEveryPairAfter({0, 0}, mesh);
     bool pushed = false;
-    for (size_t i = 0; i < agents_.size(); ++i) {
-        size_t next = i + 1;
-        for (bool rebuilt = true; rebuilt;) {
-            rebuilt = false;
-            grid_.NeighboursOf(i, next, near_);
-            for (const size_t j : near_) {
-                next = j + 1;
-                if (!PushPairApart(i, j, mesh)) continue;
-                pushed = true;
-                if (StillInGrid(i) && StillInGrid(j)) continue;
-                BuildGrid();
-                rebuilt = true;
-                break;
-            }
-        }
+    for (size_t k = 0; k < grid_.Pairs().size();) {
+        const NavCrowdGrid::Pair pair = grid_.Pairs()[k++];
+        if (!PushPairApart(pair.first, pair.second, mesh)) continue;
+        pushed = true;
+        if (StillInGrid(pair.first) && StillInGrid(pair.second)) continue;
+        BuildGrid();
+        if (grid_.EveryoneNear()) return PushEveryPairAfter(pair, mesh) || pushed;
+        k = grid_.PairsAfter(pair);
     }
+    return pushed;
+}
+
+// Without a grid to go by (a position or a radius off every scale), every pair is tried.
+bool NavCrowd::PushEveryPairAfter(NavCrowdGrid::Pair after, const NavMesh& mesh) {
+    bool pushed = false;
+    for (size_t i = after.first; i < agents_.size(); ++i)
+        for (size_t j = i == after.first ? after.second + 1 : i + 1; j < agents_.size(); ++j)
+            pushed |= PushPairApart(i, j, mesh);
     return pushed;
 }
 

@@ -55,7 +55,9 @@ private:
     bool PushOutOfObstacles(const NavMesh& mesh);
     void KeepEveryoneOnSurface(NavMesh& mesh);
     void BuildGrid();
+    void BuildGridUnlessItHolds();
     bool StillInGrid(size_t member) const;
+    bool PushEveryPairAfter(NavCrowdGrid::Pair after, const NavMesh& mesh);
     bool Stands(size_t member, const NavMesh& mesh);
     int PairNumber(size_t first, size_t second, const NavMesh& mesh);
     int ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& mesh);
@@ -74,6 +76,7 @@ private:
     int standingCount_ = -1;          // this frame, once needed
     std::vector<NavObstacle*> obstacles_;
     NavCrowdGrid grid_;
+    bool gridStale_ = true;           // agents joined or left since it was built
     std::vector<Vector3> positions_;  // scratch for building the grid
     std::vector<size_t> near_;        // scratch: the agents near the one being settled
     float largestRadius_ = 0;

@@ -19,6 +19,8 @@ constexpr float kRoundingRoom = 1.025f;
 // was built, which is one cell: they are in the same cell or in neighbouring ones.
 void NavCrowdGrid::Build(std::span<const Vector3> positions, float reach) {
     builtAt_.assign(positions.begin(), positions.end());
+    pairs_.clear();
+    reach_ = reach;
     slack_ = reach * 0.5f;
     cellSize_ = (reach + 2 * slack_) * kRoundingRoom;
     everyoneNear_ = !(reach > 0) || !std::isfinite(cellSize_);
@@ -39,6 +41,19 @@ void NavCrowdGrid::Build(std::span<const Vector3> positions, float reach) {
     std::vector<std::size_t>& next = scratchStarts_;
     next.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
     for (std::size_t i = 0; i < cells_.size(); ++i) bucketed_[next[BucketOf(cells_[i])]++] = i;
+    FindPairs();
+}
+
+void NavCrowdGrid::FindPairs() {
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        NeighboursOf(i, i + 1, near_);
+        for (const std::size_t j : near_)
+            pairs_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
+    }
+}
+
+std::size_t NavCrowdGrid::PairsAfter(Pair pair) const {
+    return static_cast<std::size_t>(std::upper_bound(pairs_.begin(), pairs_.end(), pair) - pairs_.begin());
 }
 
 bool NavCrowdGrid::CellOf(Vector3 p, Cell& cell) const {

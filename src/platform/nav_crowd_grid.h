@@ -1,9 +1,11 @@
 #pragma once
 // A crowd's agents sorted into square cells of the ground, so that an agent looks only at the few
 // others near enough to touch it instead of at the whole crowd. Built from where the agents stand
-// at one moment, it finds every agent that can touch another for as long as none of them has moved
-// further than Slack() from where it stood then; past that it must be built again. Lists come in
-// increasing agent order, the order the crowd settles them in. Allocates only while the crowd grows.
+// at one moment, it finds every pair that can touch for as long as no agent has moved further than
+// Slack() from where it stood then, frame after frame; past that it must be built again. Pairs and
+// lists come in increasing agent order, the order the crowd settles them in. Allocates only while
+// the crowd grows.
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,6 +21,19 @@ public:
     // Where the cells cannot be trusted (no reach, a position off every scale) every agent is near
     // every other, which is slow but never wrong.
     void Build(std::span<const Vector3> positions, float reach);
+    // Whether it was built for this many agents and at least this reach.
+    bool Fits(std::size_t agents, float reach) const { return builtAt_.size() == agents && reach <= reach_; }
+    // When true the grid knows nothing, and every agent must be tried with every other.
+    bool EveryoneNear() const { return everyoneNear_; }
+
+    struct Pair {
+        std::uint32_t first, second;  // first < second
+        auto operator<=>(const Pair&) const = default;
+    };
+    // Every pair of agents that may touch, first with first.
+    const std::vector<Pair>& Pairs() const { return pairs_; }
+    // Where the pairs after `pair` start.
+    std::size_t PairsAfter(Pair pair) const;
 
     // The agents numbered `first` or more that may be near enough to touch `member`, into `near`.
     void NeighboursOf(std::size_t member, std::size_t first, std::vector<std::size_t>& near) const;
@@ -43,7 +58,12 @@ private:
     void Collect(CellRange range, std::size_t first, std::vector<std::size_t>& near) const;
     void Everyone(std::size_t first, std::vector<std::size_t>& near) const;
 
+    void FindPairs();
+
     std::vector<Vector3> builtAt_;
+    std::vector<Pair> pairs_;
+    std::vector<std::size_t> near_;  // scratch
+    float reach_ = 0;
     std::vector<Cell> cells_;  // per agent
     // The agents bucket by bucket, each bucket's in increasing order; a bucket holds the agents of
     // every cell that hashes to it, told apart by their cells.
