@@ -10,12 +10,6 @@ namespace {
 // re-upload, short enough that destroyed meshes do not linger.
 constexpr long kKeepUnusedFrames = 240;
 
-float Determinant3x3(const Matrix4x4& m) {
-    return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
-           m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
-           m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
-}
-
 // Inverse transpose of the upper 3×3, column-major: normals stay perpendicular under squash.
 void NormalMatrix(const Matrix4x4& model, float (&out)[9]) {
     const Matrix4x4 inverseTranspose = model.Inverse().Transposed();
@@ -43,6 +37,13 @@ SurfaceProgram* MeshDrawer::SurfaceFor(const SurfaceLook& look) {
     // A look the driver rejects stays empty: its draws are skipped, the rest of the frame goes on.
     if (!slot->Build(look, buildError_)) return nullptr;
     return slot.get();
+}
+
+bool MeshDrawer::IsMirrored(const Matrix4x4& m) {
+    const float determinant = m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+                              m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+                              m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+    return determinant < 0;
 }
 
 bool MeshDrawer::IsLit(ShaderId shader) {
@@ -104,7 +105,7 @@ void MeshDrawer::SetModel(const TransformUniforms& transform, const Matrix4x4& m
     glUniformMatrix4fv(transform.model, 1, GL_FALSE, model.m);
     glUniformMatrix3fv(transform.normalMatrix, 1, GL_FALSE, normal);
     // A mirrored transform turns the winding around; keep its outside facing out.
-    glFrontFace(Determinant3x3(model) < 0 ? GL_CCW : GL_CW);
+    glFrontFace(IsMirrored(model) ? GL_CCW : GL_CW);
 }
 
 void MeshDrawer::DrawElements(const GpuMesh& gpu) {

@@ -57,6 +57,8 @@ public:
 
     static bool IsBlended(const Material& material) { return material.blend != BlendMode::Opaque; }
     static bool IsLit(ShaderId shader);
+    // Whether `model` turns the world inside out (a negative scale), which turns triangles' winding.
+    static bool IsMirrored(const Matrix4x4& model);
 
 private:
     size_t UploadedBytes() const;

@@ -21,12 +21,6 @@ bool CanBatch(const Material& material) {
 
 bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
 
-float Determinant3x3(const Matrix4x4& m) {
-    return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
-           m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
-           m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
-}
-
 }  // namespace
 
 StillBatches::~StillBatches() {
@@ -101,7 +95,7 @@ void StillBatches::Build(Batch& batch) {
             vertices_.push_back(v);
         }
         // A mirrored member's triangles turn the other way round, so every outside faces out.
-        const bool mirrored = Determinant3x3(model) < 0;
+        const bool mirrored = MeshDrawer::IsMirrored(model);
         const auto& indices = mesh.Indices();
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             indices_.push_back(first + indices[i]);
