@@ -6,11 +6,13 @@
 #include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "presentation/text_particle_controller.h"
 
 namespace mf {
 
 namespace {
-constexpr int kLanes = 4;  // past this the rewards are so many that the oldest lane is reused
+constexpr int kLanes = 4;
+constexpr int kNoFreeLane = -1;
 constexpr size_t kUsualRising = 64;
 }  // namespace
 
@@ -82,7 +84,7 @@ int RewardTextLanes::FirstFreeLane() const {
         if (other != this && IsNeighbourOf(*other)) taken[other->lane_ % kLanes] = true;
     for (int lane = 0; lane < kLanes; ++lane)
         if (!taken[lane]) return lane;
-    return 0;
+    return kNoFreeLane;
 }
 
 void RewardTextLanes::OnEnabled() {
@@ -94,6 +96,12 @@ void RewardTextLanes::OnEnabled() {
     }
     startedAt_ = Time().Time();
     lane_ = FirstFreeLane();
+    printed_ = lane_ != kNoFreeLane;
+    if (TextParticleController* shown = GetComponent<TextParticleController>()) shown->SetShown(printed_);
+    if (!printed_) {
+        lane_ = 0;
+        return;
+    }
     Vector3 at = baseLocal_;
     at.y += laneHeight * static_cast<float>(lane_);
     rising->SetLocalPosition(at);

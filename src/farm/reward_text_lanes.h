@@ -43,6 +43,10 @@ public:
     float clearMargin = 0.1f;
 
     int Lane() const { return lane_; }
+    // Whether this reward's text shows: when every lane beside it is taken, a burst of rewards is
+    // so dense that one more number would only print over the others, so it is left unprinted (the
+    // coins are in the counter either way).
+    bool Printed() const { return printed_; }
 
 protected:
     void OnEnabled() override;
@@ -61,6 +65,7 @@ private:
     bool baseKnown_ = false;
     double startedAt_ = 0;
     int lane_ = 0;
+    bool printed_ = true;
 };
 
 }  // namespace mf

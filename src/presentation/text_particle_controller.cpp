@@ -20,6 +20,12 @@ void TextParticleController::Init(const BigAmount& displayAmount) {
     rendererSystem->mesh = textLabel->GetMesh();
 }
 
+void TextParticleController::SetShown(bool shown) {
+    shown_ = shown;
+    if (ParticleSystem* text = textParticleSystem.Get()) text->Renderer().enabled = shown;
+    if (ParticleSystem* icon = childTextParticleSystem.Get()) icon->Renderer().enabled = shown;
+}
+
 void TextParticleController::OnAfterFrame() {
     if (!textLabel) return;
     SceneObject& label = textLabel->Object();
@@ -34,6 +40,7 @@ void TextParticleController::BuildIconSystem(SceneObject& spriteChild) {
     icon.Stop(ParticleStopBehavior::StopEmittingAndClear);
     icon.renderer.renderMode = ParticleRenderMode::Mesh;
     icon.renderer.material = spriteMat;
+    icon.renderer.enabled = shown_;
     CopyModelSettings(icon);
 
     // One icon particle per text: no stream, a single burst at the start.

@@ -33,6 +33,9 @@ public:
     ParticleRenderer* rendererChildSystem = nullptr;
 
     void Init(const BigAmount& displayAmount);
+    // Whether the text and its icon are drawn. Only the drawing changes: the particles run on, so
+    // a hidden reward costs the game's clock and randomness exactly what a shown one does.
+    void SetShown(bool shown);
 
 protected:
     void OnAfterFrame() override;
@@ -42,7 +45,8 @@ private:
     void CopyModelSettings(ParticleSystem& icon) const;
     void HideOwnRenderer(SceneObject& spriteChild);
 
-    Handle<MeshRenderer> spriteOwnRenderer_;  // found once per sprite child, not every frame
+    Handle<MeshRenderer> spriteOwnRenderer_;
+    bool shown_ = true;  // found once per sprite child, not every frame
 };
 
 }  // namespace mf

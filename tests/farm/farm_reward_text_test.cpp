@@ -21,6 +21,10 @@ protected:
         RunFrames(1);
         return *text.GetComponent<RewardTextLanes>();
     }
+    static bool Drawn(const RewardTextLanes& reward) {
+        const auto* text = reward.GetComponent<TextParticleController>();
+        return text && text->textParticleSystem->Renderer().enabled;
+    }
 };
 
 TEST_F(FarmRewardTextTest, NeighboursRiseInLanesOfTheirOwnAndFreeThemWhenDone) {
@@ -39,6 +43,27 @@ TEST_F(FarmRewardTextTest, NeighboursRiseInLanesOfTheirOwnAndFreeThemWhenDone) {
 
     RunSeconds(first.riseSeconds + 0.1f);
     EXPECT_EQ(Reward({0.1f, 0, 0}).Lane(), 0) << "the others have risen and gone";
+}
+
+// A burst denser than the lanes: the rewards that find every lane beside them taken are not
+// printed, so those that show never share a lane; once the burst has risen, rewards print again.
+TEST_F(FarmRewardTextTest, ABurstBeyondTheLanesLeavesTheExtraRewardsUnprinted) {
+    Build();
+    RunFrames(1);
+    std::vector<const RewardTextLanes*> burst;
+    for (int i = 0; i < 7; ++i) burst.push_back(&Reward({0.05f * static_cast<float>(i), 0, 0}));
+    std::vector<int> printedLanes;
+    for (const RewardTextLanes* reward : burst) {
+        EXPECT_EQ(reward->Printed(), Drawn(*reward)) << "the text shows exactly when printed";
+        if (reward->Printed()) printedLanes.push_back(reward->Lane());
+    }
+    EXPECT_EQ(printedLanes, (std::vector<int>{0, 1, 2, 3}));
+
+    RunSeconds(burst[0]->riseSeconds + 0.1f);
+    const RewardTextLanes& after = Reward({0, 0, 0});
+    EXPECT_TRUE(after.Printed());
+    EXPECT_TRUE(Drawn(after));
+    EXPECT_EQ(after.Lane(), 0);
 }
 
 class FarmRewardBesideTextTest : public FarmRewardTextTest {
