@@ -60,9 +60,7 @@ void SceneObject::MarkDestroyed() {
     scene_->anyDestroyed_ = true;
 }
 
-Vector3 SceneObject::Position() const {
-    return parent_ ? parent_->LocalToWorld().MultiplyPoint3x4(localPosition_) : localPosition_;
-}
+Vector3 SceneObject::PositionUnderParent() const { return parent_->LocalToWorld().MultiplyPoint3x4(localPosition_); }
 
 void SceneObject::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 

@@ -52,7 +52,8 @@ public:
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     // Transform, world.
-    Vector3 Position() const;
+    // Read for every object every frame, mostly of objects without a parent: inline for those.
+    Vector3 Position() const { return parent_ ? PositionUnderParent() : localPosition_; }
     void SetPosition(Vector3 p);
     Quaternion Rotation() const;
     void SetRotation(Quaternion q);
@@ -133,6 +134,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
+    Vector3 PositionUnderParent() const;
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
