@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/nav_mesh_builder.h"
 #include "platform/nav_nearest_memo.h"
@@ -46,6 +47,35 @@ Vector3 StepBackInside(Vector3 stop, Vector3 from) {
 
 }  // namespace
 
+// A wandering animal plans its route and at once asks for the same route again to check it can be
+// walked; the answer to the last question is kept for the repeat.
+class NavMesh::LastPath {
+public:
+    bool Answers(Vector3 start, Vector3 end, Vector3 extents, std::size_t capacity) const {
+        const std::array<Vector3, 3> question{start, end, extents};
+        return known_ && capacity == capacity_ && std::memcmp(&question, &question_, sizeof(question)) == 0;
+    }
+    NavPathResult CopyInto(std::span<Vector3> corners) const {
+        std::copy_n(corners_.begin(), result_.cornerCount, corners.begin());
+        return result_;
+    }
+    void Remember(Vector3 start, Vector3 end, Vector3 extents, std::span<const Vector3> corners, NavPathResult result) {
+        known_ = result.cornerCount <= static_cast<int>(corners_.size());
+        question_ = {start, end, extents};
+        capacity_ = corners.size();
+        result_ = result;
+        if (known_) std::copy_n(corners.begin(), result.cornerCount, corners_.begin());
+    }
+    void Forget() { known_ = false; }
+
+private:
+    bool known_ = false;
+    std::array<Vector3, 3> question_{};
+    std::size_t capacity_ = 0;
+    NavPathResult result_;
+    std::array<Vector3, kMaxStraightCorners> corners_{};
+};
+
 struct NavMesh::Detour {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;  // replaced by every build
     std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query{dtAllocNavMeshQuery()};
@@ -57,6 +87,7 @@ struct NavMesh::Detour {
     std::array<float, kMaxStraightCorners * 3> straightPath{};
 
     mutable NavNearestMemo nearestAnswers;  // of this mesh; forgotten by every build
+    LastPath lastPath;                      // likewise
 
     bool Nearest(Vector3 point, Vector3 extents, dtPolyRef& ref, float* nearest) const {
         if (!mesh) return false;
@@ -147,6 +178,7 @@ NavMesh::~NavMesh() = default;
 
 void NavMesh::Clear() {
     detour_->nearestAnswers.Forget();
+    detour_->lastPath.Forget();
     detour_->mesh.reset();
     detour_->polygonCount = 0;
 }
@@ -222,6 +254,14 @@ bool NavMesh::IsOnMesh(Vector3 point, float verticalTolerance) const {
 }
 
 NavPathResult NavMesh::FindPath(Vector3 start, Vector3 end, std::span<Vector3> corners, Vector3 searchExtents) {
+    LastPath& last = detour_->lastPath;
+    if (last.Answers(start, end, searchExtents, corners.size())) return last.CopyInto(corners);
+    const NavPathResult result = SearchPath(start, end, corners, searchExtents);
+    last.Remember(start, end, searchExtents, corners, result);
+    return result;
+}
+
+NavPathResult NavMesh::SearchPath(Vector3 start, Vector3 end, std::span<Vector3> corners, Vector3 searchExtents) {
     Detour& d = *detour_;
     dtPolyRef startRef = 0, endRef = 0;
     float startPos[3], endPos[3];

@@ -129,8 +129,10 @@ private:
         void* context;
     };
     struct Detour;
+    class LastPath;
 
     bool FindRandomPointAround(Vector3 centre, float radius, const UnitSource& source, Vector3& point);
+    NavPathResult SearchPath(Vector3 start, Vector3 end, std::span<Vector3> corners, Vector3 searchExtents);
 
     NavBuildSettings settings_;
     std::unique_ptr<Detour> detour_;
