@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene graph: name, active flag, layer, transform, components and children.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,15 +37,20 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }
     Vector3 LocalScale() const { return localScale_; }
+    // Setting a value the transform already holds, bit for bit, changes nothing: what was derived
+    // from it stays valid (many behaviours set their pose every frame, moving or not).
     void SetLocalPosition(Vector3 p) {
+        if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
         MarkWorldStale();
     }
     void SetLocalRotation(Quaternion q) {
+        if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
         MarkWorldStale();
     }
     void SetLocalScale(Vector3 s) {
+        if (SameBits(s, localScale_)) return;
         localScale_ = s;
         MarkWorldStale();
     }
@@ -150,6 +156,10 @@ private:
     // A stale object's descendants are always stale too (computing a matrix freshens the ancestors
     // first), so marking stops at an object that is stale already.
     void MarkWorldStale();
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
 
     Vector3 localPosition_;
     Quaternion localRotation_;
