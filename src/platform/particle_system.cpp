@@ -43,7 +43,7 @@ void ParticleSystem::OnEnabled() {
 
 void ParticleSystem::OnEveryFrame() { Simulate(Time().SmoothedDeltaTime()); }
 
-void ParticleSystem::EnsureCapacity() {
+void ParticleSystem::Resize() {
     const int wanted = std::clamp(main.maxParticles, 0, kMaxCapacity);
     if (static_cast<int>(particles_.size()) == wanted) return;
     particles_.resize(wanted);

@@ -193,7 +193,11 @@ protected:
 private:
     enum class State : uint8_t { Stopped, Playing, Paused };
 
-    void EnsureCapacity();
+    // Checked every frame, changed almost never: the check is inline, the change is not.
+    void EnsureCapacity() {
+        if (static_cast<int>(particles_.size()) != main.maxParticles) Resize();
+    }
+    void Resize();
     void Restart();
     void AdvanceParticles(float dt);
     void AgeParticles(float dt);

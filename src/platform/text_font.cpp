@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 // The only place the TrueType reader is compiled; static so nothing clashes with another user.
 #define STBTT_STATIC
@@ -36,9 +35,16 @@ constexpr CodepointRange kBakedRanges[] = {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one go: a character at a time was a good part of the game's start.
+    // A directory opens too, and reports an absurd size; no font is anywhere near this large.
+    constexpr std::streamoff kMostFontBytes = 64 << 20;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMostFontBytes) return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
     return FromMemory(std::move(bytes), pixelHeight);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ TEST_F(TextLayoutTest, FontBakesCoverageForPrintableGlyphsAndFallsBackForTheRest
 
 TEST(Font, UnreadableSourcesGiveNoFont) {
     EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(Font::Load(std::filesystem::temp_directory_path().string()), nullptr) << "a folder is no font";
     EXPECT_EQ(Font::FromMemory(std::vector<uint8_t>(64, 0x5A)), nullptr);
     EXPECT_EQ(Font::FromMemory({}), nullptr);
 }
