@@ -13,7 +13,7 @@ namespace mf {
 
 class Tile;
 
-class AnimalBoxContainer : public Component, public IInteractable {
+class AnimalBoxContainer final : public Component, public IInteractable {
 public:
     static constexpr float kPopEffectSeconds = 2.0f;
     // The animal stands this far below the recorded ground spot.

@@ -28,7 +28,7 @@ class MeshRenderer;
 class SceneObject;
 class Tile;
 
-class TreeStretch : public Component, public IInteractable {
+class TreeStretch final : public Component, public IInteractable {
 public:
     static constexpr int kExecutionOrder = 10;
     // The handle's range, in the mesh's local units; reaching kPluckHeight plucks the tree.

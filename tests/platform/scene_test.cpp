@@ -63,6 +63,30 @@ TEST(Scene, TemplateFieldsAreSetBeforeCreated) {
     EXPECT_EQ(made.Position(), Vector3(1, 2, 3));
 }
 
+class Looked : public Component {};
+class LookedLeaf final : public Looked {};
+class OtherLeaf final : public Component {};
+
+// Components are found by class and by base class, and a class nothing derives from (matched by
+// its exact type) is found the same way.
+TEST(Scene, ComponentsAreFoundByClassAndByBaseClass) {
+    Scene scene;
+    SceneObject& object = scene.CreateObject("object");
+    object.AddComponent<OtherLeaf>();
+    LookedLeaf& leaf = object.AddComponent<LookedLeaf>();
+    EXPECT_EQ(object.GetComponent<LookedLeaf>(), &leaf);
+    EXPECT_EQ(object.GetComponent<Looked>(), &leaf);
+    EXPECT_NE(object.GetComponent<OtherLeaf>(), nullptr);
+    std::vector<LookedLeaf*> all;
+    object.GetComponents(all);
+    EXPECT_EQ(all, std::vector<LookedLeaf*>{&leaf});
+
+    SceneObject& bare = scene.CreateObject("bare");
+    bare.AddComponent<OtherLeaf>();
+    EXPECT_EQ(bare.GetComponent<LookedLeaf>(), nullptr);
+    EXPECT_EQ(bare.GetComponent<Looked>(), nullptr);
+}
+
 TEST(Scene, DestroyReadsGoneAtOnceAndFreesAtFrameEnd) {
     std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
     Scene scene;
