@@ -71,8 +71,10 @@ std::vector<FirstSpread> SpreadFirsts(const std::vector<GameRecord>& games) {
     std::map<std::string, std::vector<double>> moments;
     for (const GameRecord& game : games)
         for (const FirstMoment& first : game.firsts) moments[first.what];
-    for (auto& [what, seconds] : moments)
+    for (auto& [name, seconds] : moments)
         for (const GameRecord& game : games) {
+            // A named reference: clang 14 (the fuzz build's compiler) cannot capture a binding.
+            const std::string& what = name;
             const auto found = std::find_if(game.firsts.begin(), game.firsts.end(),
                                             [&](const FirstMoment& first) { return first.what == what; });
             seconds.push_back(found == game.firsts.end() ? kNever : found->seconds);

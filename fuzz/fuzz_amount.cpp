@@ -9,32 +9,14 @@
 #include <string_view>
 
 #include "economy/big_amount.h"
+#include "fuzz_bytes.h"
 
 namespace {
 
 using mf::BigAmount;
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    template <class T>
-    T Take() {
-        T value{};
-        const std::size_t n = std::min(sizeof value, size_);
-        std::memcpy(&value, data_, n);
-        data_ += n, size_ -= n;
-        return value;
-    }
-    std::string_view Rest() const { return {reinterpret_cast<const char*>(data_), size_}; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-};
-
-void Require(bool holds) {
-    if (!holds) std::abort();
-}
+using mf::fuzz::Bytes;
+using mf::fuzz::Require;
 
 bool IsNormal(const BigAmount& a) {
     if (a.coefficient == 0) return a.magnitude == 0;

@@ -23,6 +23,7 @@
 #include "economy/save_keys.h"
 #include "farm/default_farm.h"
 #include "farm/farm_layout.h"
+#include "fuzz_bytes.h"
 #include "platform/game_world.h"
 #include "platform/memory_preferences_store.h"
 #include "platform/sqlite_preferences_store.h"
@@ -32,35 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mf;
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return size_ == 0; }
-    std::uint8_t Byte() { return Take<std::uint8_t>(); }
-    template <class T>
-    T Take() {
-        T value{};
-        const std::size_t n = std::min(sizeof value, size_);
-        std::memcpy(&value, data_, n);
-        data_ += n, size_ -= n;
-        return value;
-    }
-    std::string Text(std::size_t most) {
-        const std::size_t n = std::min<std::size_t>(most, size_);
-        std::string text(reinterpret_cast<const char*>(data_), n);
-        data_ += n, size_ -= n;
-        return text;
-    }
-    std::string_view Rest() const { return {reinterpret_cast<const char*>(data_), size_}; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-};
-
-void Require(bool holds) {
-    if (!holds) std::abort();
-}
+using mf::fuzz::Bytes;
+using mf::fuzz::Require;
 
 std::string LandGuid(std::uint8_t pick) {
     return std::string(farm_layout::kLandPlan[pick % farm_layout::kLandPlan.size()].guid);

@@ -18,7 +18,7 @@ class InventoryManager;
 class ResourceData;
 class Scene;
 class SceneObject;
-class Template;
+struct Template;
 class Tile;
 class TileManager;
 class VibrationManager;

@@ -18,7 +18,7 @@
 
 namespace mf {
 
-class Matrix4x4;
+struct Matrix4x4;
 
 class Mesh {
 public:
