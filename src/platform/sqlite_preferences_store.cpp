@@ -219,17 +219,18 @@ void SqlitePreferencesStore::OpenReadOnly(const std::string& why) {
 SqlitePreferencesStore::OpenResult SqlitePreferencesStore::TryOpenReadOnly(bool immutable) {
     const std::string name = immutable ? "file:" + file_.string() + "?immutable=1" : file_.string();
     const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
-    const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
-    if (code != SQLITE_OK) {
-        OpenResult result = OpenResult::FromError(db_, code, "opening");
-        CloseDatabase();
-        return result;
-    }
-    sqlite3_extended_result_codes(db_, 1);
     bool empty = false;
+    OpenResult result = OpenAndRead(name.c_str(), flags, empty);
+    if (result.outcome != OpenResult::Outcome::Opened) CloseDatabase();
+    return result;
+}
+
+SqlitePreferencesStore::OpenResult SqlitePreferencesStore::OpenAndRead(const char* name, int flags, bool& empty) {
+    const int code = sqlite3_open_v2(name, &db_, flags, nullptr);
+    if (code != SQLITE_OK) return OpenResult::FromError(db_, code, "opening");
+    sqlite3_extended_result_codes(db_, 1);
     OpenResult result = ReadHeader(empty);
     if (result.outcome == OpenResult::Outcome::Opened && !empty) result = LoadRows();
-    if (result.outcome != OpenResult::Outcome::Opened) CloseDatabase();
     return result;
 }
 
@@ -248,16 +249,8 @@ void SqlitePreferencesStore::MoveOrphanedCompanionsAside() {
 // Check first, change after: the header and every row are read and checked before anything is
 // written, so a file found unusable is moved aside byte for byte as the player had it.
 SqlitePreferencesStore::OpenResult SqlitePreferencesStore::TryOpen() {
-    const int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) {
-        OpenResult result = OpenResult::FromError(db_, code, "opening");
-        CloseDatabase();
-        return result;
-    }
-    sqlite3_extended_result_codes(db_, 1);
     bool empty = false;
-    OpenResult result = ReadHeader(empty);
-    if (result.outcome == OpenResult::Outcome::Opened && !empty) result = LoadRows();
+    OpenResult result = OpenAndRead(file_.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, empty);
     if (result.outcome == OpenResult::Outcome::Opened) result = ChooseJournal();
     if (result.outcome == OpenResult::Outcome::Opened && empty) result = CreateSchema();
     if (result.outcome == OpenResult::Outcome::Opened) result = PrepareStatements();

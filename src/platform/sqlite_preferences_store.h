@@ -57,6 +57,9 @@ private:
     OpenResult TryOpenReadOnly(bool immutable);
     void MoveOrphanedCompanionsAside();
     OpenResult TryOpen();
+    // Opens the file and reads its header and, unless it is empty, every row; the caller closes
+    // the database when the result is not Opened.
+    OpenResult OpenAndRead(const char* name, int flags, bool& empty);
     OpenResult ReadHeader(bool& empty);
     OpenResult ChooseJournal();
     OpenResult CreateSchema();
