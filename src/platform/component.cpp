@@ -10,7 +10,7 @@ void Component::SetEnabled(bool enabled) {
     GetScene().RefreshEnabledMoment(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !IsDestroyed() && object_->ActiveInHierarchy(); }
+bool Component::WorksOutActiveAndEnabled() const { return enabled_ && !IsDestroyed() && object_->ActiveInHierarchy(); }
 
 RoutineScheduler& Component::Routines() const { return GetScene().routines_; }
 

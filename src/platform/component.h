@@ -36,8 +36,10 @@ public:
     Scene& GetScene() const { return *scene_; }
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Enabled, on an object that is active in the hierarchy, and not destroyed.
-    bool IsActiveAndEnabled() const;
+    // Enabled, on an object that is active in the hierarchy, and not destroyed. Asked of every
+    // collider by each ray and overlap: the scene keeps the answer current on every change of its
+    // inputs, so this reads one flag.
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
     bool IsDestroyed() const { return !life_->alive; }
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
     // Read once, when the component joins the scene.
@@ -83,6 +85,9 @@ private:
     friend class SceneObject;
     friend class RoutineScheduler;
 
+    // IsActiveAndEnabled() worked out from its inputs, for the scene to keep the flag current.
+    bool WorksOutActiveAndEnabled() const;
+
     SceneObject* object_ = nullptr;
     // The object's scene, which never changes: kept here so the many per-frame reads of the clock
     // do not go through the object.
@@ -94,11 +99,19 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enabledMomentSent_ = false;  // OnEnabled was raised and OnDisabled not yet
-    // IsActiveAndEnabled() as of its inputs' last change, kept by the scene so the frame loops read
-    // one flag here instead of following the life tokens and the object.
+    // IsActiveAndEnabled(), set by the scene whenever one of its inputs changes (before any moment
+    // runs that could ask), so it never disagrees with them.
     bool activeAndEnabled_ = false;
     bool noEveryFrameWork_ = false;  // set by the base moments above
     bool noAfterFrameWork_ = false;
+    // Which of the scene's running lists hold it: started, active and enabled with work in that
+    // moment (every frame, after the frame); or active and enabled but not started yet.
+    bool inEveryFrame_ = false;
+    bool inAfterFrame_ = false;
+    bool inReadyToStart_ = false;
+    // The first-frame pass during which it joined the scene, or -1: a component that joins during
+    // a pass starts in the next one.
+    long joinedInPass_ = -1;
     // At least the routines it owns that have not finished; when 0 there is none to stop.
     int routineCount_ = 0;
 };

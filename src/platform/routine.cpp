@@ -1,5 +1,7 @@
 #include "platform/routine.h"
 
+#include <algorithm>
+
 #include "platform/component.h"
 #include "platform/scene_object.h"
 
@@ -59,8 +61,10 @@ RoutineScheduler* SchedulerOf(const RoutineEntry* entry) {
 
 void NextFrame::await_suspend(Routine::CoHandle h) const {
     RoutineEntry* e = h.promise().entry;
+    RoutineScheduler* s = SchedulerOf(e);
     e->wakeTime = 0;
-    e->wakeFrame = SchedulerOf(e)->frame_ + 1;
+    e->wakeFrame = s->frame_ + 1;
+    s->QueueWake(*e);
 }
 
 void WaitSeconds::await_suspend(Routine::CoHandle h) const {
@@ -68,6 +72,17 @@ void WaitSeconds::await_suspend(Routine::CoHandle h) const {
     RoutineScheduler* s = SchedulerOf(e);
     e->wakeTime = s->now_ + seconds;
     e->wakeFrame = s->frame_ + 1;
+    s->QueueWake(*e);
+}
+
+void RoutineScheduler::QueueWake(const RoutineEntry& e) {
+    const Wake wake{const_cast<RoutineEntry*>(&e), e.wakeTime, e.wakeFrame, e.generation, e.slot};
+    if (wake.time <= now_) {
+        nextFrame_.push_back(wake);
+        return;
+    }
+    timed_.push_back(wake);
+    std::push_heap(timed_.begin(), timed_.end(), WakesLater);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -87,6 +102,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
         free_.pop_back();
     } else {
         e = &entries_.emplace_back();
+        e->slot = static_cast<uint32_t>(entries_.size() - 1);
     }
     e->root = e->leaf = h;
     e->owner = Handle<Component>(owner);
@@ -152,18 +168,45 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
     }
 }
 
-void RoutineScheduler::ResumeDue() {
+void RoutineScheduler::CollectDue() {
     const double now = now_;
     const long frame = frame_;
-    // Routines started during this pass have already run their first step and wait for a later frame.
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineEntry& e = entries_[i];
-        if (!e.active || e.running) continue;
-        // The wait is read first: it lies in the entry itself, while the owner check follows the
-        // owner's life token and object into memory the frame has not touched. The owner check is
-        // only a safety net: destroying or deactivating an owner stops its routines there and then.
-        if (e.wakeFrame > frame || e.wakeTime > now) continue;
+    due_.clear();
+    // Waits queued this frame before the pass (routines started by the frame steps) are for the
+    // next one; a wait of no time that the clock has not reached (it ran back) goes to the heap.
+    size_t kept = 0;
+    for (const Wake& wake : nextFrame_) {
+        if (wake.frame > frame)
+            nextFrame_[kept++] = wake;
+        else if (wake.time <= now)
+            due_.push_back(wake);
+        else {
+            timed_.push_back(wake);
+            std::push_heap(timed_.begin(), timed_.end(), WakesLater);
+        }
+    }
+    nextFrame_.resize(kept);
+    // A timed wait lies beyond the time it was queued at, so one that is over was queued in an
+    // earlier frame: its frame has come.
+    while (!timed_.empty() && timed_.front().time <= now) {
+        std::pop_heap(timed_.begin(), timed_.end(), WakesLater);
+        due_.push_back(timed_.back());
+        timed_.pop_back();
+    }
+    const auto bySlot = [](const Wake& a, const Wake& b) { return a.slot < b.slot; };
+    if (!std::is_sorted(due_.begin(), due_.end(), bySlot)) std::sort(due_.begin(), due_.end(), bySlot);
+}
+
+void RoutineScheduler::ResumeDue() {
+    // The routines whose wait is over when the pass begins, resumed in the order of their entries.
+    // Routines started or suspended during the pass wait for a later frame, and one stopped before
+    // its turn has a stale wait.
+    CollectDue();
+    for (const Wake& wake : due_) {
+        RoutineEntry& e = *wake.entry;
+        if (!e.active || e.running || e.generation != wake.generation) continue;
+        // The owner check is only a safety net: destroying or deactivating an owner stops its
+        // routines there and then.
         Component* owner = e.owner.Get();
         if (!owner || !owner->Object().ActiveInHierarchy()) {
             Finish(e);
@@ -171,6 +214,7 @@ void RoutineScheduler::ResumeDue() {
         }
         RunStep(e);
     }
+    due_.clear();
 }
 
 }  // namespace mf

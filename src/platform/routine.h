@@ -29,6 +29,7 @@ struct RoutineEntry {
     double wakeTime = 0;
     long wakeFrame = 0;
     uint32_t generation = 0;
+    uint32_t slot = 0;  // its place among the scheduler's entries: due routines resume in this order
     bool active = false;
     bool running = false;
     bool stopRequested = false;
@@ -136,11 +137,31 @@ public:
     long Frame() const { return frame_; }
 
 private:
+    // One wait as it was when the routine suspended. It is stale once its routine has ended (the
+    // entry is inactive or holds a later routine); a routine waits on one at a time.
+    struct Wake {
+        RoutineEntry* entry;
+        double time;
+        long frame;
+        uint32_t generation;
+        uint32_t slot;
+    };
+    // The heap's order: the earliest wake on top.
+    static bool WakesLater(const Wake& a, const Wake& b) { return a.time > b.time; }
     void Finish(RoutineEntry& entry);
     void RunStep(RoutineEntry& entry);
+    // Called by the waits when a routine suspends.
+    void QueueWake(const RoutineEntry& entry);
+    // Fills due_ with the waits that are over, in entry order.
+    void CollectDue();
 
     std::deque<RoutineEntry> entries_;  // stable addresses: running routines hold pointers into it
     std::vector<RoutineEntry*> free_;
+    // Waits that are over by the next frame (a frame, or no time), and waits for a later time
+    // kept as a heap with the earliest on top: a frame with nothing due looks at two tops.
+    std::vector<Wake> nextFrame_;
+    std::vector<Wake> timed_;
+    std::vector<Wake> due_;  // scratch of one pass, kept for its buffer
     size_t activeCount_ = 0;
     double now_ = 0;
     long frame_ = 0;

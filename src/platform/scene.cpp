@@ -27,6 +27,8 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent, bool active) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& object = *owned;
+    object.sequence_ = nextObjectSequence_++;
+    object.index_ = objects_.size();
     objects_.push_back(std::move(owned));
     object.activeSelf_ = active;
     object.parent_ = parent;
@@ -64,8 +66,10 @@ void Scene::Register(Component* c) {
     c->order_ = c->ExecutionOrder();
     c->sequence_ = nextSequence_++;
     pending_.push_back(c);
-    joined_.push_back(c);
-    startsDue_ = true;
+    if (inFirstFramePass_) {
+        c->joinedInPass_ = firstFramePass_;
+        joinedThisPass_.push_back(c);
+    }
 }
 
 void Scene::RaiseCreated(Component* c) {
@@ -73,13 +77,45 @@ void Scene::RaiseCreated(Component* c) {
     c->OnCreated();
 }
 
+void Scene::SyncActiveAndEnabled(Component* c) {
+    c->activeAndEnabled_ = c->WorksOutActiveAndEnabled();
+    SyncRunningLists(c);
+}
+
+namespace {
+// Puts `c` into the sorted list or takes it out, as `wanted` says; `in` remembers which.
+template <class Insert, class Erase>
+void PlaceInList(bool& in, bool wanted, unsigned long& edits, Insert insert, Erase erase) {
+    if (in == wanted) return;
+    in = wanted;
+    if (wanted)
+        insert();
+    else
+        erase();
+    ++edits;
+}
+}  // namespace
+
+void Scene::SyncRunningLists(Component* c) {
+    const bool running = c->started_ && c->activeAndEnabled_;
+    PlaceInList(
+        c->inEveryFrame_, running && !c->noEveryFrameWork_, everyFrameEdits_, [&] { InsertSorted(everyFrame_, c); },
+        [&] { EraseSorted(everyFrame_, c); });
+    PlaceInList(
+        c->inAfterFrame_, running && !c->noAfterFrameWork_, afterFrameEdits_, [&] { InsertSorted(afterFrame_, c); },
+        [&] { EraseSorted(afterFrame_, c); });
+    const bool joinedThisPass = inFirstFramePass_ && c->joinedInPass_ == firstFramePass_;
+    unsigned long readyEdits = 0;  // the first-frame pass finds its place after every start anyway
+    PlaceInList(
+        c->inReadyToStart_, !c->started_ && c->activeAndEnabled_ && !joinedThisPass, readyEdits,
+        [&] { InsertSorted(readyToStart_, c); }, [&] { EraseSorted(readyToStart_, c); });
+}
+
 void Scene::RefreshEnabledMoment(Component* c) {
     // Every change of enabled, active in hierarchy or destroyed passes here (destruction also
     // clears the flag at once), so the cached flag is always current.
-    const bool activeAndEnabled = c->enabled_ && !c->IsDestroyed() && c->object_->activeInHierarchy_;
-    c->activeAndEnabled_ = activeAndEnabled;
-    if (activeAndEnabled && !c->started_) startsDue_ = true;
-    const bool want = c->created_ && activeAndEnabled;
+    SyncActiveAndEnabled(c);
+    const bool want = c->created_ && c->activeAndEnabled_;
     if (want == c->enabledMomentSent_) return;
     c->enabledMomentSent_ = want;
     if (want)
@@ -92,6 +128,17 @@ void Scene::InsertSorted(std::vector<Component*>& list, Component* c) {
     list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
 }
 
+void Scene::EraseSorted(std::vector<Component*>& list, const Component* c) {
+    // Creation numbers are unique, so the order is total and `c` sits exactly where it sorts.
+    const auto at = std::lower_bound(list.begin(), list.end(), c, RunsBefore);
+    assert(at != list.end() && *at == c);
+    list.erase(at);
+}
+
+size_t Scene::PositionAfter(const std::vector<Component*>& list, const Component* c) {
+    return static_cast<size_t>(std::upper_bound(list.begin(), list.end(), c, RunsBefore) - list.begin());
+}
+
 void Scene::MergePendingComponents() {
     if (pending_.empty()) return;
     for (Component* c : pending_)
@@ -100,39 +147,26 @@ void Scene::MergePendingComponents() {
 }
 
 void Scene::RunFirstFrameSteps() {
-    // Components created by another's first-frame step get theirs in the same frame.
-    // The lists keep their buffers from frame to frame, and neither the sort nor the merge needs
-    // scratch (creation numbers are unique, so the order is total): components that wait,
-    // disabled, for their first frame are carried over every frame without touching the heap.
-    for (int pass = 0; pass < 16 && startsDue_ && (!unstarted_.empty() || !joined_.empty()); ++pass) {
-        startsDue_ = false;
-        std::vector<Component*>& batch = startBatch_;
-        batch.clear();
-        // Carried-over components keep their order, so only the newcomers are sorted and merged
-        // in: a new box does not sort the hundreds of pooled effects that wait.
-        std::sort(joined_.begin(), joined_.end(), RunsBefore);
-        std::merge(unstarted_.begin(), unstarted_.end(), joined_.begin(), joined_.end(), std::back_inserter(batch),
-                   RunsBefore);
-        unstarted_.clear();
-        joined_.clear();
-        bool ranAny = false;
-        for (Component* c : batch) {
-            if (c->IsDestroyed()) continue;
-            if (!c->IsActiveAndEnabled()) {
-                unstarted_.push_back(c);  // starts once it is first enabled and active
-                continue;
-            }
-            c->started_ = true;
-            ranAny = true;
-            // Only a started component can have every-frame or after-frame work, so the lists
-            // never carry the many that wait inactive (pooled effects, blocks of unbought land).
-            InsertSorted(everyFrame_, c);
-            InsertSorted(afterFrame_, c);
-            c->OnFirstFrame();
-        }
-        if (!ranAny) break;
+    // Components created by another's first-frame step get theirs in the same frame, in a later
+    // pass; a component made ready by an earlier one's step starts in the same pass when it runs
+    // later in order, else in the next pass.
+    for (int pass = 0; pass < 16 && !readyToStart_.empty(); ++pass) RunFirstFramePass();
+}
+
+void Scene::RunFirstFramePass() {
+    ++firstFramePass_;
+    inFirstFramePass_ = true;
+    for (size_t i = 0; i < readyToStart_.size();) {
+        Component* c = readyToStart_[i];
+        assert(c->WorksOutActiveAndEnabled() && !c->started_);
+        c->started_ = true;
+        SyncRunningLists(c);  // leaves the ready list for the every-frame and after-frame ones
+        c->OnFirstFrame();
+        i = PositionAfter(readyToStart_, c);
     }
-    startBatch_.clear();
+    inFirstFramePass_ = false;
+    for (Component* c : joinedThisPass_) SyncRunningLists(c);
+    joinedThisPass_.clear();
 }
 
 void Scene::Frame(float dt) {
@@ -154,12 +188,10 @@ void Scene::Frame(float dt) {
     RunFirstFrameSteps();
     MergePendingComponents();
 
-    // Components that join during these steps wait for the next frame's.
-    const size_t everyFrameCount = everyFrame_.size();
-    const size_t afterFrameCount = afterFrame_.size();
-    RunEveryFrameSteps(everyFrameCount);
+    // Components that join during these steps wait for the next frame's first-frame pass.
+    RunEveryFrameSteps();
     routines_.ResumeDue();
-    RunAfterFrameSteps(afterFrameCount);
+    RunAfterFrameSteps();
 
     DestroyDue();
     FreeDestroyed();
@@ -167,33 +199,29 @@ void Scene::Frame(float dt) {
     for (FrameSystem* s : systems_) s->FrameEnded(time_.Time());
 }
 
-namespace {
-bool ReadyForFrameSteps([[maybe_unused]] const Component* c, bool cachedActiveAndEnabled) {
-    assert(cachedActiveAndEnabled == c->IsActiveAndEnabled());
-    return cachedActiveAndEnabled;
-}
-}  // namespace
-
-void Scene::RunEveryFrameSteps(size_t count) {
-    bool anyWithout = false;
-    for (size_t i = 0; i < count && i < everyFrame_.size(); ++i) {
+void Scene::RunEveryFrameSteps() {
+    // A step may enable, disable, start or end others: the list then changed, and the loop goes on
+    // after this component's place, so later ones run as they stand now and earlier ones wait for
+    // the next frame.
+    for (size_t i = 0; i < everyFrame_.size();) {
         Component* c = everyFrame_[i];
-        if (!c->started_ || !ReadyForFrameSteps(c, c->activeAndEnabled_)) continue;
+        assert(c->started_ && c->WorksOutActiveAndEnabled());
+        const unsigned long edits = everyFrameEdits_;
         c->OnEveryFrame();
-        anyWithout |= c->noEveryFrameWork_;
+        if (c->noEveryFrameWork_) SyncRunningLists(c);
+        i = edits == everyFrameEdits_ ? i + 1 : PositionAfter(everyFrame_, c);
     }
-    if (anyWithout) std::erase_if(everyFrame_, [](const Component* c) { return c->noEveryFrameWork_; });
 }
 
-void Scene::RunAfterFrameSteps(size_t count) {
-    bool anyWithout = false;
-    for (size_t i = 0; i < count && i < afterFrame_.size(); ++i) {
+void Scene::RunAfterFrameSteps() {
+    for (size_t i = 0; i < afterFrame_.size();) {
         Component* c = afterFrame_[i];
-        if (!c->started_ || !ReadyForFrameSteps(c, c->activeAndEnabled_)) continue;
+        assert(c->started_ && c->WorksOutActiveAndEnabled());
+        const unsigned long edits = afterFrameEdits_;
         c->OnAfterFrame();
-        anyWithout |= c->noAfterFrameWork_;
+        if (c->noAfterFrameWork_) SyncRunningLists(c);
+        i = edits == afterFrameEdits_ ? i + 1 : PositionAfter(afterFrame_, c);
     }
-    if (anyWithout) std::erase_if(afterFrame_, [](const Component* c) { return c->noAfterFrameWork_; });
 }
 
 void Scene::DestroyDue() {
@@ -218,39 +246,73 @@ void Scene::FreeDestroyed() {
     // A destroyed moment may destroy more; settle before freeing.
     for (int pass = 0; pass < 16 && anyDestroyed_; ++pass) {
         anyDestroyed_ = false;
-        std::vector<SceneObject*> doomed;
-        for (auto& o : objects_)
-            if (o->IsDestroyed()) doomed.push_back(o.get());
-        for (SceneObject* o : doomed)
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                if (c->enabledMomentSent_) {
-                    c->enabledMomentSent_ = false;
-                    c->OnDisabled();
-                }
-                if (c->created_) {
-                    c->created_ = false;
-                    c->OnDestroyed();
-                }
-            }
+        // Moments run in the order the objects were created.
+        std::sort(destroyed_.begin(), destroyed_.end(),
+                  [](const SceneObject* a, const SceneObject* b) { return a->sequence_ < b->sequence_; });
+        RaiseDestroyedMoments(destroyed_.size());
         if (anyDestroyed_) continue;  // moments destroyed more objects: collect them too
-
-        auto gone = [](const Component* c) { return c->IsDestroyed(); };
-        std::erase_if(components_, gone);
-        std::erase_if(everyFrame_, gone);
-        std::erase_if(afterFrame_, gone);
-        std::erase_if(pending_, gone);
-        std::erase_if(unstarted_, gone);
-        std::erase_if(joined_, gone);
-        for (SceneObject* o : doomed) {
-            SceneObject* parent = o->parent_;
-            if (!parent)
-                std::erase(roots_, o);
-            else if (!parent->IsDestroyed())
-                std::erase(parent->children_, o);
-        }
-        std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->IsDestroyed(); });
+        ForgetDestroyedComponents();
+        UnlinkAndFreeDestroyed();
     }
+}
+
+void Scene::RaiseDestroyedMoments(size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        SceneObject* o = destroyed_[k];
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->enabledMomentSent_) {
+                c->enabledMomentSent_ = false;
+                c->OnDisabled();
+            }
+            if (c->created_) {
+                c->created_ = false;
+                c->OnDestroyed();
+            }
+        }
+    }
+}
+
+void Scene::ForgetDestroyedComponents() {
+    // The running lists lost them when they were marked; only the full list and the newcomers
+    // still hold them. A few are taken out where they sort; many at once in one sweep.
+    doomedComponents_.clear();
+    for (SceneObject* o : destroyed_)
+        for (const auto& c : o->components_) doomedComponents_.push_back(c.get());
+    constexpr size_t kSweepAbove = 16;
+    if (doomedComponents_.size() > kSweepAbove) {
+        std::erase_if(components_, [](const Component* c) { return c->IsDestroyed(); });
+    } else {
+        for (const Component* c : doomedComponents_) {
+            const auto at = std::lower_bound(components_.begin(), components_.end(), c, RunsBefore);
+            if (at != components_.end() && *at == c) components_.erase(at);
+        }
+    }
+    std::erase_if(pending_, [](const Component* c) { return c->IsDestroyed(); });
+    for ([[maybe_unused]] const Component* c : doomedComponents_)
+        assert(!c->inEveryFrame_ && !c->inAfterFrame_ && !c->inReadyToStart_);
+    doomedComponents_.clear();
+}
+
+void Scene::UnlinkAndFreeDestroyed() {
+    for (SceneObject* o : destroyed_) {
+        SceneObject* parent = o->parent_;
+        if (!parent)
+            std::erase(roots_, o);
+        else if (!parent->IsDestroyed())
+            std::erase(parent->children_, o);
+    }
+    // Freed in creation order; the last owned object takes the freed one's place.
+    for (SceneObject* o : destroyed_) {
+        const size_t at = o->index_;
+        std::unique_ptr<SceneObject> freed = std::move(objects_[at]);
+        if (at + 1 != objects_.size()) {
+            objects_[at] = std::move(objects_.back());
+            objects_[at]->index_ = at;
+        }
+        objects_.pop_back();
+    }
+    destroyed_.clear();
 }
 
 void Scene::Pause(bool paused) {

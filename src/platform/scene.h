@@ -109,15 +109,26 @@ private:
 
     static bool RunsBefore(const Component* a, const Component* b);
     static void InsertSorted(std::vector<Component*>& list, Component* c);
+    static void EraseSorted(std::vector<Component*>& list, const Component* c);
+    // The position after `c`'s place in a running list, whether or not `c` is still in it.
+    static size_t PositionAfter(const std::vector<Component*>& list, const Component* c);
     void Register(Component* component);
     void RaiseCreated(Component* c);
+    // Works the active-and-enabled flag out anew and moves the component into or out of the
+    // running lists to match; raises no moment.
+    void SyncActiveAndEnabled(Component* c);
+    void SyncRunningLists(Component* c);
     void RefreshEnabledMoment(Component* c);
     void RunFirstFrameSteps();
-    void RunEveryFrameSteps(size_t count);
-    void RunAfterFrameSteps(size_t count);
+    void RunFirstFramePass();
+    void RunEveryFrameSteps();
+    void RunAfterFrameSteps();
     void MergePendingComponents();
     void DestroyDue();
     void FreeDestroyed();
+    void RaiseDestroyedMoments(size_t count);
+    void ForgetDestroyedComponents();
+    void UnlinkAndFreeDestroyed();
 
     FrameTime time_;
     Random random_;
@@ -128,21 +139,29 @@ private:
     std::vector<std::pair<const void*, void*>> services_;
     std::vector<FrameSystem*> systems_;
 
+    // Owns every object; an object knows its place here, so freeing one does not search.
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // sorted by (order, sequence)
-    // The components of components_ that may have work in that moment, in the same order; one
-    // whose moment turns out to be the empty base one leaves the list for good.
+    // The running lists, each in the order of components_ and holding only the components that
+    // have work in that moment now: started, active and enabled, with the moment overridden (one
+    // whose moment turns out to be the empty base one leaves for good). A frame visits no
+    // component with nothing to do. Every change of a list counts as an edit, so a loop over it
+    // knows when to find its place again.
     std::vector<Component*> everyFrame_;
     std::vector<Component*> afterFrame_;
-    std::vector<Component*> pending_;     // joined during a frame; merged before the next one runs
-    std::vector<Component*> unstarted_;   // waiting for their first frame, in running order
-    std::vector<Component*> joined_;      // joined since the last pass, in creation order
-    std::vector<Component*> startBatch_;  // the two merged, for one pass
-    // Some component of unstarted_ may be ready to start: one joined, or one became active and
-    // enabled. Without it, unstarted_ (disabled components waiting for their first frame) is not
-    // looked at.
-    bool startsDue_ = false;
+    unsigned long everyFrameEdits_ = 0;
+    unsigned long afterFrameEdits_ = 0;
+    // Active and enabled but not started yet, in running order: the next first-frame pass starts
+    // them. One that joins during a pass waits in joinedThisPass_ for the pass to end.
+    std::vector<Component*> readyToStart_;
+    std::vector<Component*> joinedThisPass_;
+    long firstFramePass_ = 0;
+    bool inFirstFramePass_ = false;
+    std::vector<Component*> pending_;  // joined during a frame; merged before the next one runs
+    // Marked destroyed and not freed yet; sorted by creation when their moments run.
+    std::vector<SceneObject*> destroyed_;
+    std::vector<Component*> doomedComponents_;  // scratch of one freeing, kept for its buffer
     struct DelayedDestroy {
         Handle<SceneObject> target;
         double when;
@@ -150,6 +169,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     bool anyDestroyed_ = false;
     long nextSequence_ = 0;
+    long nextObjectSequence_ = 0;
     float fixedAccumulator_ = 0;
     bool tearingDown_ = false;
     bool drawn_ = true;

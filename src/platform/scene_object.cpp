@@ -25,6 +25,9 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // Every component's flag first, so that no moment below finds a sibling's behind.
+    for (const auto& c : components_)
+        if (!c->IsDestroyed()) scene_->SyncActiveAndEnabled(c.get());
     // Index loops: a moment may add components or children to this very object.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -43,6 +46,7 @@ void SceneObject::Attach(std::unique_ptr<Component> owned) {
     components_.push_back(std::move(owned));
     scene_->Register(c);
     if (ActiveInHierarchy()) {
+        scene_->SyncActiveAndEnabled(c);  // before its created moment can ask
         scene_->RaiseCreated(c);
         scene_->RefreshEnabledMoment(c);
     }
@@ -51,11 +55,13 @@ void SceneObject::Attach(std::unique_ptr<Component> owned) {
 void SceneObject::MarkDestroyed() {
     if (IsDestroyed()) return;
     life_->alive = false;
-    for (auto& c : components_) {
+    // Gone for IsActiveAndEnabled() at once, like the object; out of the running lists with it.
+    for (const auto& c : components_) scene_->SyncActiveAndEnabled(c.get());
+    for (const auto& c : components_) {
         c->life_->alive = false;
-        c->activeAndEnabled_ = false;
         scene_->routines_.StopAllOf(c.get());
     }
+    scene_->destroyed_.push_back(this);
     for (SceneObject* child : children_) child->MarkDestroyed();
     scene_->anyDestroyed_ = true;
 }

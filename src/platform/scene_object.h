@@ -159,6 +159,8 @@ private:
     void MarkDestroyed();
 
     Scene* scene_;
+    long sequence_ = 0;  // creation order in the scene
+    size_t index_ = 0;   // place in the scene's list of owned objects
     std::string name_;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     int layer_ = 0;

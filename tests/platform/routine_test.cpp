@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ public:
         steps.push_back("parent-in");
         co_await Child();
         steps.push_back("parent-out");
+    }
+    Routine Noting(std::string name, double seconds) {
+        for (;;) {
+            steps.push_back(name);
+            if (seconds < 0)
+                co_await NextFrame{};
+            else
+                co_await WaitSeconds(seconds);
+        }
+    }
+    Routine Acting(std::function<void()> action) {
+        co_await NextFrame{};
+        action();
+        steps.push_back("acted");
     }
     Routine DestroysOwner() {
         co_await NextFrame{};
@@ -118,6 +133,48 @@ TEST_F(RoutineFixture, DeactivationStopsWhatIsStillRunningAfterOthersEnded) {
     const size_t ranSteps = runner.steps.size();
     Frames(2);
     EXPECT_EQ(runner.steps.size(), ranSteps) << "nothing stopped comes back";
+}
+
+TEST_F(RoutineFixture, DueRoutinesResumeInTheOrderTheyStartedWhateverTheyWaitFor) {
+    constexpr double kFrame = -1;  // waits a frame
+    runner.StartRoutine(runner.Noting("timed", 0.05));
+    runner.StartRoutine(runner.Noting("frame", kFrame));
+    runner.StartRoutine(runner.Noting("zero", 0));
+    runner.StartRoutine(runner.Noting("timed-too", 0.05));
+    runner.steps.clear();
+    Frames(2);
+    EXPECT_EQ(runner.steps,
+              (std::vector<std::string>{"timed", "frame", "zero", "timed-too", "timed", "frame", "zero", "timed-too"}));
+}
+
+TEST_F(RoutineFixture, AWaitOfNoTimeResumesInTheNextFrameNotTheSamePass) {
+    runner.StartRoutine(runner.Noting("zero", 0));
+    Frames(3);
+    EXPECT_EQ(runner.steps.size(), 4u);
+}
+
+TEST_F(RoutineFixture, ARoutineStartedByAnotherRunsItsFirstStepAtOnceAndTheNextOneAFrameLater) {
+    runner.StartRoutine(runner.Acting([&] { runner.StartRoutine(runner.Counting(3)); }));
+    Frames(1);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"step0", "acted"}));
+    Frames(1);
+    EXPECT_EQ(runner.steps.back(), "step1");
+}
+
+TEST_F(RoutineFixture, ARoutineStoppedByAnotherBeforeItsTurnDoesNotResumeNorDoesItsSuccessor) {
+    // The stopped routine was due in this pass; the one started in its place takes its entry and
+    // must not be woken by the wait it left behind.
+    RoutineHandle victim;
+    runner.StartRoutine(runner.Acting([&] {
+        runner.StopRoutine(victim);
+        runner.StartRoutine(runner.Noting("successor", 0));
+    }));
+    victim = runner.StartRoutine(runner.Noting("victim", 0));
+    runner.steps.clear();
+    Frames(1);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"successor", "acted"}));
+    Frames(1);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"successor", "acted", "successor"}));
 }
 
 TEST_F(RoutineFixture, OwnerDestroyedFromInsideItsRoutine) {

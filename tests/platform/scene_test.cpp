@@ -27,6 +27,8 @@ public:
     void OnDisabled() override { Note("disabled"); }
     void OnDestroyed() override { Note("destroyed"); }
 
+    std::vector<std::string>& journal() const { return journal_; }
+
 private:
     void Note(const char* what) { journal_.push_back(tag_ + ":" + what); }
     std::vector<std::string>& journal_;
@@ -258,6 +260,129 @@ TEST(Scene, ComponentsWithoutFrameStepsKeepTheOthersInOrder) {
     scene.Frame(0.1f);
     EXPECT_EQ(j, (std::vector<std::string>{"first:frame", "a:frame", "between:frame", "b:frame", "first:after",
                                            "a:after", "only-after", "between:after", "b:after"}));
+}
+
+// A recorder that also runs an action, once, from one of its steps.
+class Actor : public Recorder {
+public:
+    using Recorder::Recorder;
+    std::function<void()> onFirst, onFrame, onAfter;
+
+protected:
+    void OnFirstFrame() override {
+        Recorder::OnFirstFrame();
+        if (onFirst) std::exchange(onFirst, nullptr)();
+    }
+    void OnEveryFrame() override {
+        Recorder::OnEveryFrame();
+        if (onFrame) std::exchange(onFrame, nullptr)();
+    }
+    void OnAfterFrame() override {
+        Recorder::OnAfterFrame();
+        if (onAfter) std::exchange(onAfter, nullptr)();
+    }
+};
+
+// A middle component switches an earlier one, a later one or itself from its step: later ones run
+// as they stand when their turn comes, earlier ones wait for the next frame, and the loop goes on
+// with the right neighbour when the list under it changes.
+TEST(Scene, AStepSwitchingOthersKeepsTheRunningOrder) {
+    struct Actors {
+        Actor *early, *middle, *late;
+    };
+    struct Case {
+        const char* what;
+        bool fromAfterStep;
+        std::function<void(Actors&)> prepare;  // between frames, before the frame that is checked
+        std::function<void(Actors&)> act;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"enables an earlier one, off since it started",
+         false,
+         [](Actors& a) { a.early->SetEnabled(false); },
+         [](Actors& a) { a.early->SetEnabled(true); },
+         {"m:frame", "e:enabled", "l:frame", "e:after", "m:after", "l:after"}},
+        {"enables a later one, off since it started",
+         false,
+         [](Actors& a) { a.late->SetEnabled(false); },
+         [](Actors& a) { a.late->SetEnabled(true); },
+         {"e:frame", "m:frame", "l:enabled", "l:frame", "e:after", "m:after", "l:after"}},
+        {"activates a later one's object, inactive since it started",
+         false,
+         [](Actors& a) { a.late->Object().SetActive(false); },
+         [](Actors& a) { a.late->Object().SetActive(true); },
+         {"e:frame", "m:frame", "l:enabled", "l:frame", "e:after", "m:after", "l:after"}},
+        {"disables itself",
+         false,
+         nullptr,
+         [](Actors& a) { a.middle->SetEnabled(false); },
+         {"e:frame", "m:frame", "m:disabled", "l:frame", "e:after", "l:after"}},
+        {"destroys itself",
+         false,
+         nullptr,
+         [](Actors& a) { a.middle->GetScene().Destroy(&a.middle->Object()); },
+         {"e:frame", "m:frame", "l:frame", "e:after", "l:after", "m:disabled", "m:destroyed"}},
+        {"disables an earlier one and enables it again",
+         false,
+         nullptr,
+         [](Actors& a) {
+             a.early->SetEnabled(false);
+             a.early->SetEnabled(true);
+         },
+         {"e:frame", "m:frame", "e:disabled", "e:enabled", "l:frame", "e:after", "m:after", "l:after"}},
+        {"adds a component, which starts in the next frame",
+         false,
+         nullptr,
+         [](Actors& a) { a.middle->Object().AddComponent<Recorder>(a.middle->journal(), "n"); },
+         {"e:frame", "m:frame", "n:created", "n:enabled", "l:frame", "e:after", "m:after", "l:after"}},
+        {"enables a later one from its after-frame step",
+         true,
+         [](Actors& a) { a.late->SetEnabled(false); },
+         [](Actors& a) { a.late->SetEnabled(true); },
+         {"e:frame", "m:frame", "e:after", "m:after", "l:enabled", "l:after"}},
+        {"disables itself from its after-frame step",
+         true,
+         nullptr,
+         [](Actors& a) { a.middle->SetEnabled(false); },
+         {"e:frame", "m:frame", "l:frame", "e:after", "m:after", "m:disabled", "l:after"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+        Scene scene;
+        Actors a{&scene.CreateObject("e").AddComponent<Actor>(j, "e", -10),
+                 &scene.CreateObject("m").AddComponent<Actor>(j, "m"),
+                 &scene.CreateObject("l").AddComponent<Actor>(j, "l", 10)};
+        scene.Frame(0.1f);
+        if (c.prepare) c.prepare(a);
+        scene.Frame(0.1f);
+        (c.fromAfterStep ? a.middle->onAfter : a.middle->onFrame) = [&] { c.act(a); };
+        j.clear();
+        scene.Frame(0.1f);
+        EXPECT_EQ(j, c.expected);
+    }
+}
+
+// A first-frame step that enables a later component starts it in the same pass, ahead of the
+// ones after it; a component it adds starts after them, still in the same frame.
+TEST(Scene, FirstFrameStepsStartWhatTheyEnableAndAddInOrder) {
+    std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+    Scene scene;
+    SceneObject& o = scene.CreateObject("o");
+    auto& x = o.AddComponent<Actor>(j, "x");
+    auto& y = o.AddComponent<Recorder>(j, "y");
+    o.AddComponent<Recorder>(j, "z");
+    y.SetEnabled(false);
+    x.onFirst = [&] {
+        y.SetEnabled(true);
+        o.AddComponent<Recorder>(j, "n");
+    };
+    j.clear();
+    scene.Frame(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"x:first", "y:enabled", "n:created", "n:enabled", "y:first", "z:first",
+                                           "n:first", "x:frame", "y:frame", "z:frame", "n:frame", "x:after", "y:after",
+                                           "z:after", "n:after"}));
 }
 
 TEST(Scene, WorldTransformFollowsParent) {
