@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "platform/nav_agent.h"
 #include "platform/nav_mesh.h"
@@ -52,7 +53,8 @@ NavCrowd::NavCrowd() {
     stances_.reserve(kUsualCrowd);
     standingRanks_.reserve(kUsualCrowd);
     obstacles_.reserve(kUsualCrowd);
-    positions_.reserve(kUsualCrowd);
+    at_.reserve(kUsualCrowd);
+    radii_.reserve(kUsualCrowd);
     near_.reserve(kUsualCrowd);
 }
 
@@ -91,9 +93,7 @@ void NavCrowd::KeepApart() {
     if (!mesh || !mesh->IsBuilt()) return;
     stances_.assign(agents_.size(), Stance::Unasked);
     standingCount_ = -1;
-    largestRadius_ = 0;
-    for (const NavAgent* agent : agents_)
-        largestRadius_ = std::isfinite(agent->radius) ? std::max(largestRadius_, agent->radius) : NAN;
+    TakeStock();
     for (int pass = 0; pass < kPasses; ++pass) {
         bool pushed = PushPairs(*mesh);
         pushed |= PushOutOfObstacles(*mesh);
@@ -102,10 +102,29 @@ void NavCrowd::KeepApart() {
     }
 }
 
+// Nothing but the crowd moves its agents while it keeps them apart, and it moves them only through
+// MoveTo, so what is read here stays true for the rest of the frame's passes.
+void NavCrowd::TakeStock() {
+    at_.resize(agents_.size());
+    radii_.resize(agents_.size());
+    largestRadius_ = 0;
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        at_[i] = agents_[i]->Object().Position();
+        radii_[i] = agents_[i]->radius;
+        largestRadius_ = std::isfinite(radii_[i]) ? std::max(largestRadius_, radii_[i]) : NAN;
+    }
+}
+
+// Read back rather than taken as given: under a parent the object's own arithmetic decides where
+// it ends up.
+void NavCrowd::MoveTo(size_t member, Vector3 to) {
+    SceneObject& object = agents_[member]->Object();
+    object.SetPosition(to);
+    at_[member] = object.Position();
+}
+
 void NavCrowd::BuildGrid() {
-    positions_.resize(agents_.size());
-    for (size_t i = 0; i < agents_.size(); ++i) positions_[i] = agents_[i]->Object().Position();
-    grid_.Build(positions_, 2 * largestRadius_);
+    grid_.Build(at_, 2 * largestRadius_);
     gridStale_ = false;
 }
 
@@ -119,9 +138,7 @@ void NavCrowd::BuildGridUnlessItHolds() {
     BuildGrid();
 }
 
-bool NavCrowd::StillInGrid(size_t member) const {
-    return grid_.StillHolds(member, agents_[member]->Object().Position());
-}
+bool NavCrowd::StillInGrid(size_t member) const { return grid_.StillHolds(member, at_[member]); }
 
 // The pairs that may touch, first with first. A push that carries an agent further than the grid
 // allows rebuilds it, and the pairs go on from the one that pushed.
@@ -129,13 +146,15 @@ bool NavCrowd::PushPairs(const NavMesh& mesh) {
     BuildGridUnlessItHolds();
     if (grid_.EveryoneNear()) return PushEveryPairAfter({0, 0}, mesh);
     bool pushed = false;
-    for (size_t k = 0; k < grid_.Pairs().size();) {
-        const NavCrowdGrid::Pair pair = grid_.Pairs()[k++];
-        if (!PushPairApart(pair.first, pair.second, mesh)) continue;
+    std::span<const NavCrowdGrid::Pair> pairs = grid_.Pairs();
+    for (size_t k = 0; k < pairs.size();) {
+        const NavCrowdGrid::Pair pair = pairs[k++];
+        if (!Touch(pair.first, pair.second) || !PushPairApart(pair.first, pair.second, mesh)) continue;
         pushed = true;
         if (StillInGrid(pair.first) && StillInGrid(pair.second)) continue;
         BuildGrid();
         if (grid_.EveryoneNear()) return PushEveryPairAfter(pair, mesh) || pushed;
+        pairs = grid_.Pairs();
         k = grid_.PairsAfter(pair);
     }
     return pushed;
@@ -182,8 +201,7 @@ void NavCrowd::KeepEveryoneOnSurface(NavMesh& mesh) {
 // stood when the frame ended, which is where it still is: only an agent found standing is moved.
 bool NavCrowd::Stands(size_t member, const NavMesh& mesh) {
     if (stances_[member] == Stance::Unasked)
-        stances_[member] =
-            mesh.IsOnMesh(agents_[member]->Object().Position(), kStandingTolerance) ? Stance::Standing : Stance::Lifted;
+        stances_[member] = mesh.IsOnMesh(at_[member], kStandingTolerance) ? Stance::Standing : Stance::Lifted;
     return stances_[member] == Stance::Standing;
 }
 
@@ -207,33 +225,40 @@ int NavCrowd::ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& 
     return static_cast<int>(n * (n - 1) / 2 + static_cast<std::int64_t>(obstacle) * n + standingRanks_[member]);
 }
 
+// The first question PushPairApart asks, on its own: most pairs the grid offers stand apart, and
+// this is all they cost. Worded as the push words it, so a distance that is not a number still
+// goes on to the push.
+bool NavCrowd::Touch(size_t first, size_t second) const {
+    const float apart = radii_[first] + radii_[second];
+    Vector3 between = at_[second] - at_[first];
+    between.y = 0;
+    return !(between.Magnitude() >= apart);
+}
+
 bool NavCrowd::PushPairApart(size_t first, size_t second, const NavMesh& mesh) {
-    NavAgent& a = *agents_[first];
-    NavAgent& b = *agents_[second];
-    const float apart = a.radius + b.radius;
-    Vector3 between = b.Object().Position() - a.Object().Position();
+    const float apart = radii_[first] + radii_[second];
+    Vector3 between = at_[second] - at_[first];
     between.y = 0;
     const float distance = between.Magnitude();
     if (distance >= apart || !Stands(first, mesh) || !Stands(second, mesh)) return false;
     const Vector3 direction =
         distance > kSameSpot ? between / distance : PartingDirection(PairNumber(first, second, mesh));
     const Vector3 half = direction * ((apart - distance) * 0.5f);
-    a.Object().SetPosition(a.Object().Position() - half);
-    b.Object().SetPosition(b.Object().Position() + half);
+    MoveTo(first, at_[first] - half);
+    MoveTo(second, at_[second] + half);
     return true;
 }
 
 bool NavCrowd::PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh) {
     const NavObstacle& o = *obstacles_[obstacle];
-    NavAgent& agent = *agents_[member];
-    const float apart = o.radius + agent.radius;
-    Vector3 away = agent.Object().Position() - NearestOnStretch(o, agent.Object().Position());
+    const float apart = o.radius + radii_[member];
+    Vector3 away = at_[member] - NearestOnStretch(o, at_[member]);
     away.y = 0;
     const float distance = away.Magnitude();
     if (distance >= apart || !Stands(member, mesh)) return false;
     const Vector3 direction =
         distance > kSameSpot ? away / distance : PartingDirection(ObstaclePairNumber(obstacle, member, mesh));
-    agent.Object().SetPosition(agent.Object().Position() + direction * (apart - distance));
+    MoveTo(member, at_[member] + direction * (apart - distance));
     return true;
 }
 
@@ -242,15 +267,15 @@ bool NavCrowd::PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh) {
 // settles it without a search of the surface.
 void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
     if (stances_[member] == Stance::Lifted) return;
-    NavAgent& agent = *agents_[member];
-    const Vector3 at = agent.Object().Position();
+    const NavAgent& agent = *agents_[member];
+    const Vector3 at = at_[member];
     if (IsSettled(member, at, mesh)) return;
     if (mesh.StaysPutOn(footings_[member].ground, at, agent.searchExtents)) return Settle(member, at, mesh);
     if (!Stands(member, mesh)) return;
     Vector3 nearest;
     if (!mesh.FindNearestPoint(at, agent.searchExtents, nearest, footings_[member].ground)) return;
     if (std::fabs(nearest.x - at.x) > kSameSpot || std::fabs(nearest.z - at.z) > kSameSpot)
-        agent.Object().SetPosition({nearest.x, at.y, nearest.z});
+        MoveTo(member, {nearest.x, at.y, nearest.z});
     else
         Settle(member, at, mesh);
 }

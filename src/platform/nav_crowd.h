@@ -62,11 +62,14 @@ private:
     int PairNumber(size_t first, size_t second, const NavMesh& mesh);
     int ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& mesh);
     void RankWhoStands(const NavMesh& mesh);
+    bool Touch(size_t first, size_t second) const;
     bool PushPairApart(size_t first, size_t second, const NavMesh& mesh);
     bool PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh);
     void KeepOnSurface(size_t member, NavMesh& mesh);
     bool IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const;
     void Settle(size_t member, Vector3 at, const NavMesh& mesh);
+    void TakeStock();
+    void MoveTo(size_t member, Vector3 to);
 
     Scene* scene_ = nullptr;
     std::vector<NavAgent*> agents_;
@@ -76,9 +79,12 @@ private:
     int standingCount_ = -1;          // this frame, once needed
     std::vector<NavObstacle*> obstacles_;
     NavCrowdGrid grid_;
-    bool gridStale_ = true;           // agents joined or left since it was built
-    std::vector<Vector3> positions_;  // scratch for building the grid
-    std::vector<size_t> near_;        // scratch: the agents near the one being settled
+    bool gridStale_ = true;  // agents joined or left since it was built
+    // Per agent, this frame: where it stands and how much ground it takes up, read once and kept
+    // up to date with every move, so the dense passes read them without walking to the objects.
+    std::vector<Vector3> at_;
+    std::vector<float> radii_;
+    std::vector<size_t> near_;  // scratch: the agents near the one being settled
     float largestRadius_ = 0;
 };
 
