@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/scene.h"
 
@@ -24,6 +25,25 @@ Vector3 RandomUnitVector(Random& random) {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+constexpr int64_t kNeverDue = std::numeric_limits<int64_t>::max();
+
+// How many draws of the random stream a pick takes.
+int Draws(const FloatRange& range) { return range.min == range.max ? 0 : 1; }
+int Draws(const ColorRange& range) { return range.min == range.max ? 0 : 1; }
+
+// How many more steps of `step` seconds a particle of this age surely lives through. Each step's
+// sum is rounded by at most half a unit in the last place of a value below lifetime + step: with
+// that much added to every step the count is a lower bound, whatever the rounding does.
+int64_t StepsSurelyAlive(float age, float lifetime, float step) {
+    if (std::isnan(lifetime)) return kNeverDue;  // `age >= lifetime` never holds
+    if (!(step >= 0) || !std::isfinite(step) || !std::isfinite(age)) return 0;
+    if (std::isinf(lifetime)) return kNeverDue;
+    const double slack = (static_cast<double>(lifetime) + step) * 0x1p-24;
+    const double steps = (static_cast<double>(lifetime) - age) / (step + slack);
+    if (!(steps >= 2)) return 0;
+    return static_cast<int64_t>(std::min(steps, 1e15)) - 1;
+}
+
 }  // namespace
 
 void ParticleSystem::OnCreated() {
@@ -41,15 +61,21 @@ void ParticleSystem::OnEnabled() {
     }
 }
 
-void ParticleSystem::OnEveryFrame() { Simulate(Time().SmoothedDeltaTime()); }
+void ParticleSystem::OnEveryFrame() {
+    // A stopped system with nothing alive has nothing to do until it is played or emits.
+    if (state_ == State::Stopped && count_ == 0 && static_cast<int>(particles_.size()) == main.maxParticles) return;
+    Simulate(Time().SmoothedDeltaTime());
+}
 
 void ParticleSystem::Resize() {
     const int wanted = std::clamp(main.maxParticles, 0, kMaxCapacity);
     if (static_cast<int>(particles_.size()) == wanted) return;
     particles_.resize(wanted);
+    clocks_.resize(wanted);
     // A system made with the default capacity and then set to a handful of slots gives the rest
     // back: every floating text's icon would otherwise keep a thousand.
     if (particles_.capacity() > particles_.size()) particles_.shrink_to_fit();
+    if (clocks_.capacity() > clocks_.size()) clocks_.shrink_to_fit();
     count_ = std::min(count_, wanted);
 }
 
@@ -80,6 +106,7 @@ void ParticleSystem::Clear() { count_ = 0; }
 
 void ParticleSystem::Emit(int count) {
     EnsureCapacity();
+    UseCountedAges(!GetScene().IsDrawn());
     for (int i = 0; i < count && count_ < Capacity(); ++i) Spawn();
 }
 
@@ -131,10 +158,31 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
     return keptExcess_;
 }
 
-void ParticleSystem::AgeParticles(float dt) {
+void ParticleSystem::AdvanceParticles(float dt) {
+    if (count_ == 0) return;
+    // Where a particle is and how it looks only matter to the picture; when and which particles die
+    // decides when the system stops, which the game sees, so an undrawn scene counts ages exactly.
+    const bool drawn = GetScene().IsDrawn();
+    UseCountedAges(!drawn);
+    if (drawn) {
+        ++steps_;
+        MoveParticles(dt);
+        return;
+    }
+    if (dt != countedStep_) {
+        CatchUpAll();
+        countedStep_ = dt;
+        RecheckAll();
+    }
+    ++steps_;
+    if (steps_ >= nextCheck_) AgeCounted(dt);
+}
+
+void ParticleSystem::RemoveDead(float dt) {
     for (int i = 0; i < count_;) {
         Particle& p = particles_[i];
         p.age += dt;
+        // Order does not matter to the renderer: fill the hole with the last particle.
         if (p.age >= p.lifetime)
             p = particles_[--count_];
         else
@@ -142,42 +190,139 @@ void ParticleSystem::AgeParticles(float dt) {
     }
 }
 
-void ParticleSystem::AdvanceParticles(float dt) {
+void ParticleSystem::MoveParticles(float dt) {
+    RemoveDead(dt);
     if (count_ == 0) return;
-    // Where a particle is and how it looks only matter to the picture; when and which particles die
-    // decides when the system stops, which the game sees, so ageing goes on as on screen.
-    if (!GetScene().IsDrawn()) {
-        AgeParticles(dt);
-        return;
-    }
     // Without a gravity modifier there is nothing to add, and the emitter's world rotation (a walk
     // up its parents) is not needed.
     const bool falls = main.gravityModifier != 0;
-    const Vector3 gravity = falls ? SimulationGravity() * (main.gravityModifier * dt) : Vector3::Zero();
-    const float keepExcess = velocityLimit.enabled ? KeptExcessSpeed(dt) : 1.0f;
+    const bool limits = velocityLimit.enabled;
+    StepMoves moves{};
+    moves.dt = dt;
+    moves.gravity = falls ? SimulationGravity() * (main.gravityModifier * dt) : Vector3::Zero();
+    moves.limit = std::max(0.0f, velocityLimit.limit);
+    moves.keepExcess = limits ? KeptExcessSpeed(dt) : 1.0f;
+    moves.sizeStart = sizeOverLifetime.startMultiplier;
+    moves.sizeChange = sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier;
+    using Step = void (ParticleSystem::*)(const StepMoves&);
+    static constexpr Step kSteps[] = {
+        &ParticleSystem::MoveEach<false, false, false, false>, &ParticleSystem::MoveEach<false, false, false, true>,
+        &ParticleSystem::MoveEach<false, false, true, false>,  &ParticleSystem::MoveEach<false, false, true, true>,
+        &ParticleSystem::MoveEach<false, true, false, false>,  &ParticleSystem::MoveEach<false, true, false, true>,
+        &ParticleSystem::MoveEach<false, true, true, false>,   &ParticleSystem::MoveEach<false, true, true, true>,
+        &ParticleSystem::MoveEach<true, false, false, false>,  &ParticleSystem::MoveEach<true, false, false, true>,
+        &ParticleSystem::MoveEach<true, false, true, false>,   &ParticleSystem::MoveEach<true, false, true, true>,
+        &ParticleSystem::MoveEach<true, true, false, false>,   &ParticleSystem::MoveEach<true, true, false, true>,
+        &ParticleSystem::MoveEach<true, true, true, false>,    &ParticleSystem::MoveEach<true, true, true, true>,
+    };
+    const int which =
+        (falls ? 8 : 0) | (limits ? 4 : 0) | (colorOverLifetime.enabled ? 2 : 0) | (sizeOverLifetime.enabled ? 1 : 0);
+    (this->*kSteps[which])(moves);
+}
+
+// One loop for each mix of modules, so that the loop over the particles has no choice to make.
+template <bool kFalls, bool kLimits, bool kColours, bool kSizes>
+void ParticleSystem::MoveEach(const StepMoves& moves) {
+    Particle* const end = particles_.data() + count_;
+    for (Particle* p = particles_.data(); p != end; ++p) {
+        if constexpr (kFalls) p->velocity += moves.gravity;
+        if constexpr (kLimits) {
+            const float speed = p->velocity.Magnitude();
+            if (speed > moves.limit) p->velocity *= (moves.limit + (speed - moves.limit) * moves.keepExcess) / speed;
+        }
+        p->position += p->velocity * moves.dt;
+        const float t = p->NormalizedAge();
+        if constexpr (kColours)
+            p->color = Multiply(p->startColor, colorOverLifetime.gradient.Evaluate(t));
+        else
+            p->color = p->startColor;
+        if constexpr (kSizes)
+            p->size = p->startSize * (moves.sizeStart + moves.sizeChange * t);
+        else
+            p->size = p->startSize;
+    }
+}
+
+void ParticleSystem::UseCountedAges(bool counted) {
+    if (counted == countedAges_) return;
+    countedAges_ = counted;
+    if (counted) {
+        for (int i = 0; i < count_; ++i) {
+            clocks_[i].agedSteps = steps_;
+            clocks_[i].placed = true;
+        }
+        // Unknown until the next step says what it is: that step looks at every particle.
+        countedStep_ = -1;
+        nextCheck_ = steps_ + 1;
+        return;
+    }
+    CatchUpAll();
+    PlaceAll();
+}
+
+// Only the steps that may end a life get here: the others are owed to each age, and paid before it
+// is compared, one addition a step as on screen.
+void ParticleSystem::AgeCounted(float dt) {
+    int64_t next = kNeverDue;
     for (int i = 0; i < count_;) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            // Order does not matter to the renderer: fill the hole with the last particle.
-            p = particles_[--count_];
+        AgeClock& clock = clocks_[i];
+        if (clock.checkAt > steps_) {
+            next = std::min(next, clock.checkAt);
+            ++i;
             continue;
         }
-        if (falls) p.velocity += gravity;
-        if (velocityLimit.enabled) {
-            const float speed = p.velocity.Magnitude();
-            const float limit = std::max(0.0f, velocityLimit.limit);
-            if (speed > limit) p.velocity *= (limit + (speed - limit) * keepExcess) / speed;
+        CatchUp(i, steps_ - 1);
+        Particle& p = particles_[i];
+        p.age += dt;
+        clock.agedSteps = steps_;
+        if (p.age >= p.lifetime) {
+            p = particles_[--count_];
+            clock = clocks_[count_];
+            continue;
         }
-        p.position += p.velocity * dt;
-        const float t = p.NormalizedAge();
-        p.color =
-            colorOverLifetime.enabled ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(t)) : p.startColor;
-        p.size = sizeOverLifetime.enabled
-                     ? p.startSize * (sizeOverLifetime.startMultiplier +
-                                      (sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier) * t)
-                     : p.startSize;
+        Recheck(i);
+        next = std::min(next, clock.checkAt);
         ++i;
+    }
+    nextCheck_ = next;
+}
+
+void ParticleSystem::CatchUp(int i, int64_t upToStep) {
+    AgeClock& clock = clocks_[i];
+    float& age = particles_[i].age;
+    for (; clock.agedSteps < upToStep; ++clock.agedSteps) age += countedStep_;
+}
+
+void ParticleSystem::CatchUpAll() {
+    for (int i = 0; i < count_; ++i) CatchUp(i, steps_);
+}
+
+void ParticleSystem::Recheck(int i) {
+    AgeClock& clock = clocks_[i];
+    const Particle& p = particles_[i];
+    const int64_t lives = StepsSurelyAlive(p.age, p.lifetime, countedStep_);
+    clock.checkAt = lives >= kNeverDue - clock.agedSteps - 1 ? kNeverDue : clock.agedSteps + 1 + lives;
+}
+
+void ParticleSystem::RecheckAll() {
+    nextCheck_ = kNeverDue;
+    for (int i = 0; i < count_; ++i) {
+        Recheck(i);
+        nextCheck_ = std::min(nextCheck_, clocks_[i].checkAt);
+    }
+}
+
+void ParticleSystem::PlaceAll() {
+    for (int i = 0; i < count_; ++i) {
+        AgeClock& clock = clocks_[i];
+        if (clock.placed) continue;
+        Particle& p = particles_[i];
+        const float age = p.age, lifetime = p.lifetime;
+        Random draws = clock.startDraws;
+        StartParticle(p, draws);
+        p.age = age;
+        p.lifetime = lifetime;
+        clock.placed = true;
     }
 }
 
@@ -217,47 +362,68 @@ Vector3 ParticleSystem::SimulationGravity() const {
     return Object().Rotation().Inverse() * down;
 }
 
-void ParticleSystem::PickStartInShape(Vector3& position, Vector3& direction) {
+void ParticleSystem::PickStartInShape(Random& draws, Vector3& position, Vector3& direction) {
     position = Vector3::Zero();
     direction = Vector3::Forward();
     if (!shape.enabled) return;
     switch (shape.shapeType) {
         case ParticleShapeType::Cone: {
             // A point on the base disc; the further out, the more its path leans out (up to `angle`).
-            const float spin = random_.Range(0.0f, kTwoPi);
-            const float reach = std::sqrt(random_.Value());
+            const float spin = draws.Range(0.0f, kTwoPi);
+            const float reach = std::sqrt(draws.Value());
             const Vector2 out(std::cos(spin), std::sin(spin));
             position = Vector3(out.x, out.y, 0) * (reach * shape.radius);
             const float lean =
-                std::clamp(shape.angle, 0.0f, 90.0f) * kDegToRad * (shape.radius > 0 ? reach : random_.Value());
+                std::clamp(shape.angle, 0.0f, 90.0f) * kDegToRad * (shape.radius > 0 ? reach : draws.Value());
             direction = Vector3(out.x * std::sin(lean), out.y * std::sin(lean), std::cos(lean));
             break;
         }
         case ParticleShapeType::Sphere:
         case ParticleShapeType::Hemisphere: {
-            direction = RandomUnitVector(random_);
+            direction = RandomUnitVector(draws);
             if (shape.shapeType == ParticleShapeType::Hemisphere) direction.z = std::fabs(direction.z);
-            position = direction * (std::cbrt(random_.Value()) * shape.radius);
+            position = direction * (std::cbrt(draws.Value()) * shape.radius);
             break;
         }
         case ParticleShapeType::Box:
-            position = {random_.Range(-0.5f, 0.5f) * shape.boxSize.x, random_.Range(-0.5f, 0.5f) * shape.boxSize.y,
-                        random_.Range(-0.5f, 0.5f) * shape.boxSize.z};
+            position = {draws.Range(-0.5f, 0.5f) * shape.boxSize.x, draws.Range(-0.5f, 0.5f) * shape.boxSize.y,
+                        draws.Range(-0.5f, 0.5f) * shape.boxSize.z};
             break;
         case ParticleShapeType::Circle: {
-            const float spin = random_.Range(0.0f, kTwoPi);
+            const float spin = draws.Range(0.0f, kTwoPi);
             direction = {std::cos(spin), std::sin(spin), 0};
-            position = direction * (std::sqrt(random_.Value()) * shape.radius);
+            position = direction * (std::sqrt(draws.Value()) * shape.radius);
             break;
         }
         case ParticleShapeType::Mesh:
             if (shape.mesh && shape.mesh->VertexCount() > 0)
-                position = shape.mesh->Positions()[random_.Range(0, static_cast<int>(shape.mesh->VertexCount()))];
+                position = shape.mesh->Positions()[draws.Range(0, static_cast<int>(shape.mesh->VertexCount()))];
             break;
     }
     const Quaternion turn = ShapeTurn();
     position = turn * Vector3::Scale(position, shape.scale) + shape.position;
     direction = (turn * direction).Normalized();
+}
+
+// The draws PickStartInShape takes, case by case.
+int ParticleSystem::ShapeDraws() const {
+    if (!shape.enabled) return 0;
+    switch (shape.shapeType) {
+        case ParticleShapeType::Cone:
+            return shape.radius > 0 ? 2 : 3;
+        case ParticleShapeType::Sphere:
+        case ParticleShapeType::Hemisphere:
+        case ParticleShapeType::Box:
+            return 3;
+        case ParticleShapeType::Circle:
+            return 2;
+        case ParticleShapeType::Mesh: {
+            // A vertex is picked only when there is one to pick.
+            const bool picks = shape.mesh && shape.mesh->VertexCount() > 0;
+            return picks && static_cast<int>(shape.mesh->VertexCount()) > 0 ? 1 : 0;
+        }
+    }
+    return 0;
 }
 
 Quaternion ParticleSystem::ShapeTurn() {
@@ -271,23 +437,47 @@ Quaternion ParticleSystem::ShapeTurn() {
 }
 
 void ParticleSystem::Spawn() {
-    Particle& p = particles_[count_++];
+    const int slot = count_++;
+    if (!countedAges_) {
+        StartParticle(particles_[slot], random_);
+        return;
+    }
+    CountParticle(slot);
+    nextCheck_ = std::min(nextCheck_, clocks_[slot].checkAt);
+}
+
+void ParticleSystem::StartParticle(Particle& p, Random& draws) {
     Vector3 position, direction;
-    PickStartInShape(position, direction);
-    const float speed = main.startSpeed.Pick(random_);
+    PickStartInShape(draws, position, direction);
+    const float speed = main.startSpeed.Pick(draws);
     if (main.simulationSpace == ParticleSimulationSpace::World) {
         position = Object().TransformPoint(position);
         direction = Object().TransformDirection(direction);
     }
     p.position = position;
     p.velocity = direction * speed;
-    p.lifetime = std::max(main.startLifetime.Pick(random_), 0.0001f);
+    p.lifetime = std::max(main.startLifetime.Pick(draws), 0.0001f);
     p.age = 0;
-    p.startSize = main.startSize.Pick(random_);
-    p.rotation = main.startRotation.Pick(random_);
-    p.startColor = main.startColor.Pick(random_);
+    p.startSize = main.startSize.Pick(draws);
+    p.rotation = main.startRotation.Pick(draws);
+    p.startColor = main.startColor.Pick(draws);
     p.color = colorOverLifetime.enabled ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(0)) : p.startColor;
     p.size = sizeOverLifetime.enabled ? p.startSize * sizeOverLifetime.startMultiplier : p.startSize;
+}
+
+// An undrawn start: the stream moves on by the draws a drawn start takes, and only the lifetime is
+// kept; the rest is worked out from the stream as it was, once something draws the particle.
+void ParticleSystem::CountParticle(int slot) {
+    Particle& p = particles_[slot];
+    AgeClock& clock = clocks_[slot];
+    clock.startDraws = random_;
+    clock.placed = false;
+    clock.agedSteps = steps_;
+    for (int n = ShapeDraws() + Draws(main.startSpeed); n > 0; --n) random_.Next();
+    p.lifetime = std::max(main.startLifetime.Pick(random_), 0.0001f);
+    p.age = 0;
+    for (int n = Draws(main.startSize) + Draws(main.startRotation) + Draws(main.startColor); n > 0; --n) random_.Next();
+    Recheck(slot);
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {

@@ -10,8 +10,15 @@
 //   renderer        billboards or a given mesh, with a material
 //
 // Every frame the system advances by the scene's smoothed frame time: live particles age, fall,
-// slow, move and fade; then new ones are emitted. In a scene nothing draws, particles only age. Storage is a fixed pool
-// of `main.maxParticles` slots reserved when the capacity is set, so a running system never allocates.
+// slow, move and fade; then new ones are emitted. Storage is a fixed pool of `main.maxParticles`
+// slots reserved when the capacity is set, so a running system never allocates.
+//
+// In a scene nothing draws, a particle is only counted until it dies: it is neither placed nor
+// moved, and its age is brought up to date only on the frames one may die (the same frames, and
+// the same sums, as on screen). So the count, the frame each dies and the moment the system stops
+// are those of a drawn scene, while a frame with no birth or death costs the same for any number
+// of particles. Once the scene is drawn again, the particles born meanwhile take their place and
+// look from the system's current spot, as if they started there.
 //
 // Axes: the shape's forward is its local +z; a shape rotation of (−90, 0, 0) points it up.
 #include <cstdint>
@@ -193,23 +200,54 @@ protected:
 private:
     enum class State : uint8_t { Stopped, Playing, Paused };
 
+    // What an undrawn particle's age is known up to, and when it is next looked at.
+    struct AgeClock {
+        int64_t agedSteps = 0;  // the ageing steps its age includes
+        int64_t checkAt = 0;    // the first step it may die at
+        Random startDraws;      // the random stream as it was when it started, to place it later
+        bool placed = true;
+    };
+    // Which moves the drawn step makes, fixed for the whole step.
+    struct StepMoves {
+        float dt;
+        Vector3 gravity;
+        float limit, keepExcess;
+        float sizeStart, sizeChange;
+    };
+
     // Checked every frame, changed almost never: the check is inline, the change is not.
     void EnsureCapacity() {
         if (static_cast<int>(particles_.size()) != main.maxParticles) Resize();
     }
     void Resize();
     void Restart();
-    void AdvanceParticles(float dt);
-    void AgeParticles(float dt);
     void EmitDue(float from, float to);
     void FireBursts(float to);  // every burst due before `to` in this cycle
     void Spawn();
-    void PickStartInShape(Vector3& position, Vector3& direction);
+    void StartParticle(Particle& p, Random& draws);
+    void CountParticle(int slot);
+    void PickStartInShape(Random& draws, Vector3& position, Vector3& direction);
+    int ShapeDraws() const;
     Quaternion ShapeTurn();
     Vector3 SimulationGravity() const;
     float KeptExcessSpeed(float dt);
 
+    void AdvanceParticles(float dt);
+    void MoveParticles(float dt);
+    template <bool kFalls, bool kLimits, bool kColours, bool kSizes>
+    void MoveEach(const StepMoves& moves);
+    void RemoveDead(float dt);
+    // The undrawn step and its bookkeeping.
+    void UseCountedAges(bool counted);
+    void AgeCounted(float dt);
+    void CatchUp(int i, int64_t upToStep);
+    void CatchUpAll();
+    void PlaceAll();
+    void RecheckAll();
+    void Recheck(int i);
+
     std::vector<Particle> particles_;
+    std::vector<AgeClock> clocks_;  // beside particles_, kept while ages are counted
     std::vector<int> burstCyclesFired_;
     Random random_;
     int count_ = 0;
@@ -223,6 +261,11 @@ private:
     Quaternion shapeTurn_;
     Vector3 shapeTurnOf_;
     bool shapeTurnKnown_ = false;
+    // Ageing steps taken with particles alive; an undrawn particle's age is known up to one of them.
+    int64_t steps_ = 0;
+    bool countedAges_ = false;  // undrawn: ages are counted, not moved
+    float countedStep_ = -1;    // the step every counted age not yet brought up to date is behind by
+    int64_t nextCheck_ = 0;     // no counted particle dies before this step
 };
 
 }  // namespace mf

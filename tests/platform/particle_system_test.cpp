@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "platform/scene.h"
 
@@ -276,12 +278,21 @@ TEST_F(ParticleTest, ShapesStartParticlesWhereTheySay) {
     EXPECT_NEAR(fx->Particles()[0].velocity.Normalized().y, 1, 1e-5f);
 }
 
-// Nothing draws a headless run, so its particles only age; the game still sees the same system:
-// the same count every frame and the same moment it stops.
-TEST(ParticlesInAnUndrawnScene, CountAndStopAsOnScreen) {
-    Scene drawn{3}, undrawn{3};
-    undrawn.SetDrawn(false);
-    const auto makeSystem = [](Scene& scene) -> ParticleSystem& {
+// Nothing draws a headless run, so its particles are only counted; the game still sees the same
+// system: the same count every frame, the same particles dying, the same moment it stops. Each
+// case runs one system twice, in a drawn scene and in one that is not drawn (or is drawn only
+// now and then), with the same script of frames.
+class ParticlesUndrawn : public ::testing::Test {
+protected:
+    struct Case {
+        const char* name;
+        void (*setUp)(ParticleSystem&);
+        // Called on both systems before each frame; `subject` is the one that is not always drawn.
+        void (*beforeFrame)(int frame, ParticleSystem&, Scene&, bool subject);
+        float (*frameSeconds)(int frame);
+    };
+
+    static ParticleSystem& MakeSystem(Scene& scene, const Case& c) {
         SceneObject& object = scene.CreateObject("fx");
         object.SetPosition({1, 2, 3});
         ParticleSystem& fx = object.AddComponent<ParticleSystem>();
@@ -296,21 +307,140 @@ TEST(ParticlesInAnUndrawnScene, CountAndStopAsOnScreen) {
         fx.shape.shapeType = ParticleShapeType::Sphere;
         fx.colorOverLifetime.enabled = true;
         fx.velocityLimit.enabled = true;
+        c.setUp(fx);
         fx.SetRandomSeed(11);
         return fx;
-    };
-    ParticleSystem& shown = makeSystem(drawn);
-    ParticleSystem& hidden = makeSystem(undrawn);
-    int framesAlive = 0;
-    for (int frame = 0; frame < 100; ++frame) {
-        drawn.Frame(kDt);
-        undrawn.Frame(kDt);
-        ASSERT_EQ(hidden.ParticleCount(), shown.ParticleCount()) << "frame " << frame;
-        ASSERT_EQ(hidden.IsPlaying(), shown.IsPlaying()) << "frame " << frame;
-        framesAlive += shown.IsAlive() ? 1 : 0;
     }
-    EXPECT_GT(framesAlive, 30);
-    EXPECT_TRUE(shown.IsStopped()) << "the run is long enough to see it stop";
+
+    // Runs the case frame by frame and stops at the first difference the game could see. Where both
+    // are drawn, each particle must be the same to the last bit.
+    static void Compare(const Case& c, int frames, int& framesAlive) {
+        Scene drawn{3}, subject{3};
+        subject.SetDrawn(false);
+        ParticleSystem& shown = MakeSystem(drawn, c);
+        ParticleSystem& counted = MakeSystem(subject, c);
+        framesAlive = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            c.beforeFrame(frame, shown, drawn, false);
+            c.beforeFrame(frame, counted, subject, true);
+            drawn.Frame(c.frameSeconds(frame));
+            subject.Frame(c.frameSeconds(frame));
+            SCOPED_TRACE(::testing::Message() << c.name << ", frame " << frame);
+            ASSERT_EQ(counted.ParticleCount(), shown.ParticleCount());
+            ASSERT_EQ(counted.IsPlaying(), shown.IsPlaying());
+            ASSERT_EQ(counted.IsStopped(), shown.IsStopped());
+            ASSERT_EQ(counted.IsAlive(), shown.IsAlive());
+            ASSERT_EQ(counted.PlaybackTime(), shown.PlaybackTime());
+            for (int i = 0; i < shown.ParticleCount(); ++i) {
+                const Particle &a = shown.Particles()[i], &b = counted.Particles()[i];
+                // The same draws of the random stream give each particle the same lifetime.
+                ASSERT_EQ(b.lifetime, a.lifetime) << "particle " << i;
+                if (!subject.IsDrawn()) continue;
+                ASSERT_EQ(b.age, a.age) << "particle " << i;
+                ASSERT_EQ(b.color.a, a.color.a) << "particle " << i;
+                ASSERT_EQ(b.position, a.position) << "particle " << i;
+            }
+            framesAlive += shown.IsAlive() ? 1 : 0;
+        }
+    }
+};
+
+float Steady(int) { return kDt; }
+void Plain(ParticleSystem&) {}
+void NoScript(int, ParticleSystem&, Scene&, bool) {}
+
+TEST_F(ParticlesUndrawn, SeeTheSameSystemAsADrawnScene) {
+    const Case cases[] = {
+        {"a stream and bursts that stop by themselves", Plain, NoScript, Steady},
+        {"a burst of short lives and a long-lived particle",
+         [](ParticleSystem& fx) {
+             fx.main.startLifetime = FloatRange(0.05f, 3.0f);
+             fx.emission.rateOverTime = 0;
+             fx.emission.bursts = {ParticleBurst(0, 12), ParticleBurst(0.3f, 1)};
+         },
+         NoScript, Steady},
+        {"stopped, cleared and played again, looping", [](ParticleSystem& fx) { fx.main.looping = true; },
+         [](int frame, ParticleSystem& fx, Scene&, bool) {
+             if (frame == 30) fx.Stop();
+             if (frame == 45 || frame == 80) fx.Play();
+             if (frame == 70) fx.Stop(ParticleStopBehavior::StopEmittingAndClear);
+             if (frame == 100) fx.Emit(4);
+             if (frame == 110) fx.Pause();
+             if (frame == 120) fx.Play();
+         },
+         Steady},
+        {"frames of changing length, and a simulation speed",
+         [](ParticleSystem& fx) {
+             fx.main.looping = true;
+             fx.main.simulationSpeed = 1.3f;
+         },
+         NoScript, [](int frame) { return frame % 7 == 3     ? 0.05f
+                                          : (frame / 20) % 2 ? 0.016f
+                                                             : kDt; }},
+        {"drawn now and then",
+         [](ParticleSystem& fx) {
+             fx.main.looping = true;
+             fx.main.startSpeed = 0;  // so a particle born unseen is placed where it would have been
+             fx.main.gravityModifier = 0;
+         },
+         [](int frame, ParticleSystem&, Scene& scene, bool subject) {
+             if (subject && frame % 40 == 0) scene.SetDrawn(!scene.IsDrawn());
+         },
+         Steady},
+    };
+    for (const Case& c : cases) {
+        int framesAlive = 0;
+        Compare(c, 160, framesAlive);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(framesAlive, 30) << c.name;
+    }
+}
+
+// Each way of starting a particle takes its own number of draws from the random stream; an undrawn
+// start must take as many, or every later lifetime would differ.
+TEST_F(ParticlesUndrawn, EveryShapeAndRangeDrawsAsOnScreen) {
+    static const auto mesh = [] {
+        auto m = std::make_shared<Mesh>();
+        m->AddVertex({0, 1, 0}, Vector3::Up(), Color::White());
+        m->AddVertex({1, 0, 0}, Vector3::Up(), Color::White());
+        return m;
+    }();
+    using Set = void (*)(ParticleSystem&);
+    const std::pair<const char*, Set> shapes[] = {
+        {"cone", [](ParticleSystem& fx) { fx.shape.shapeType = ParticleShapeType::Cone; }},
+        {"cone from a point",
+         [](ParticleSystem& fx) {
+             fx.shape.shapeType = ParticleShapeType::Cone;
+             fx.shape.radius = 0;
+         }},
+        {"hemisphere", [](ParticleSystem& fx) { fx.shape.shapeType = ParticleShapeType::Hemisphere; }},
+        {"box", [](ParticleSystem& fx) { fx.shape.shapeType = ParticleShapeType::Box; }},
+        {"circle", [](ParticleSystem& fx) { fx.shape.shapeType = ParticleShapeType::Circle; }},
+        {"mesh",
+         [](ParticleSystem& fx) {
+             fx.shape.shapeType = ParticleShapeType::Mesh;
+             fx.shape.mesh = mesh;
+         }},
+        {"mesh without one", [](ParticleSystem& fx) { fx.shape.shapeType = ParticleShapeType::Mesh; }},
+        {"no shape", [](ParticleSystem& fx) { fx.shape.enabled = false; }},
+        {"picks in ranges",
+         [](ParticleSystem& fx) {
+             fx.main.startSize = FloatRange(0.1f, 0.3f);
+             fx.main.startRotation = FloatRange(0, 360);
+             fx.main.startColor = ColorRange(Color::White(), Color(1, 0, 0, 1));
+         }},
+        {"constant picks",
+         [](ParticleSystem& fx) {
+             fx.main.startSpeed = 2;
+             fx.main.startColor = Color(0, 1, 0, 1);
+         }},
+    };
+    for (const auto& [name, set] : shapes) {
+        const Case c{name, set, NoScript, Steady};
+        int framesAlive = 0;
+        Compare(c, 60, framesAlive);
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace
