@@ -100,6 +100,8 @@ bool Autoplayer::StartMergeDrag() {
     MergeManager* roster = MergeManager::Active.Get();
     if (!roster) return false;
     const auto& animals = roster->spawnedAnimals;
+    // Nothing moves while the pairs are weighed, so each animal's touch point is looked for once.
+    touchAnswers_.assign(animals.size(), TouchAnswer{});
     for (size_t i = 0; i < animals.size(); ++i) {
         MergeAnimal* a = animals[i].Get();
         if (!a || !IsReadyToMerge(*a)) continue;
@@ -107,13 +109,22 @@ bool Autoplayer::StartMergeDrag() {
             MergeAnimal* b = animals[j].Get();
             if (!b || !IsReadyToMerge(*b) || b->MergeLevel() != a->MergeLevel()) continue;
             if (!roster->CanMergeLevel(a->MergeLevel())) continue;
-            if (!TouchPointOn(a->Object(), fromPixel_) || !TouchPointOn(b->Object(), toPixel_)) continue;
+            if (!TouchPointOnAnimal(i, a->Object(), fromPixel_) || !TouchPointOnAnimal(j, b->Object(), toPixel_))
+                continue;
             to_ = Handle<SceneObject>(&b->Object());
             Begin(Gesture::Drag);
             return true;
         }
     }
     return false;
+}
+
+bool Autoplayer::TouchPointOnAnimal(size_t index, const SceneObject& animal, Vector2& screen) {
+    TouchAnswer& answer = touchAnswers_[index];
+    if (answer.state == TouchAnswer::Unasked)
+        answer.state = TouchPointOn(animal, answer.point) ? TouchAnswer::Found : TouchAnswer::Missed;
+    if (answer.state == TouchAnswer::Found) screen = answer.point;
+    return answer.state == TouchAnswer::Found;
 }
 
 void Autoplayer::Begin(Gesture gesture) {

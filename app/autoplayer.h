@@ -72,6 +72,8 @@ private:
     // Whether the player has let a landed box stand long enough to open it.
     bool WaitedFor(AnimalBoxContainer& box);
     bool StartMergeDrag();
+    // TouchPointOn for the roster's animal at `index`, answered once per search.
+    bool TouchPointOnAnimal(size_t index, const SceneObject& animal, Vector2& screen);
     // A tree that can be pulled and that a finger can reach: pulled to the top, carried to the
     // shredder and let go there (autoplayer_trees.cpp).
     bool StartTreePull();
@@ -94,6 +96,12 @@ private:
         long landedFrame;
     };
     std::vector<SeenBox> seenBoxes_;
+    // What the merge search found for each animal of the roster; kept to reuse its room.
+    struct TouchAnswer {
+        enum State { Unasked, Missed, Found } state = Unasked;
+        Vector2 point;
+    };
+    std::vector<TouchAnswer> touchAnswers_;
     long affordableSince_ = -1;
     // While the first launch's tutorial runs it leads; the autoplayer only opens boxes meanwhile.
     TutorialFollower tutorial_;

@@ -38,23 +38,38 @@ bool Collider::Overlaps(const Collider& other) const {
     return box.WorldBox().IntersectsSphere(sphere.WorldCenter(), sphere.WorldRadius());
 }
 
-OrientedBox BoxCollider::WorldBox() const {
+const OrientedBox& BoxCollider::CurrentBox() const {
     const SceneObject& o = Object();
     const uint64_t stamp = o.WorldStamp();
     if (boxKnown_ && stamp == boxStamp_ && center == boxCenter_ && size == boxSize_) return worldBox_;
     worldBox_ = OrientedBox::From(o.TransformPoint(center), o.Rotation(), Vector3::Scale(size, o.LossyScale()) * 0.5f);
+    worldBounds_ = worldBox_.Enclosing();
+    looseBounds_ = LooseBounds::Around(worldBounds_);
     boxStamp_ = stamp, boxCenter_ = center, boxSize_ = size, boxKnown_ = true;
     return worldBox_;
 }
 
-Bounds BoxCollider::WorldBounds() const { return WorldBox().Enclosing(); }
+OrientedBox BoxCollider::WorldBox() const { return CurrentBox(); }
+
+Bounds BoxCollider::WorldBounds() const {
+    CurrentBox();
+    return worldBounds_;
+}
 
 bool BoxCollider::Raycast(const Ray& ray, float& distance, Vector3& normal) const {
-    return WorldBox().Raycast(ray, distance, normal);
+    return CurrentBox().Raycast(ray, distance, normal);
+}
+
+bool BoxCollider::RaycastWithin(const RaySlabs& ray, float limit, float& distance, Vector3& normal) const {
+    const OrientedBox& box = CurrentBox();
+    if (ray.Misses(looseBounds_, limit)) return false;
+    return box.Raycast(ray.ray, distance, normal);
 }
 
 bool BoxCollider::OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const {
-    return WorldBox().IntersectsSphere(sphereCenter, sphereRadius);
+    const OrientedBox& box = CurrentBox();
+    if (looseBounds_.ApartFrom(sphereCenter, sphereRadius)) return false;
+    return box.IntersectsSphere(sphereCenter, sphereRadius);
 }
 
 Vector3 SphereCollider::WorldCenter() const { return Object().TransformPoint(center); }

@@ -8,6 +8,7 @@
 // by the object's full transform, the shape is turned by its world rotation and sized by its lossy
 // (world) scale.
 #include "platform/component.h"
+#include "platform/loose_bounds.h"
 #include "platform/oriented_box.h"
 
 namespace mf {
@@ -30,6 +31,11 @@ public:
     virtual Bounds WorldBounds() const = 0;
     virtual bool Raycast(const Ray& ray, float& distance, Vector3& normal) const = 0;
     virtual bool OverlapsSphere(Vector3 center, float radius) const = 0;
+    // Raycast for a caller that keeps only hits within `limit`: a shape the ray surely cannot reach
+    // that near may be passed over without the exact test; any other answer is Raycast's own.
+    virtual bool RaycastWithin(const RaySlabs& ray, float /*limit*/, float& distance, Vector3& normal) const {
+        return Raycast(ray.ray, distance, normal);
+    }
     // Whether two colliders' shapes touch, whatever their kinds.
     bool Overlaps(const Collider& other) const;
 
@@ -55,14 +61,20 @@ public:
     Bounds WorldBounds() const override;
     bool Raycast(const Ray& ray, float& distance, Vector3& normal) const override;
     bool OverlapsSphere(Vector3 sphereCenter, float radius) const override;
+    bool RaycastWithin(const RaySlabs& ray, float limit, float& distance, Vector3& normal) const override;
 
 protected:
     Kind ShapeKind() const override { return Kind::Box; }
 
 private:
-    // The world box as last worked out, and what it was worked out from: boxes are tested far more
-    // often (every ray, every trigger step) than their objects move.
+    // The world box, worked out anew only when the object or the shape has changed.
+    const OrientedBox& CurrentBox() const;
+
+    // The world box as last worked out, its bounds, and what they were worked out from: boxes are
+    // tested far more often (every ray, every trigger step) than their objects move.
     mutable OrientedBox worldBox_;
+    mutable Bounds worldBounds_;
+    mutable LooseBounds looseBounds_;
     mutable uint64_t boxStamp_ = 0;
     mutable Vector3 boxCenter_, boxSize_;
     mutable bool boxKnown_ = false;

@@ -77,6 +77,7 @@ void PhysicsWorld::Compact() {
 // ---- queries ----
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask) const {
+    const RaySlabs slabs(ray);
     const Collider* best = nullptr;
     float bestDistance = maxDistance;
     Vector3 bestNormal;
@@ -84,7 +85,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
         if (!c || !mask.Contains(c->Layer()) || !Usable(c)) continue;
         float distance = 0;
         Vector3 normal;
-        if (c->Raycast(ray, distance, normal) && distance <= bestDistance) {
+        // Only a hit within bestDistance can matter below, so the collider may skip a farther one.
+        if (c->RaycastWithin(slabs, bestDistance, distance, normal) && distance <= bestDistance) {
             if (best && distance == bestDistance) continue;  // the first registered wins a tie
             best = c, bestDistance = distance, bestNormal = normal;
         }
@@ -104,13 +106,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 }
 
 int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, LayerMask mask) const {
+    const RaySlabs slabs(ray);
     int count = 0;
     for (Collider* c : colliders_) {
         if (count >= static_cast<int>(hits.size())) break;
         if (!c || !mask.Contains(c->Layer()) || !Usable(c)) continue;
         float distance = 0;
         Vector3 normal;
-        if (!c->Raycast(ray, distance, normal) || distance > maxDistance) continue;
+        if (!c->RaycastWithin(slabs, maxDistance, distance, normal) || distance > maxDistance) continue;
         RaycastHit& hit = hits[count++];
         hit.point = ray.GetPoint(distance);
         hit.normal = normal;
@@ -147,31 +150,33 @@ void PhysicsWorld::CacheBounds() {
     bounds_.resize(colliders_.size());
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i]) bounds_[i] = colliders_[i]->WorldBounds();
+    boundsKept_ = true;
+}
+
+Bounds PhysicsWorld::BoundsAtStepStart(size_t slot) const {
+    return boundsKept_ && slot < bounds_.size() ? bounds_[slot] : colliders_[slot]->WorldBounds();
 }
 
 void PhysicsWorld::FixedStep(float /*step*/) {
     ++step_;
     ++reporting_;
-    // Bounds are worked out when the first trigger shows up (no handler has run before it), so a
-    // scene without trigger volumes does not pay for every collider's bounds on every step.
-    bool boundsCached = false;
+    // The cheap test reads the bounds as they stood when the step began. Until the first handler
+    // runs nothing can have moved, so they are read as they are, only for the pairs that get that
+    // far; just before that first handler they are all kept, and the rest of the step reads those.
+    boundsKept_ = false;
     // Handlers may disable, destroy or add colliders while this runs: slots are re-read each time,
     // emptied slots stay in place until the step is over, and a collider added now is seen too.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* trigger = colliders_[i];
         if (!trigger || !trigger->isTrigger || !Usable(trigger)) continue;
-        if (!boundsCached) {
-            CacheBounds();
-            boundsCached = true;
-        }
-        const Bounds triggerBounds = i < bounds_.size() ? bounds_[i] : trigger->WorldBounds();
+        const Bounds triggerBounds = BoundsAtStepStart(i);
         for (size_t j = 0; j < colliders_.size() && colliders_[i] == trigger && Usable(trigger); ++j) {
             Collider* other = colliders_[j];
             if (!other || other == trigger || !Usable(other)) continue;
             if (&other->Object() == &trigger->Object()) continue;
             if (other->isTrigger && j < i) continue;  // two triggers: their pair is settled once, from the first
-            const Bounds otherBounds = j < bounds_.size() ? bounds_[j] : other->WorldBounds();
-            if (!triggerBounds.Intersects(otherBounds) || !trigger->Overlaps(*other)) continue;
+            if (!triggerBounds.Intersects(BoundsAtStepStart(j)) || !trigger->Overlaps(*other)) continue;
+            if (!boundsKept_) CacheBounds();
             TouchPair(trigger, other);
         }
     }

@@ -89,7 +89,9 @@ private:
     void Forget(Collider* collider);
     void RemoveFromList(Collider* collider);
     static bool Usable(const Collider* collider);
+    // Keeps every collider's bounds as they are now, for the rest of the step.
     void CacheBounds();
+    Bounds BoundsAtStepStart(size_t slot) const;
     void TouchPair(Collider* trigger, Collider* other);
     void ReportLostContacts();
     void LeaveAllContactsOf(const Collider* collider);
@@ -100,6 +102,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<Collider*> colliders_;  // empty slots are cleared to nullptr until compacted
     std::vector<Bounds> bounds_;        // world bounds of colliders_, for the step's cheap test
+    bool boundsKept_ = false;           // whether bounds_ holds this step's bounds
     std::vector<Contact> contacts_;     // dead ones are kept until compacted
     unsigned step_ = 0;
     int liveCount_ = 0;

@@ -180,6 +180,20 @@ TEST_F(Triggers, HandlerDisablingTheVisitorOnEntryTellsTheVisitorNoEntryAfterIts
     EXPECT_TRUE(Take().empty());
 }
 
+// The cheap test of a step reads the bounds as they stood when the step began: a collider that a
+// handler moves into the volume is found in the next step, not in the one that moved it.
+TEST_F(Triggers, ColliderMovedInByAHandlerEntersTheNextStep) {
+    BoxCollider& late = AddBox("late", {0, 8, 0}, {0.5f, 0.5f, 0.5f});
+    zoneEar->onEntered = [&](Collider& other) {
+        if (&other == ball) late.Object().SetPosition({-0.5f, 0, 0});
+    };
+    MoveBall(kInside);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered ball", "ball entered zone"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone stayed ball", "ball stayed zone", "zone entered late"}));
+}
+
 TEST_F(Triggers, TwoOverlappingTriggersMakeOneContact) {
     ball->isTrigger = true;
     MoveBall(kInside);
