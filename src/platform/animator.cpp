@@ -1,5 +1,6 @@
 #include "platform/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/frame_time.h"
@@ -11,19 +12,29 @@ constexpr float kPi = 3.14159265f;
 }
 
 void Animator::AddBool(std::string name, bool initial) {
-    if (Parameter* p = Find(name)) {
+    if (Parameter* p = Find(name))
         *p = {std::move(name), false, initial};
-        return;
-    }
-    parameters_.push_back({std::move(name), false, initial});
+    else
+        parameters_.push_back({std::move(name), false, initial});
+    FindWalkingParameter();
 }
 
 void Animator::AddTrigger(std::string name) {
-    if (Parameter* p = Find(name)) {
+    if (Parameter* p = Find(name))
         *p = {std::move(name), true, false};
-        return;
-    }
-    parameters_.push_back({std::move(name), true, false});
+    else
+        parameters_.push_back({std::move(name), true, false});
+    FindWalkingParameter();
+}
+
+void Animator::SetWalkingParameter(std::string name) {
+    walkingParameter_ = std::move(name);
+    FindWalkingParameter();
+}
+
+void Animator::FindWalkingParameter() {
+    const Parameter* p = Find(walkingParameter_);
+    walkingIndex_ = p ? static_cast<int>(p - parameters_.data()) : -1;
 }
 
 bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
@@ -55,7 +66,7 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
     Parameter* p = Find(name);
     const bool known = p && p->isTrigger;
-    if (known) p->value = true;
+    if (known) p->value = anyTriggerSet_ = true;
     Record(AnimatorCall::Kind::SetTrigger, name, true, known);
 }
 
@@ -73,17 +84,27 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 
 void Animator::Record(AnimatorCall::Kind kind, std::string_view name, bool value, bool known) {
     // An animal fires a trigger every couple of seconds for the whole session: keep the recent past.
-    if (calls_.size() >= kLogCapacity) calls_.erase(calls_.begin());
+    if (calls_.size() >= kLogCapacity + kLogSlack)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(calls_.size() - kLogCapacity + 1));
     calls_.push_back({kind, std::string(name), value, known, Time().FrameCount()});
+}
+
+std::span<const AnimatorCall> Animator::Calls() const {
+    const size_t shown = std::min(calls_.size(), kLogCapacity);
+    return {calls_.data() + (calls_.size() - shown), shown};
 }
 
 size_t Animator::CountCalls(AnimatorCall::Kind kind, std::string_view name) const {
     size_t n = 0;
-    for (const AnimatorCall& c : calls_) n += c.kind == kind && c.name == name;
+    for (const AnimatorCall& c : Calls()) n += c.kind == kind && c.name == name;
     return n;
 }
 
-bool Animator::IsWalking() const { return GetBool(walkingParameter); }
+bool Animator::IsWalking() const {
+    if (walkingIndex_ < 0) return false;
+    const Parameter& p = parameters_[static_cast<size_t>(walkingIndex_)];
+    return !p.isTrigger && p.value;
+}
 
 void Animator::OnEveryFrame() {
     const float dt = Time().SmoothedDeltaTime();
@@ -98,6 +119,8 @@ void Animator::OnEveryFrame() {
 
 // A trigger that is set starts a hop from the beginning and is used up.
 bool Animator::ConsumeTriggers() {
+    if (!anyTriggerSet_) return false;
+    anyTriggerSet_ = false;
     bool any = false;
     for (Parameter& p : parameters_)
         if (p.isTrigger && p.value) {
@@ -108,13 +131,21 @@ bool Animator::ConsumeTriggers() {
 }
 
 void Animator::AdvanceBob(float dt) {
-    const float stepFraction = bobPhase_ - std::floor(bobPhase_);
     if (IsWalking()) {
         bobPhase_ += dt * stepsPerSecond;
-    } else if (stepFraction > 0) {
+        stepUnderWay_ = true;
+        return;
+    }
+    // Standing still on the ground: nothing moves until the next walk.
+    if (!stepUnderWay_) return;
+    const float stepFraction = bobPhase_ - std::floor(bobPhase_);
+    if (stepFraction > 0) {
         // Finish the step under way, then rest on the ground.
         const float next = bobPhase_ + dt * stepsPerSecond;
-        bobPhase_ = std::floor(next) > std::floor(bobPhase_) ? std::floor(next) : next;
+        stepUnderWay_ = !(std::floor(next) > std::floor(bobPhase_));
+        bobPhase_ = stepUnderWay_ ? next : std::floor(next);
+    } else {
+        stepUnderWay_ = false;
     }
 }
 

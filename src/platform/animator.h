@@ -10,6 +10,7 @@
 //
 // Every call is recorded in a bounded log (the most recent kLogCapacity calls) that tests read.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,9 @@ class Animator : public Component {
 public:
     static constexpr size_t kLogCapacity = 128;
 
-    // Motion tuning.
-    std::string walkingParameter = "Moving";
+    // Motion tuning. The walking parameter is the boolean that makes the model bob.
+    const std::string& WalkingParameter() const { return walkingParameter_; }
+    void SetWalkingParameter(std::string name);
     float bobHeight = 0.06f;  // local units at the top of a step
     float stepsPerSecond = 4;
     float hopHeight = 0.12f;
@@ -58,7 +60,8 @@ public:
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
 
-    const std::vector<AnimatorCall>& Calls() const { return calls_; }
+    // Oldest first.
+    std::span<const AnimatorCall> Calls() const;
     void ClearCalls() { calls_.clear(); }
     size_t CountCalls(AnimatorCall::Kind kind, std::string_view name) const;
 
@@ -77,13 +80,24 @@ private:
     };
     Parameter* Find(std::string_view name);
     const Parameter* Find(std::string_view name) const;
+    void FindWalkingParameter();
     void Record(AnimatorCall::Kind kind, std::string_view name, bool value, bool known);
     bool ConsumeTriggers();
     void AdvanceBob(float dt);
 
     std::vector<Parameter> parameters_;
+    std::string walkingParameter_ = "Moving";
+    // Where the walking parameter is among parameters_, or -1: looked up again whenever either changes.
+    int walkingIndex_ = -1;
+    // False only when no trigger is set: a frame with none set does not look through them.
+    bool anyTriggerSet_ = false;
+    // The log keeps up to kLogSlack calls more than it shows, so that dropping the oldest moves the
+    // rest once every kLogSlack calls instead of at every call.
+    static constexpr size_t kLogSlack = kLogCapacity / 4;
     std::vector<AnimatorCall> calls_;
     float bobPhase_ = 0;  // steps taken; the fraction is the step under way
+    // False only when the model rests on the ground (no step under way).
+    bool stepUnderWay_ = false;
     float hopTime_ = -1;  // seconds into the current hop, or negative when none
 };
 

@@ -243,8 +243,7 @@ void ParticleSystem::MoveEach(const StepMoves& moves) {
     }
 }
 
-void ParticleSystem::UseCountedAges(bool counted) {
-    if (counted == countedAges_) return;
+void ParticleSystem::SwitchAges(bool counted) {
     countedAges_ = counted;
     if (counted) {
         for (int i = 0; i < count_; ++i) {
@@ -338,20 +337,34 @@ void ParticleSystem::EmitDue(float from, float to) {
 }
 
 void ParticleSystem::FireBursts(float to) {
-    if (burstCyclesFired_.size() != emission.bursts.size()) burstCyclesFired_.resize(emission.bursts.size(), 0);
-    for (size_t b = 0; b < emission.bursts.size(); ++b) {
-        const ParticleBurst& burst = emission.bursts[b];
-        int& fired = burstCyclesFired_[b];
-        const float interval = std::max(burst.repeatInterval, 0.0001f);
-        for (;;) {
-            if (burst.cycles > 0 && fired >= burst.cycles) break;
-            const float when = burst.time + fired * interval;
-            if (when >= to) break;  // not due yet in this cycle
-            ++fired;
-            if (burst.probability < 1 && random_.Value() > burst.probability) continue;
-            const int lo = std::min(burst.minCount, burst.maxCount), hi = std::max(burst.minCount, burst.maxCount);
-            Emit(random_.Range(lo, hi + 1));
-        }
+    const size_t count = emission.bursts.size();
+    if (burstCyclesFired_.size() != count) CountBursts();
+    // Most frames of a playing system fire nothing: the look is kept apart from the firing.
+    for (size_t b = 0; b < count; ++b)
+        if (IsBurstDue(b, to)) FireBurst(b, to);
+}
+
+void ParticleSystem::CountBursts() { burstCyclesFired_.resize(emission.bursts.size(), 0); }
+
+bool ParticleSystem::IsBurstDue(size_t b, float to) const {
+    const ParticleBurst& burst = emission.bursts[b];
+    const int fired = burstCyclesFired_[b];
+    if (burst.cycles > 0 && fired >= burst.cycles) return false;
+    return !(burst.time + fired * std::max(burst.repeatInterval, 0.0001f) >= to);
+}
+
+void ParticleSystem::FireBurst(size_t b, float to) {
+    const ParticleBurst& burst = emission.bursts[b];
+    int& fired = burstCyclesFired_[b];
+    const float interval = std::max(burst.repeatInterval, 0.0001f);
+    for (;;) {
+        if (burst.cycles > 0 && fired >= burst.cycles) break;
+        const float when = burst.time + fired * interval;
+        if (when >= to) break;  // not due yet in this cycle
+        ++fired;
+        if (burst.probability < 1 && random_.Value() > burst.probability) continue;
+        const int lo = std::min(burst.minCount, burst.maxCount), hi = std::max(burst.minCount, burst.maxCount);
+        Emit(random_.Range(lo, hi + 1));
     }
 }
 

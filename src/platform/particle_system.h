@@ -223,6 +223,9 @@ private:
     void Restart();
     void EmitDue(float from, float to);
     void FireBursts(float to);  // every burst due before `to` in this cycle
+    bool IsBurstDue(size_t b, float to) const;
+    [[gnu::noinline]] void CountBursts();  // a burst was added or removed
+    [[gnu::noinline]] void FireBurst(size_t b, float to);
     void Spawn();
     void StartParticle(Particle& p, Random& draws);
     void CountParticle(int slot);
@@ -238,7 +241,10 @@ private:
     void MoveEach(const StepMoves& moves);
     void RemoveDead(float dt);
     // The undrawn step and its bookkeeping.
-    void UseCountedAges(bool counted);
+    void UseCountedAges(bool counted) {
+        if (counted != countedAges_) SwitchAges(counted);
+    }
+    void SwitchAges(bool counted);
     void AgeCounted(float dt);
     void CatchUp(int i, int64_t upToStep);
     void CatchUpAll();

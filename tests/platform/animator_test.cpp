@@ -39,7 +39,7 @@ TEST_F(AnimatorTest, RecordsEveryCallInOrderWithItsFrame) {
         {Kind::ResetTrigger, "Farm", false, true, 2}, {Kind::SetBool, "Walking", true, false, 2},
         {Kind::SetTrigger, "Moving", true, false, 2},
     };
-    EXPECT_EQ(animator.Calls(), expected);
+    EXPECT_EQ(std::vector<AnimatorCall>(animator.Calls().begin(), animator.Calls().end()), expected);
     EXPECT_EQ(animator.CountCalls(Kind::SetTrigger, "Farm"), 1u);
     EXPECT_TRUE(animator.GetBool("Moving"));
     EXPECT_FALSE(animator.GetBool("Walking")) << "an undeclared name changes nothing";
@@ -48,12 +48,31 @@ TEST_F(AnimatorTest, RecordsEveryCallInOrderWithItsFrame) {
 }
 
 TEST_F(AnimatorTest, TheLogKeepsTheMostRecentCalls) {
-    for (size_t i = 0; i < Animator::kLogCapacity + 10; ++i) animator.SetBool("Moving", i % 2 == 0);
-    ASSERT_EQ(animator.Calls().size(), Animator::kLogCapacity);
-    EXPECT_EQ(animator.Calls().back().value, (Animator::kLogCapacity + 9) % 2 == 0);
-    EXPECT_EQ(animator.Calls().front().value, 10 % 2 == 0);
+    // Just over the capacity, and long enough for the oldest calls to have been dropped many times.
+    for (const size_t calls :
+         {Animator::kLogCapacity + 10, 2 * Animator::kLogCapacity + 1, 5 * Animator::kLogCapacity + 3}) {
+        animator.ClearCalls();
+        for (size_t i = 0; i < calls; ++i) animator.SetBool("Moving", i % 3 == 0);
+        const auto log = animator.Calls();
+        ASSERT_EQ(log.size(), Animator::kLogCapacity) << calls;
+        for (size_t k = 0; k < log.size(); ++k)
+            ASSERT_EQ(log[k].value, (calls - Animator::kLogCapacity + k) % 3 == 0) << calls << " calls, entry " << k;
+        EXPECT_EQ(animator.CountCalls(AnimatorCall::Kind::SetBool, "Moving"), Animator::kLogCapacity);
+    }
     animator.ClearCalls();
     EXPECT_TRUE(animator.Calls().empty());
+}
+
+TEST_F(AnimatorTest, TheWalkingParameterCanBeNamedAndRedeclared) {
+    animator.SetWalkingParameter("Run");
+    animator.SetBool("Moving", true);
+    EXPECT_FALSE(animator.IsWalking()) << "not declared yet";
+    animator.AddBool("Run", true);
+    EXPECT_TRUE(animator.IsWalking());
+    animator.AddTrigger("Run");
+    EXPECT_FALSE(animator.IsWalking()) << "a trigger now";
+    animator.SetWalkingParameter("Moving");
+    EXPECT_TRUE(animator.IsWalking());
 }
 
 TEST_F(AnimatorTest, ATriggerPlaysOneHopAndIsUsedUp) {
