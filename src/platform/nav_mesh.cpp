@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/nav_floor_index.h"
 #include "platform/nav_mesh_builder.h"
 #include "platform/nav_nearest_memo.h"
 
@@ -88,8 +89,18 @@ struct NavMesh::Detour {
 
     mutable NavNearestMemo nearestAnswers;  // of this mesh; forgotten by every build
     LastPath lastPath;                      // likewise
+    NavFloorIndex floors;                   // likewise
 
     bool Nearest(Vector3 point, Vector3 extents, dtPolyRef& ref, float* nearest) const {
+        if (!mesh) return false;
+        if (const NavFloorIndex::Floor* floor = FloorAnswering(point, extents)) {
+            ref = static_cast<dtPolyRef>(floor->polygon);
+            ToFloats({point.x, floor->height, point.z}, nearest);
+            return true;
+        }
+        return Search(point, extents, ref, nearest);
+    }
+    bool Search(Vector3 point, Vector3 extents, dtPolyRef& ref, float* nearest) const {
         if (!mesh) return false;
         float centre[3], half[3];
         ToFloats(point, centre);
@@ -103,6 +114,20 @@ struct NavMesh::Detour {
         answer.polygon = answer.found ? ref : 0;
         nearestAnswers.Remember(centre, half, answer);
         return Read(answer, ref, nearest);
+    }
+    // The floor the search is sure to answer with, as the point itself at the floor's height: the
+    // point lies clearly inside a floor that shares its column with no other polygon (so every other
+    // polygon scores further than nothing), the floor is within the climb (so it scores nothing) and
+    // the box reaches its height (so it is among those searched). Anything else is searched.
+    const NavFloorIndex::Floor* FloorAnswering(Vector3 point, Vector3 extents) const {
+        constexpr float kReachRoom = 1e-3f;
+        if (!std::isfinite(point.y) || !std::isfinite(extents.x) || !std::isfinite(extents.y) ||
+            !std::isfinite(extents.z) || extents.x < 0 || extents.z < 0)
+            return nullptr;
+        const NavFloorIndex::Floor* floor = floors.FloorUnder(point.x, point.z);
+        if (!floor) return nullptr;
+        const float rise = std::fabs(point.y - floor->height);
+        return rise - floor->climb <= 0 && rise <= extents.y - kReachRoom ? floor : nullptr;
     }
     static bool Read(const NavNearestMemo::Answer& answer, dtPolyRef& ref, float* nearest) {
         ref = static_cast<dtPolyRef>(answer.polygon);
@@ -179,6 +204,7 @@ NavMesh::~NavMesh() = default;
 void NavMesh::Clear() {
     detour_->nearestAnswers.Forget();
     detour_->lastPath.Forget();
+    detour_->floors.Clear();
     detour_->mesh.reset();
     detour_->polygonCount = 0;
 }
@@ -196,6 +222,7 @@ bool NavMesh::Build(std::span<const NavGroundPiece> pieces, std::span<const NavT
 
     detour_->mesh = std::move(mesh);
     detour_->polygonCount = tile.polygonCount;
+    detour_->floors.Build(*detour_->mesh, detour_->filter);
     ++buildCount_;
     return true;
 }
@@ -206,7 +233,7 @@ int NavMesh::PolygonCount() const { return detour_->polygonCount; }
 
 bool NavMesh::FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest) const {
     dtPolyRef ref = 0;
-    float found[3];
+    float found[3] = {};
     if (!detour_->Nearest(point, searchExtents, ref, found)) return false;
     nearest = FromFloats(found);
     return true;
@@ -214,8 +241,21 @@ bool NavMesh::FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& ne
 
 bool NavMesh::FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest, NavPolygon& polygon) const {
     dtPolyRef ref = 0;
-    float found[3];
+    float found[3] = {};
     if (!detour_->Nearest(point, searchExtents, ref, found)) return false;
+    nearest = FromFloats(found);
+    polygon = {ref, buildCount_};
+    return true;
+}
+
+bool NavMesh::SearchNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest, NavPolygon& polygon) const {
+    const Detour& d = *detour_;
+    if (!d.mesh) return false;
+    float centre[3], half[3], found[3];
+    ToFloats(point, centre);
+    ToFloats(searchExtents, half);
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(d.query->findNearestPoly(centre, half, &d.filter, &ref, found)) || ref == 0) return false;
     nearest = FromFloats(found);
     polygon = {ref, buildCount_};
     return true;
@@ -229,16 +269,22 @@ bool NavMesh::StaysPutOn(NavPolygon polygon, Vector3 point, Vector3 searchExtent
     const Detour& d = *detour_;
     if (!d.mesh || polygon.build != buildCount_ || polygon.ref == 0) return false;
     const dtPolyRef ref = static_cast<dtPolyRef>(polygon.ref);
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusFailed(d.mesh->getTileAndPolyByRef(ref, &tile, &poly))) return false;
-    const float climb = tile->header->walkableClimb;
+    float height = 0, climb = 0;
+    if (const NavFloorIndex::Floor* floor = d.floors.FlatPolygonAt(ref, point.x, point.z)) {
+        // Clearly inside a flat polygon the surface's own height query answers the floor's height.
+        height = floor->height;
+        climb = floor->climb;
+    } else {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(d.mesh->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+        float at[3];
+        ToFloats(point, at);
+        if (dtStatusFailed(d.query->getPolyHeight(ref, at, &height))) return false;
+        climb = tile->header->walkableClimb;
+    }
     constexpr float kRoundingRoom = 1e-3f;
     if (searchExtents.x < 0 || searchExtents.z < 0 || searchExtents.y < climb + kRoundingRoom) return false;
-    float at[3];
-    ToFloats(point, at);
-    float height = 0;
-    if (dtStatusFailed(d.query->getPolyHeight(ref, at, &height))) return false;
     return std::fabs(height - point.y) <= climb - kRoundingRoom;
 }
 
@@ -247,7 +293,7 @@ bool NavMesh::IsOnMesh(Vector3 point, float verticalTolerance) const {
     // the outline of the surface (where paths turn and end) counts as on it.
     constexpr float kEdgeSlack = 1e-3f;
     dtPolyRef ref = 0;
-    float found[3];
+    float found[3] = {};
     if (!detour_->Nearest(point, {0.01f, verticalTolerance, 0.01f}, ref, found)) return false;
     return std::hypot(found[0] - point.x, found[2] - point.z) <= kEdgeSlack &&
            std::fabs(found[1] - point.y) <= verticalTolerance;

@@ -98,6 +98,9 @@ public:
     bool FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest) const;
     // As above, and which polygon the nearest point lies on.
     bool FindNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest, NavPolygon& polygon) const;
+    // The closest point as the search of the surface finds it, asked afresh every time: what every
+    // quicker answer of FindNearestPoint and IsOnMesh is held to.
+    bool SearchNearestPoint(Vector3 point, Vector3 searchExtents, Vector3& nearest, NavPolygon& polygon) const;
     // True when FindNearestPoint(point, searchExtents) is sure to answer with the point itself, only
     // lifted or lowered onto the surface: the point lies over `polygon` (found by an earlier query)
     // no further above or below it than an agent's climb, and the extents reach that far up and

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,65 @@ TEST_P(NavMeshLayoutTest, APointThatStaysPutOnItsPolygonIsItsOwnNearestPoint) {
     }
 }
 
+// Points over the whole of a surface: a grid; points on each of `lines` (x and z both) and a hair
+// to either side of it; and a scatter dense enough that some fall within millimetres of every edge
+// between polygons, where a quick answer is most at risk.
+std::vector<Vector3> PointsOver(float low, float high, float step, const std::vector<float>& lines,
+                                const std::vector<float>& heights) {
+    std::vector<float> across;
+    for (float v = low; v <= high; v += step) across.push_back(v);
+    for (const float line : lines)
+        for (const float off : {0.0f, 1e-3f, 5e-3f, 9e-3f, 1.1e-2f, 2e-2f})
+            across.insert(across.end(), {line - off, line + off});
+    std::vector<Vector3> points;
+    for (const float x : across)
+        for (const float z : across)
+            for (const float y : heights) points.push_back({x, y, z});
+    Random random(17);
+    for (int i = 0; i < 20000; ++i)
+        points.push_back(
+            {low + (high - low) * random.Value(), heights[i % heights.size()], low + (high - low) * random.Value()});
+    return points;
+}
+
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+// The nearest point, and the polygon it lies on, as FindNearestPoint answers it and as the search
+// of the surface does, for boxes as the game asks them: an agent's own, the crowd's standing check,
+// a walker's, a sliver and a flat one.
+void ExpectTheSearchsOwnAnswers(const NavMesh& mesh, const std::vector<Vector3>& points) {
+    const std::array<Vector3, 5> boxes = {NavMesh::kDefaultSearchExtents, Vector3{0.01f, 0.1f, 0.01f},
+                                          Vector3{1.5f, 10, 1.5f}, Vector3{0, 0.3f, 0}, Vector3{2, 0.05f, 2}};
+    int mismatches = 0;
+    for (const Vector3 p : points) {
+        for (const Vector3 box : boxes) {
+            Vector3 quick, searched;
+            NavPolygon quickPolygon, searchedPolygon;
+            const bool found = mesh.FindNearestPoint(p, box, quick, quickPolygon);
+            const bool searchFound = mesh.SearchNearestPoint(p, box, searched, searchedPolygon);
+            const bool same = found == searchFound &&
+                              (!found || (SameBits(quick, searched) && quickPolygon.ref == searchedPolygon.ref));
+            if (!same && ++mismatches <= 5)
+                ADD_FAILURE() << "at " << p.x << ", " << p.y << ", " << p.z << " within " << box.x << ", " << box.y
+                              << ": " << quick.x << ", " << quick.y << ", " << quick.z << " on " << quickPolygon.ref
+                              << " but the search says " << searched.x << ", " << searched.y << ", " << searched.z
+                              << " on " << searchedPolygon.ref;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_P(NavMeshLayoutTest, EveryNearestPointIsTheSearchsOwn) {
+    const Layout& layout = GetParam();
+    int columns = 0, rows = 0;
+    for (const GridTile& t : layout.unlocked) columns = std::max(columns, t.column), rows = std::max(rows, t.row);
+    const float half = layout.tileSize / 2;
+    std::vector<float> edges;
+    for (int i = -1; i <= std::max(columns, rows); ++i) edges.push_back(i * layout.tileSize + half);
+    ExpectTheSearchsOwnAnswers(mesh, PointsOver(-half - 0.3f, std::max(columns, rows) * layout.tileSize + half + 0.3f,
+                                                layout.tileSize / 9.7f, edges, {0, 0.05f, -0.15f, 0.199f, 0.21f, 1}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Farms, NavMeshLayoutTest, ::testing::ValuesIn(Layouts()),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
@@ -311,6 +372,55 @@ TEST(NavMeshQueries, TriangleSoupsAreWalkableUnlessTooSteep) {
     ASSERT_TRUE(mesh.Build({}, soups));
     EXPECT_TRUE(mesh.IsOnMesh({1.5f, 0, 1.5f}));
     EXPECT_FALSE(mesh.IsOnMesh({5, 1.5f, 1.5f}, 2));
+}
+
+// Ground under a walkway low enough for an agent's climb to reach both: between the two floors of
+// one column only the search knows which of them a point belongs to (here the walkway, though the
+// ground is the older polygon).
+TEST(NavMeshQueries, LayersWithinOneClimbAreAnsweredAsTheSearchAnswers) {
+    NavBuildSettings low;
+    low.agentHeight = 0.1f;
+    NavMesh mesh(low);
+    const std::array<Vector3, 4> ground = {Vector3{-1.4f, 0, -1.4f}, Vector3{-1.4f, 0, 1.4f}, Vector3{1.4f, 0, 1.4f},
+                                           Vector3{1.4f, 0, -1.4f}};
+    const std::array<Vector3, 4> walkway = {Vector3{-2, 0.3f, -1.3f}, Vector3{-2, 0.3f, 2.7f}, Vector3{2, 0.3f, 2.7f},
+                                            Vector3{2, 0.3f, -1.3f}};
+    const std::array<int, 6> quad = {0, 1, 2, 0, 2, 3};
+    const std::array<NavTriangleSoup, 2> soups = {NavTriangleSoup{ground, quad}, NavTriangleSoup{walkway, quad}};
+    ASSERT_TRUE(mesh.Build({}, soups));
+    Vector3 upper, lower;
+    NavPolygon upperPolygon, lowerPolygon;
+    ASSERT_TRUE(mesh.SearchNearestPoint({0, 0.35f, 0.7f}, {0.1f, 0.1f, 0.1f}, upper, upperPolygon));
+    ASSERT_TRUE(mesh.SearchNearestPoint({0, -0.05f, 0.7f}, {0.1f, 0.1f, 0.1f}, lower, lowerPolygon));
+    ASSERT_NE(upperPolygon.ref, lowerPolygon.ref) << "two floors in one column";
+    ExpectTheSearchsOwnAnswers(mesh, PointsOver(-2.2f, 2.9f, 0.29f, {-1.4f, 1.4f, -1.3f, 2},
+                                                {0, 0.05f, 0.1f, 0.12f, 0.15f, 0.18f, 0.2f, 0.3f}));
+}
+
+// Beside a step up higher than the climb, a point high over the ground lies nearer the step's top
+// than the ground under it.
+TEST(NavMeshQueries, AStepAboveTheClimbIsAnsweredAsTheSearchAnswers) {
+    NavMesh mesh;
+    const std::array<NavGroundPiece, 2> pieces = {NavGroundPiece{{0, -0.25f, 0}, {2, 0.25f, 2}},
+                                                  NavGroundPiece{{2.75f, 0.25f, 0}, {0.75f, 0.25f, 2}}};
+    ASSERT_TRUE(mesh.Build(pieces));
+    ExpectTheSearchsOwnAnswers(mesh, PointsOver(-2.2f, 3.7f, 0.29f, {2}, {0, 0.1f, 0.3f, 0.5f, 0.8f, 1.1f, 1.5f}));
+}
+
+// A ramp's polygons are not level: their height must come from the surface itself.
+TEST(NavMeshQueries, ARampIsAnsweredAsTheSearchAnswers) {
+    const std::array<Vector3, 4> ramp = {Vector3{0, 0, 0}, Vector3{0, 0, 3}, Vector3{3, 1, 3}, Vector3{3, 1, 0}};
+    const std::array<int, 6> triangles = {0, 1, 2, 0, 2, 3};
+    const std::array<NavTriangleSoup, 1> soups = {NavTriangleSoup{ramp, triangles}};
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build({}, soups));
+    ExpectTheSearchsOwnAnswers(mesh, PointsOver(-0.2f, 3.2f, 0.23f, {}, {0, 0.3f, 0.5f, 0.8f, 1}));
+    for (float x = 0.4f; x < 2.7f; x += 0.21f) {
+        Vector3 onRamp;
+        NavPolygon polygon;
+        ASSERT_TRUE(mesh.SearchNearestPoint({x, 0.5f, 1.5f}, NavMesh::kDefaultSearchExtents, onRamp, polygon));
+        EXPECT_TRUE(mesh.StaysPutOn(polygon, onRamp, NavMesh::kDefaultSearchExtents)) << x;
+    }
 }
 
 // A source that always answers the top of its range: Detour must never see 1 itself.

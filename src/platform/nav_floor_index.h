@@ -1,0 +1,83 @@
+#pragma once
+// The flat floors of one build of the walkable surface, found once per build so that the questions
+// asked of it every frame can often be answered without a search.
+//
+// A floor is a polygon whose every corner, and every point of its height detail, lies at one and
+// the same height, and over or under which no other polygon lies at any height. Inside a floor,
+// clear of its edges, the surface is that floor and nothing else: a nearest-point search from there
+// scores the floor, once the search box reaches its height and it lies within an agent's climb, as
+// at no distance at all and every other polygon as further away, so it answers with the point
+// itself at the floor's height. The index finds the floor under a point by a grid of plan cells.
+// Allocates only while it is built.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class dtNavMesh;
+class dtQueryFilter;
+struct dtMeshTile;
+
+namespace mf {
+
+class NavFloorIndex {
+public:
+    // How far inside a polygon's edges a point must lie for the index to vouch for it: far beyond
+    // the rounding of the edges' own arithmetic, and small against any walkable polygon.
+    static constexpr float kClearOfEdges = 0.01f;
+    // Polygons whose outlines cross by no more than this still count as side by side; it is far
+    // less than kClearOfEdges, so a point clear of a floor's edges stays clear of its neighbours.
+    static constexpr float kOverlapTolerance = 1e-3f;
+
+    void Build(const dtNavMesh& mesh, const dtQueryFilter& filter);
+    void Clear();
+
+    struct Floor {
+        std::uint64_t polygon = 0;  // the surface's reference
+        float height = 0;
+        float climb = 0;  // of the tile it lies in
+    };
+    // The floor that (x, z) lies inside, clear of its edges, or null: a point near an edge, or over
+    // a polygon that is not flat or that shares its column with another, gets null.
+    const Floor* FloorUnder(float x, float z) const;
+    // `polygon` as a floor when it is flat and (x, z) lies clearly inside it, whether or not another
+    // polygon shares its column; otherwise null, and only the surface itself can tell.
+    const Floor* FlatPolygonAt(std::uint64_t polygon, float x, float z) const;
+
+private:
+    struct Edge {
+        float nx, nz, offset;  // inward unit normal: nx * x + nz * z - offset is the depth inside
+    };
+    struct Polygon {
+        Floor floor;
+        std::uint32_t firstCorner = 0, cornerCount = 0;
+        std::uint32_t firstEdge = 0, edgeCount = 0;
+        float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+        bool flat = false;    // ground, every corner and detail point at `floor.height`, which is not 0
+        bool alone = true;    // no other polygon overlaps it in plan
+        bool passes = false;  // the queries' filter lets it through
+    };
+    struct CellRange {
+        std::size_t x0, x1, z0, z1;
+    };
+
+    void AddPolygon(const dtNavMesh& mesh, const dtMeshTile& tile, const dtQueryFilter& filter, int index);
+    void AddEdges(Polygon& polygon);
+    bool ClearlyInside(const Polygon& polygon, float x, float z) const;
+    void BuildCells(const float* boundsMin, const float* boundsMax);
+    bool CellOf(float x, float z, std::size_t& cell) const;
+    CellRange CellsOf(const Polygon& polygon) const;
+    void MarkOverlaps();
+    bool Overlap(const Polygon& a, const Polygon& b) const;
+    bool SeparatedAlongEdgesOf(const Polygon& axes, const Polygon& a, const Polygon& b) const;
+
+    std::vector<Polygon> polygons_;
+    std::vector<Edge> edges_;
+    std::vector<float> corners_;  // x, z per corner, polygon after polygon
+    std::uint64_t refBase_ = 0;
+    float originX_ = 0, originZ_ = 0, cellSize_ = 1;
+    std::size_t cellsX_ = 0, cellsZ_ = 0;
+    std::vector<std::uint32_t> cellStarts_;  // one more than there are cells
+    std::vector<std::uint32_t> cellPolygons_;
+};
+
+}  // namespace mf
