@@ -66,8 +66,7 @@ bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const 
         Vector2 candidate;
         if (!ScreenPointOf(target.Position() + offset, candidate)) continue;
         const Ray ray = camera->ScreenPointToRay({candidate.x, candidate.y, 0});
-        const auto hit = world_.Physics().Raycast(ray, 225, input->interactableMask);
-        if (hit && hit->Object() && (hit->Object() == &target || hit->Object()->IsChildOf(&target))) {
+        if (world_.Physics().NearestHitIsOn(target, ray, 225, input->interactableMask, blocker_)) {
             screen = candidate;
             return true;
         }

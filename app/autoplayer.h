@@ -12,6 +12,7 @@
 
 namespace mf {
 class AnimalBoxContainer;
+class Collider;
 class GameWorld;
 class SceneObject;
 class TreeStretch;
@@ -118,6 +119,8 @@ private:
     // The farm builds one shop list for its whole life; searching the scene for it every frame was
     // a tenth of a headless run.
     mutable Handle<ShopList> shop_;
+    // What last stood in front of a touch aimed at something: tried first the next time.
+    mutable Handle<Collider> blocker_;
 };
 
 }  // namespace mf::app

@@ -105,6 +105,47 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     return hit;
 }
 
+bool PhysicsWorld::HitBefore(const Collider& collider, const RaySlabs& ray, float distance, int slot) {
+    float at = 0;
+    Vector3 normal;
+    if (!collider.RaycastWithin(ray, distance, at, normal)) return false;
+    return at < distance || (at == distance && collider.slot_ < slot);
+}
+
+bool PhysicsWorld::NearestHitIsOn(const SceneObject& target, const Ray& ray, float maxDistance, LayerMask mask,
+                                  Handle<Collider>& blocker) const {
+    const auto onTarget = [&target](const Collider* c) {
+        return &c->Object() == &target || c->Object().IsChildOf(&target);
+    };
+    const RaySlabs slabs(ray);
+    // The target's own nearest hit, ranked as Raycast ranks hits.
+    int targetSlot = -1;
+    float targetDistance = maxDistance;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider* c = colliders_[i];
+        if (!Queried(c, mask) || !onTarget(c)) continue;
+        float distance = 0;
+        Vector3 normal;
+        if (c->RaycastWithin(slabs, targetDistance, distance, normal) && distance <= targetDistance &&
+            (targetSlot < 0 || distance < targetDistance))
+            targetSlot = static_cast<int>(i), targetDistance = distance;
+    }
+    if (targetSlot < 0) return false;
+    // Anything else that Raycast would put first says no.
+    const Collider* suspect = blocker.Get();
+    if (suspect && suspect->world_ == this && Queried(suspect, mask) && !onTarget(suspect) &&
+        HitBefore(*suspect, slabs, targetDistance, targetSlot))
+        return false;
+    for (Collider* c : colliders_) {
+        if (c == suspect || !Queried(c, mask) || onTarget(c)) continue;
+        if (HitBefore(*c, slabs, targetDistance, targetSlot)) {
+            blocker = Handle<Collider>(c);
+            return false;
+        }
+    }
+    return true;
+}
+
 int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, LayerMask mask) const {
     const RaySlabs slabs(ray);
     int count = 0;

@@ -56,6 +56,13 @@ public:
                                       LayerMask mask = LayerMask::Everything()) const;
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kNoLimit,
                  LayerMask mask = LayerMask::Everything()) const;
+    // Whether the nearest hit that Raycast would report with these arguments is a collider on
+    // `target` or on an object below it. Cheaper than Raycast when the answer is no: it stops at
+    // the first collider found in front. `blocker` is tried first and, on a no, names the collider
+    // in front; a caller aiming at things again and again keeps it, since what stood in front of
+    // one ray tends to stand in front of the next.
+    bool NearestHitIsOn(const SceneObject& target, const Ray& ray, float maxDistance, LayerMask mask,
+                        Handle<Collider>& blocker) const;
     // Every collider the ray crosses within maxDistance, up to hits.size(), in no particular
     // order; returns how many were written. Colliders beyond the array's room are left out.
     int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance = kNoLimit,
@@ -89,6 +96,13 @@ private:
     void Forget(Collider* collider);
     void RemoveFromList(Collider* collider);
     static bool Usable(const Collider* collider);
+    // Taking part in queries of this mask.
+    bool Queried(const Collider* collider, LayerMask mask) const {
+        return collider && mask.Contains(collider->Layer()) && Usable(collider);
+    }
+    // Whether the collider is hit nearer along the ray than `distance`, or at it from an earlier
+    // slot: where Raycast would prefer it to the hit at `slot`.
+    static bool HitBefore(const Collider& collider, const RaySlabs& ray, float distance, int slot);
     // Keeps every collider's bounds as they are now, for the rest of the step.
     void CacheBounds();
     Bounds BoundsAtStepStart(size_t slot) const;

@@ -176,7 +176,70 @@ TEST_F(QuickRejection, SpheresThatJustTouchABoxAreFound) {
     }
 }
 
+bool NearestHitIsOnByRaycast(const PhysicsWorld& world, const SceneObject& target, const Ray& ray) {
+    const auto hit = world.Raycast(ray);
+    return hit && (hit->Object() == &target || hit->Object()->IsChildOf(&target));
+}
+
+// The touch test asks only whether the nearest hit is on its target, and tries whatever stood in
+// front before first; whatever it is given to try first, it must answer as Raycast does.
+TEST_F(QuickRejection, NearestHitIsOnItsTargetExactlyWhenRaycastSaysSo) {
+    SceneObject* pen = boxes.back()->Object().Parent();
+    const int count = static_cast<int>(boxes.size()), penned = 8;
+    int yes = 0, no = 0;
+    for (int i = 0; i < 1500; ++i) {
+        // Aimed at a box's rim or somewhere inside it, from anywhere; the target is the box, or
+        // for a box in the pen, now and then the pen.
+        const int pick = i % 4 == 0 ? count - 1 - rng.Range(0, penned) : rng.Range(0, count);
+        SceneObject& target = i % 4 == 0 ? *pen : boxes[pick]->Object();
+        const OrientedBox box = boxes[pick]->WorldBox();
+        const Vector3 aim = i % 2 ? PointOnTheRim(box)
+                                  : Corner(box, rng.Range(-0.9f, 0.9f), rng.Range(-0.9f, 0.9f), rng.Range(-0.9f, 0.9f));
+        const Vector3 origin = RandomPoint(14);
+        const Ray ray(origin, aim - origin);
+        // A blocker kept from before: none, the target's own box, or any box at all.
+        Handle<Collider> blocker;
+        if (i % 3 == 1) blocker = Handle<Collider>(boxes[pick]);
+        if (i % 3 == 2) blocker = Handle<Collider>(boxes[rng.Range(0, count)]);
+        const Collider* before = blocker.Get();
+        const bool expected = NearestHitIsOnByRaycast(world, target, ray);
+        EXPECT_EQ(world.NearestHitIsOn(target, ray, PhysicsWorld::kNoLimit, LayerMask::Everything(), blocker), expected)
+            << "ray " << i;
+        (expected ? yes : no)++;
+        // A blocker it names anew stands in the way of this very ray.
+        if (blocker.Get() != before) {
+            float distance = 0;
+            Vector3 normal;
+            EXPECT_TRUE(blocker->Raycast(ray, distance, normal)) << "ray " << i;
+        }
+    }
+    EXPECT_GT(yes, 200);
+    EXPECT_GT(no, 200);
+}
+
 class Ties : public PhysicsScene {};
+
+TEST_F(Ties, TheTouchTestGivesATieToTheEarlierJoinedAsRaycastDoes) {
+    SceneObject& target = scene.CreateObject("target");
+    BoxCollider& mine = AddBox("mine", {0, 0, 5});
+    mine.Object().SetParent(&target);
+    BoxCollider& other = AddBox("other", {0, 0, 5});
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    Handle<Collider> blocker;
+    EXPECT_TRUE(world.NearestHitIsOn(target, ray, 100, LayerMask::Everything(), blocker));
+    EXPECT_TRUE(world.NearestHitIsOn(target, ray, 4.5f, LayerMask::Everything(), blocker));  // the face at 4.5
+    EXPECT_FALSE(world.NearestHitIsOn(target, ray, 4.4f, LayerMask::Everything(), blocker));
+    mine.SetEnabled(false);
+    mine.SetEnabled(true);  // now joined after the other
+    EXPECT_FALSE(world.NearestHitIsOn(target, ray, 100, LayerMask::Everything(), blocker));
+    EXPECT_EQ(blocker.Get(), &other);
+    // Out of the mask or out of play, the blocker stops blocking, tried first or not.
+    other.Object().SetLayer(3);
+    EXPECT_TRUE(world.NearestHitIsOn(target, ray, 100, LayerMask::Of(0), blocker));
+    other.Object().SetLayer(0);
+    other.SetEnabled(false);
+    EXPECT_TRUE(world.NearestHitIsOn(target, ray, 100, LayerMask::Everything(), blocker));
+}
 
 TEST_F(Ties, FirstJoinedWinsAHitAtOneDistanceAndRejoiningSendsItLast) {
     BoxCollider& first = AddBox("first", {0, 0, 5});
