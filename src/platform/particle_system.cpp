@@ -158,17 +158,53 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
     return keptExcess_;
 }
 
+// On screen every particle ages, moves and changes its look each step.
+[[gnu::always_inline]] inline void ParticleSystem::MoveParticles(float dt) {
+    // Without a gravity modifier there is nothing to add, and the emitter's world rotation (a walk
+    // up its parents) is not needed.
+    const bool falls = main.gravityModifier != 0;
+    const Vector3 gravity = falls ? SimulationGravity() * (main.gravityModifier * dt) : Vector3::Zero();
+    const bool limits = velocityLimit.enabled;
+    const float keepExcess = limits ? KeptExcessSpeed(dt) : 1.0f;
+    const float limit = std::max(0.0f, velocityLimit.limit);
+    const bool colours = colorOverLifetime.enabled, sizes = sizeOverLifetime.enabled;
+    const float sizeStart = sizeOverLifetime.startMultiplier;
+    const float sizeChange = sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier;
+    for (int i = 0; i < count_;) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            // Order does not matter to the renderer: fill the hole with the last particle.
+            p = particles_[--count_];
+            continue;
+        }
+        if (falls) p.velocity += gravity;
+        if (limits) {
+            const float speed = p.velocity.Magnitude();
+            if (speed > limit) p.velocity *= (limit + (speed - limit) * keepExcess) / speed;
+        }
+        p.position += p.velocity * dt;
+        const float t = p.NormalizedAge();
+        p.color = colours ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(t)) : p.startColor;
+        p.size = sizes ? p.startSize * (sizeStart + sizeChange * t) : p.startSize;
+        ++i;
+    }
+}
+
 void ParticleSystem::AdvanceParticles(float dt) {
     if (count_ == 0) return;
     // Where a particle is and how it looks only matter to the picture; when and which particles die
     // decides when the system stops, which the game sees, so an undrawn scene counts ages exactly.
-    const bool drawn = GetScene().IsDrawn();
-    UseCountedAges(!drawn);
-    if (drawn) {
-        ++steps_;
-        MoveParticles(dt);
+    if (!GetScene().IsDrawn()) {
+        CountAges(dt);
         return;
     }
+    UseCountedAges(false);
+    MoveParticles(dt);
+}
+
+void ParticleSystem::CountAges(float dt) {
+    UseCountedAges(true);
     if (dt != countedStep_) {
         CatchUpAll();
         countedStep_ = dt;
@@ -176,71 +212,6 @@ void ParticleSystem::AdvanceParticles(float dt) {
     }
     ++steps_;
     if (steps_ >= nextCheck_) AgeCounted(dt);
-}
-
-void ParticleSystem::RemoveDead(float dt) {
-    for (int i = 0; i < count_;) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        // Order does not matter to the renderer: fill the hole with the last particle.
-        if (p.age >= p.lifetime)
-            p = particles_[--count_];
-        else
-            ++i;
-    }
-}
-
-void ParticleSystem::MoveParticles(float dt) {
-    RemoveDead(dt);
-    if (count_ == 0) return;
-    // Without a gravity modifier there is nothing to add, and the emitter's world rotation (a walk
-    // up its parents) is not needed.
-    const bool falls = main.gravityModifier != 0;
-    const bool limits = velocityLimit.enabled;
-    StepMoves moves{};
-    moves.dt = dt;
-    moves.gravity = falls ? SimulationGravity() * (main.gravityModifier * dt) : Vector3::Zero();
-    moves.limit = std::max(0.0f, velocityLimit.limit);
-    moves.keepExcess = limits ? KeptExcessSpeed(dt) : 1.0f;
-    moves.sizeStart = sizeOverLifetime.startMultiplier;
-    moves.sizeChange = sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier;
-    using Step = void (ParticleSystem::*)(const StepMoves&);
-    static constexpr Step kSteps[] = {
-        &ParticleSystem::MoveEach<false, false, false, false>, &ParticleSystem::MoveEach<false, false, false, true>,
-        &ParticleSystem::MoveEach<false, false, true, false>,  &ParticleSystem::MoveEach<false, false, true, true>,
-        &ParticleSystem::MoveEach<false, true, false, false>,  &ParticleSystem::MoveEach<false, true, false, true>,
-        &ParticleSystem::MoveEach<false, true, true, false>,   &ParticleSystem::MoveEach<false, true, true, true>,
-        &ParticleSystem::MoveEach<true, false, false, false>,  &ParticleSystem::MoveEach<true, false, false, true>,
-        &ParticleSystem::MoveEach<true, false, true, false>,   &ParticleSystem::MoveEach<true, false, true, true>,
-        &ParticleSystem::MoveEach<true, true, false, false>,   &ParticleSystem::MoveEach<true, true, false, true>,
-        &ParticleSystem::MoveEach<true, true, true, false>,    &ParticleSystem::MoveEach<true, true, true, true>,
-    };
-    const int which =
-        (falls ? 8 : 0) | (limits ? 4 : 0) | (colorOverLifetime.enabled ? 2 : 0) | (sizeOverLifetime.enabled ? 1 : 0);
-    (this->*kSteps[which])(moves);
-}
-
-// One loop for each mix of modules, so that the loop over the particles has no choice to make.
-template <bool kFalls, bool kLimits, bool kColours, bool kSizes>
-void ParticleSystem::MoveEach(const StepMoves& moves) {
-    Particle* const end = particles_.data() + count_;
-    for (Particle* p = particles_.data(); p != end; ++p) {
-        if constexpr (kFalls) p->velocity += moves.gravity;
-        if constexpr (kLimits) {
-            const float speed = p->velocity.Magnitude();
-            if (speed > moves.limit) p->velocity *= (moves.limit + (speed - moves.limit) * moves.keepExcess) / speed;
-        }
-        p->position += p->velocity * moves.dt;
-        const float t = p->NormalizedAge();
-        if constexpr (kColours)
-            p->color = Multiply(p->startColor, colorOverLifetime.gradient.Evaluate(t));
-        else
-            p->color = p->startColor;
-        if constexpr (kSizes)
-            p->size = p->startSize * (moves.sizeStart + moves.sizeChange * t);
-        else
-            p->size = p->startSize;
-    }
 }
 
 void ParticleSystem::SwitchAges(bool counted) {

@@ -207,14 +207,6 @@ private:
         Random startDraws;      // the random stream as it was when it started, to place it later
         bool placed = true;
     };
-    // Which moves the drawn step makes, fixed for the whole step.
-    struct StepMoves {
-        float dt;
-        Vector3 gravity;
-        float limit, keepExcess;
-        float sizeStart, sizeChange;
-    };
-
     // Checked every frame, changed almost never: the check is inline, the change is not.
     void EnsureCapacity() {
         if (static_cast<int>(particles_.size()) != main.maxParticles) Resize();
@@ -237,9 +229,7 @@ private:
 
     void AdvanceParticles(float dt);
     void MoveParticles(float dt);
-    template <bool kFalls, bool kLimits, bool kColours, bool kSizes>
-    void MoveEach(const StepMoves& moves);
-    void RemoveDead(float dt);
+    void CountAges(float dt);
     // The undrawn step and its bookkeeping.
     void UseCountedAges(bool counted) {
         if (counted != countedAges_) SwitchAges(counted);
@@ -267,7 +257,7 @@ private:
     Quaternion shapeTurn_;
     Vector3 shapeTurnOf_;
     bool shapeTurnKnown_ = false;
-    // Ageing steps taken with particles alive; an undrawn particle's age is known up to one of them.
+    // Undrawn ageing steps taken with particles alive; a counted age is known up to one of them.
     int64_t steps_ = 0;
     bool countedAges_ = false;  // undrawn: ages are counted, not moved
     float countedStep_ = -1;    // the step every counted age not yet brought up to date is behind by
