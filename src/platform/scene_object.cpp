@@ -70,7 +70,13 @@ Vector3 SceneObject::PositionUnderParent() const { return parent_->LocalToWorld(
 
 void SceneObject::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-Quaternion SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quaternion SceneObject::RotationUnderParent() const {
+    if (rotationStale_) {
+        worldRotation_ = parent_->Rotation() * localRotation_;
+        rotationStale_ = false;
+    }
+    return worldRotation_;
+}
 
 void SceneObject::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q);
@@ -81,19 +87,16 @@ Vector3 SceneObject::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), own) : own;
 }
 
-Matrix4x4 SceneObject::LocalToWorld() const {
-    if (worldStale_) {
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
-        worldStale_ = false;
-        ++worldStamp_;
-    }
-    return localToWorld_;
+void SceneObject::RecomputeLocalToWorld() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    worldStale_ = false;
+    ++worldStamp_;
 }
 
 void SceneObject::MarkWorldStale() {
-    if (worldStale_) return;
-    worldStale_ = true;
+    if (worldStale_ && rotationStale_) return;
+    worldStale_ = rotationStale_ = true;
     for (SceneObject* child : children_) child->MarkWorldStale();
 }
 
@@ -111,7 +114,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     std::erase(oldSiblings, this);
     parent_ = parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
-    worldStale_ = false;  // so the marking below reaches every descendant
+    worldStale_ = rotationStale_ = false;  // so the marking below reaches every descendant
     MarkWorldStale();
     if (keepWorldPosition) {
         SetPosition(worldPos);

@@ -63,15 +63,19 @@ public:
     // Read for every object every frame, mostly of objects without a parent: inline for those.
     Vector3 Position() const { return parent_ ? PositionUnderParent() : localPosition_; }
     void SetPosition(Vector3 p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
     void SetRotation(Quaternion q);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     Vector3 LossyScale() const;
-    Matrix4x4 LocalToWorld() const;
+    // Valid until this object or an ancestor next moves; copy it to keep it longer.
+    const Matrix4x4& LocalToWorld() const {
+        if (worldStale_) RecomputeLocalToWorld();
+        return localToWorld_;
+    }
     // Changes whenever the world transform is worked out anew: while it reads the same, the world
     // position, rotation and scale are what they were, so anything derived from them still holds.
     uint64_t WorldStamp() const {
-        if (worldStale_) LocalToWorld();
+        if (worldStale_) RecomputeLocalToWorld();
         return worldStamp_;
     }
     Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
@@ -153,6 +157,8 @@ private:
     }
 
     Vector3 PositionUnderParent() const;
+    Quaternion RotationUnderParent() const;
+    void RecomputeLocalToWorld() const;
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
@@ -166,9 +172,10 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    // Every change of the transform or the parent marks this object and its descendants stale.
-    // A stale object's descendants are always stale too (computing a matrix freshens the ancestors
-    // first), so marking stops at an object that is stale already.
+    // Every change of the transform or the parent marks this object and its descendants stale, the
+    // matrix and the world rotation each on its own flag. A stale object's descendants are always
+    // stale too (computing either freshens the ancestors first), so marking stops at an object
+    // that is stale in both already.
     void MarkWorldStale();
     template <class T>
     static bool SameBits(const T& a, const T& b) {
@@ -183,6 +190,9 @@ private:
     mutable Matrix4x4 localToWorld_;
     mutable bool worldStale_ = true;
     mutable uint64_t worldStamp_ = 0;
+    // The world rotation as last worked out for an object with a parent.
+    mutable Quaternion worldRotation_;
+    mutable bool rotationStale_ = true;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
