@@ -1,5 +1,7 @@
 #include "platform/object_pool.h"
 
+#include <algorithm>
+
 namespace mf {
 
 void ObjectPool::AttachTo(Scene& scene) {
@@ -7,6 +9,8 @@ void ObjectPool::AttachTo(Scene& scene) {
     Detach();
     buckets_.clear();  // instances of another scene are of no use here
     delayed_.clear();
+    earliestReturn_ = std::numeric_limits<double>::infinity();
+    destroyedSeen_ = scene.DestroyedCount();
     holder_.Reset();
     scene_ = &scene;
     scene.Provide(this);
@@ -61,7 +65,9 @@ void ObjectPool::Return(SceneObject& instance, float delaySeconds) {
     }
     if (marker->inPool_) return;
     if (delaySeconds > 0) {
-        delayed_.push_back({Handle<SceneObject>(&instance), marker->lease_, scene_->Time().Time() + delaySeconds});
+        const double when = scene_->Time().Time() + delaySeconds;
+        delayed_.push_back({Handle<SceneObject>(&instance), marker->lease_, when});
+        earliestReturn_ = std::min(earliestReturn_, when);
         return;
     }
     Park(instance, *marker);
@@ -76,6 +82,9 @@ void ObjectPool::Park(SceneObject& instance, PooledInstance& marker) {
 }
 
 void ObjectPool::FrameEnded(double now) {
+    // A return is taken out when it is due or its instance has gone; most frames neither happens.
+    if (now < earliestReturn_ && scene_->DestroyedCount() == destroyedSeen_) return;
+    destroyedSeen_ = scene_->DestroyedCount();
     for (size_t i = 0; i < delayed_.size();) {
         const DelayedReturn due = delayed_[i];
         SceneObject* instance = due.instance.Get();
@@ -89,6 +98,8 @@ void ObjectPool::FrameEnded(double now) {
         auto* marker = instance->GetComponent<PooledInstance>();
         if (marker && !marker->inPool_ && marker->lease_ == due.lease) Park(*instance, *marker);
     }
+    earliestReturn_ = std::numeric_limits<double>::infinity();
+    for (const DelayedReturn& pending : delayed_) earliestReturn_ = std::min(earliestReturn_, pending.when);
 }
 
 int ObjectPool::IdleCount(const Template& recipe) const {

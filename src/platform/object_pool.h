@@ -11,6 +11,7 @@
 // Each instance knows its lease: a return, delayed or not, only counts for the lease it was made
 // on, so a late delayed return never snatches an instance back from its next user, and a second
 // return of the same lease is ignored.
+#include <limits>
 #include <vector>
 
 #include "platform/component.h"
@@ -89,6 +90,10 @@ private:
     Handle<SceneObject> holder_;
     std::vector<Bucket> buckets_;
     std::vector<DelayedReturn> delayed_;
+    // The earliest time among delayed_, and the scene's destroyed count at the last look: while
+    // neither has come round, a look at delayed_ would find nothing to do.
+    double earliestReturn_ = std::numeric_limits<double>::infinity();
+    uint64_t destroyedSeen_ = 0;
 };
 
 }  // namespace mf

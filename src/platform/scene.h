@@ -97,6 +97,9 @@ public:
         for (SceneObject* root : roots_) root->GetComponentsInChildren(out, includeInactive);
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // How many objects have been marked destroyed so far. While it reads the same, no handle to
+    // an object has turned empty.
+    uint64_t DestroyedCount() const { return destroyedCount_; }
 
 private:
     friend class SceneObject;
@@ -168,6 +171,7 @@ private:
     };
     std::vector<DelayedDestroy> delayed_;
     bool anyDestroyed_ = false;
+    uint64_t destroyedCount_ = 0;
     long nextSequence_ = 0;
     long nextObjectSequence_ = 0;
     float fixedAccumulator_ = 0;

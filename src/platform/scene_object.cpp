@@ -62,6 +62,7 @@ void SceneObject::MarkDestroyed() {
         scene_->routines_.StopAllOf(c.get());
     }
     scene_->destroyed_.push_back(this);
+    ++scene_->destroyedCount_;
     for (SceneObject* child : children_) child->MarkDestroyed();
     scene_->anyDestroyed_ = true;
 }

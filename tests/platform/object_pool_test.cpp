@@ -86,6 +86,27 @@ TEST_F(Pool, DelayedReturnWaitsForGameTime) {
     EXPECT_EQ(pool.PendingReturns(), 0);
 }
 
+TEST_F(Pool, EachDelayedReturnComesBackAtItsOwnTimeAndAGoneInstanceLeavesAtOnce) {
+    SceneObject& soon = pool.Take(puff, {}, Quaternion::Identity());
+    SceneObject& late = pool.Take(puff, {}, Quaternion::Identity());
+    SceneObject& gone = pool.Take(puff, {}, Quaternion::Identity());
+    pool.Return(late, 0.75f);
+    pool.Return(soon, 0.25f);
+    pool.Return(gone, 5.0f);
+    Frames(1);
+    EXPECT_EQ(pool.PendingReturns(), 3);
+    scene.Destroy(&gone);
+    Frames(1);
+    EXPECT_EQ(pool.PendingReturns(), 2) << "a destroyed instance's return leaves in the frame it goes";
+    Frames(1);
+    EXPECT_FALSE(soon.ActiveInHierarchy());
+    EXPECT_TRUE(late.ActiveInHierarchy());
+    Frames(5);
+    EXPECT_FALSE(late.ActiveInHierarchy());
+    EXPECT_EQ(pool.PendingReturns(), 0);
+    EXPECT_EQ(pool.IdleCount(puff), 2);
+}
+
 TEST_F(Pool, LateDelayedReturnDoesNotSnatchTheInstanceFromItsNextUser) {
     SceneObject& p = pool.Take(puff, {}, Quaternion::Identity());
     pool.Return(p, 0.3f);
