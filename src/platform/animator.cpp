@@ -83,7 +83,9 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 void Animator::Record(AnimatorCall::Kind kind, std::string_view name, bool value, bool known) {
-    // An animal fires a trigger every couple of seconds for the whole session: keep the recent past.
+    // An animal fires a trigger every couple of seconds for the whole session: keep the recent past,
+    // in room taken once so that the log never grows in steps.
+    if (calls_.capacity() < kLogCapacity + kLogSlack) calls_.reserve(kLogCapacity + kLogSlack);
     if (calls_.size() >= kLogCapacity + kLogSlack)
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(calls_.size() - kLogCapacity + 1));
     calls_.push_back({kind, std::string(name), value, known, Time().FrameCount()});
