@@ -39,6 +39,8 @@ Vector3 NearestOnStretch(const NavObstacle& obstacle, Vector3 at) {
     return from + spine * std::clamp(along, 0.0f, 1.0f);
 }
 
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
 bool SameBits(Vector3 a, Vector3 b) {
     return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
            std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
@@ -105,11 +107,14 @@ void NavCrowd::KeepApart() {
 // Nothing but the crowd moves its agents while it keeps them apart, and it moves them only through
 // MoveTo, so what is read here stays true for the rest of the frame's passes.
 void NavCrowd::TakeStock() {
+    // The grid's pairs were chosen for the radii it was built with.
+    const bool sameCrowd = radii_.size() == agents_.size();
     at_.resize(agents_.size());
     radii_.resize(agents_.size());
     largestRadius_ = 0;
     for (size_t i = 0; i < agents_.size(); ++i) {
         at_[i] = agents_[i]->Object().Position();
+        if (sameCrowd && !SameBits(radii_[i], agents_[i]->radius)) gridStale_ = true;
         radii_[i] = agents_[i]->radius;
         largestRadius_ = std::isfinite(radii_[i]) ? std::max(largestRadius_, radii_[i]) : NAN;
     }
@@ -124,7 +129,7 @@ void NavCrowd::MoveTo(size_t member, Vector3 to) {
 }
 
 void NavCrowd::BuildGrid() {
-    grid_.Build(at_, 2 * largestRadius_);
+    grid_.Build(at_, radii_, 2 * largestRadius_);
     gridStale_ = false;
 }
 

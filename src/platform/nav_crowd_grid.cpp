@@ -17,8 +17,9 @@ constexpr float kRoundingRoom = 1.025f;
 
 // Two agents that touch now stood less than reach + 2 * slack apart along each axis when the grid
 // was built, which is one cell: they are in the same cell or in neighbouring ones.
-void NavCrowdGrid::Build(std::span<const Vector3> positions, float reach) {
+void NavCrowdGrid::Build(std::span<const Vector3> positions, std::span<const float> radii, float reach) {
     builtAt_.assign(positions.begin(), positions.end());
+    radii_.assign(radii.begin(), radii.end());
     pairs_.clear();
     reach_ = reach;
     slack_ = reach * 0.5f;
@@ -48,8 +49,20 @@ void NavCrowdGrid::FindPairs() {
     for (std::size_t i = 0; i < cells_.size(); ++i) {
         NeighboursOf(i, i + 1, near_);
         for (const std::size_t j : near_)
-            pairs_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
+            if (MayTouch(i, j)) pairs_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
     }
+}
+
+// Two agents that touch now stand less than their two radii apart along each axis, and each has
+// moved at most Slack() along each axis since the grid was built: when the grid was built they
+// stood no further apart, along either axis, than their radii and twice the slack. The room
+// allows for the rounding of positions as large as theirs.
+bool NavCrowdGrid::MayTouch(std::size_t first, std::size_t second) const {
+    constexpr float kFloatRoom = 1e-5f;
+    const Vector3 a = builtAt_[first], b = builtAt_[second];
+    const float room = kFloatRoom * (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.z) + std::fabs(b.z));
+    const float furthest = (radii_[first] + radii_[second] + 2 * slack_) * kRoundingRoom + room;
+    return std::fabs(b.x - a.x) <= furthest && std::fabs(b.z - a.z) <= furthest;
 }
 
 std::size_t NavCrowdGrid::PairsAfter(Pair pair) const {

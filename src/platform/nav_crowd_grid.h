@@ -17,10 +17,11 @@ namespace mf {
 
 class NavCrowdGrid {
 public:
-    // `reach`: the furthest apart, along the ground, that two agents can touch (their two radii).
+    // `reach`: the furthest apart, along the ground, that two agents can touch (their two radii),
+    // and `radii` each agent's own, which must stay as they are for as long as the grid is used.
     // Where the cells cannot be trusted (no reach, a position off every scale) every agent is near
     // every other, which is slow but never wrong.
-    void Build(std::span<const Vector3> positions, float reach);
+    void Build(std::span<const Vector3> positions, std::span<const float> radii, float reach);
     // Whether it was built for this many agents and at least this reach.
     bool Fits(std::size_t agents, float reach) const { return builtAt_.size() == agents && reach <= reach_; }
     // When true the grid knows nothing, and every agent must be tried with every other.
@@ -59,8 +60,10 @@ private:
     void Everyone(std::size_t first, std::vector<std::size_t>& near) const;
 
     void FindPairs();
+    bool MayTouch(std::size_t first, std::size_t second) const;
 
     std::vector<Vector3> builtAt_;
+    std::vector<float> radii_;
     std::vector<Pair> pairs_;
     std::vector<std::size_t> near_;  // scratch
     float reach_ = 0;
