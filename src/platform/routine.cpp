@@ -81,6 +81,13 @@ void RoutineScheduler::QueueWake(const RoutineEntry& e) {
         nextFrame_.push_back(wake);
         return;
     }
+    // A routine stopped during a long wait leaves its wait behind until that time comes; when
+    // those outnumber the running routines they are swept out, so the heap's size (and its buffer)
+    // follows the number of routines rather than how often they are stopped.
+    if (timed_.size() > 2 * activeCount_ + 16) {
+        std::erase_if(timed_, [](const Wake& w) { return !w.entry->active || w.entry->generation != w.generation; });
+        std::make_heap(timed_.begin(), timed_.end(), WakesLater);
+    }
     timed_.push_back(wake);
     std::push_heap(timed_.begin(), timed_.end(), WakesLater);
 }

@@ -132,6 +132,8 @@ public:
     // Resumes every routine whose wait is over; stops those whose owner is gone or inactive.
     void ResumeDue();
     size_t ActiveCount() const { return activeCount_; }
+    // Waits held for a later frame, stale ones of stopped routines included.
+    size_t QueuedWakeCount() const { return nextFrame_.size() + timed_.size(); }
 
     double Now() const { return now_; }
     long Frame() const { return frame_; }

@@ -177,6 +177,18 @@ TEST_F(RoutineFixture, ARoutineStoppedByAnotherBeforeItsTurnDoesNotResumeNorDoes
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"successor", "acted", "successor"}));
 }
 
+TEST_F(RoutineFixture, RoutinesStoppedDuringLongWaitsLeaveNoPileOfWaitsBehind) {
+    runner.StartRoutine(runner.Noting("keeps-going", 0.05));
+    for (int i = 0; i < 1000; ++i) {
+        RoutineHandle h = runner.StartRoutine(runner.Waiting(100));
+        runner.StopRoutine(h);
+    }
+    EXPECT_LT(scene.Routines().QueuedWakeCount(), 50u) << "a thousand stopped waits are not kept for 100 s";
+    runner.steps.clear();
+    Frames(2);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"keeps-going", "keeps-going"}));
+}
+
 TEST_F(RoutineFixture, OwnerDestroyedFromInsideItsRoutine) {
     runner.StartRoutine(runner.DestroysOwner());
     Frames(3);
