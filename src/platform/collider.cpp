@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics_world.h"
 #include "platform/scene.h"
@@ -38,11 +39,16 @@ bool Collider::Overlaps(const Collider& other) const {
     return box.WorldBox().IntersectsSphere(sphere.WorldCenter(), sphere.WorldRadius());
 }
 
+// The one working of a world box, shared by both ways of reading the transform, so the two agree.
+OrientedBox BoxCollider::BoxFrom(Vector3 worldCenter, Quaternion rotation, Vector3 lossyScale, Vector3 size) {
+    return OrientedBox::From(worldCenter, rotation, Vector3::Scale(size, lossyScale) * 0.5f);
+}
+
 const OrientedBox& BoxCollider::CurrentBox() const {
     const SceneObject& o = Object();
     const uint64_t stamp = o.WorldStamp();
     if (boxKnown_ && stamp == boxStamp_ && center == boxCenter_ && size == boxSize_) return worldBox_;
-    worldBox_ = OrientedBox::From(o.TransformPoint(center), o.Rotation(), Vector3::Scale(size, o.LossyScale()) * 0.5f);
+    worldBox_ = BoxFrom(o.TransformPoint(center), o.Rotation(), o.LossyScale(), size);
     worldBounds_ = worldBox_.Enclosing();
     looseBounds_ = LooseBounds::Around(worldBounds_);
     boxStamp_ = stamp, boxCenter_ = center, boxSize_ = size, boxKnown_ = true;
@@ -50,6 +56,33 @@ const OrientedBox& BoxCollider::CurrentBox() const {
 }
 
 OrientedBox BoxCollider::WorldBox() const { return CurrentBox(); }
+
+bool BoxCollider::ReadRootShape(RootShape& shape) const {
+    const SceneObject& o = Object();
+    if (o.Parent()) return false;
+    shape = {o.LocalPosition(), o.LocalRotation(), o.LocalScale(), center, size};
+    return true;
+}
+
+// The sums of CurrentBox for an object without a parent, whose world transform is its own.
+Bounds BoxCollider::BoundsOf(const RootShape& shape) {
+    const Matrix4x4 world = Matrix4x4::TRS(shape.position, shape.rotation, shape.scale);
+    return BoxFrom(world.MultiplyPoint3x4(shape.center), shape.rotation, shape.scale, shape.size).Enclosing();
+}
+
+Bounds BoxCollider::RoughBoundsOf(const RootShape& shape) {
+    // The box's centre lies within |scaled centre| of the position and its corners within |half
+    // size| of the centre, whatever the turn; the sums of absolute values bound both lengths.
+    const auto sumOfAbs = [](Vector3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); };
+    const Vector3 p = shape.position;
+    const float reach =
+        sumOfAbs(Vector3::Scale(shape.center, shape.scale)) + 0.5f * sumOfAbs(Vector3::Scale(shape.size, shape.scale));
+    const float slack = 1e-3f + 1e-4f * (reach + std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}));
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (!(std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + reach + slack < kInfinity))
+        return Bounds(Vector3::Zero(), Vector3::One() * kInfinity);  // never rules anything out
+    return Bounds(p, Vector3::One() * (2 * (reach + slack)));
+}
 
 Bounds BoxCollider::WorldBounds() const {
     CurrentBox();

@@ -63,12 +63,28 @@ public:
     bool OverlapsSphere(Vector3 sphereCenter, float radius) const override;
     bool RaycastWithin(const RaySlabs& ray, float limit, float& distance, Vector3& normal) const override;
 
+    // What the world box of a box on an object without a parent is worked out from, read from the
+    // object's own transform without working the world transform out.
+    struct RootShape {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        Vector3 center, size;
+    };
+    // False when the object has a parent.
+    bool ReadRootShape(RootShape& shape) const;
+    // WorldBounds() as it reads in that state, bit for bit.
+    static Bounds BoundsOf(const RootShape& shape);
+    // A box around BoundsOf with room to spare, for a few sums instead of the box's whole working.
+    static Bounds RoughBoundsOf(const RootShape& shape);
+
 protected:
     Kind ShapeKind() const override { return Kind::Box; }
 
 private:
     // The world box, worked out anew only when the object or the shape has changed.
     const OrientedBox& CurrentBox() const;
+    static OrientedBox BoxFrom(Vector3 worldCenter, Quaternion rotation, Vector3 lossyScale, Vector3 size);
 
     // The world box as last worked out, its bounds, and what they were worked out from: boxes are
     // tested far more often (every ray, every trigger step) than their objects move.

@@ -1,6 +1,7 @@
 #include "platform/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mf {
 
@@ -187,15 +188,51 @@ int PhysicsWorld::ContactCount() const {
         std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.alive; }));
 }
 
+namespace {
+
+// Compared bit for bit as a whole.
+static_assert(sizeof(BoxCollider::RootShape) == 16 * sizeof(float));
+
+const BoxCollider* AsBox(const Collider& collider, bool isBox) {
+    return isBox ? static_cast<const BoxCollider*>(&collider) : nullptr;
+}
+
+}  // namespace
+
 void PhysicsWorld::CacheBounds() {
     bounds_.resize(colliders_.size());
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i]) bounds_[i] = colliders_[i]->WorldBounds();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider* c = colliders_[i];
+        if (!c) continue;
+        StepStart& start = bounds_[i];
+        const BoxCollider* box = AsBox(*c, c->ShapeKind() == Collider::Kind::Box);
+        start.rooted = box && box->ReadRootShape(start.shape);
+        if (!start.rooted) start.bounds = c->WorldBounds();
+    }
     boundsKept_ = true;
 }
 
 Bounds PhysicsWorld::BoundsAtStepStart(size_t slot) const {
-    return boundsKept_ && slot < bounds_.size() ? bounds_[slot] : colliders_[slot]->WorldBounds();
+    if (!boundsKept_ || slot >= bounds_.size()) return colliders_[slot]->WorldBounds();
+    const StepStart& start = bounds_[slot];
+    return start.rooted ? BoxCollider::BoundsOf(start.shape) : start.bounds;
+}
+
+bool PhysicsWorld::MeetsAtStepStart(size_t slot, const Bounds& bounds) const {
+    const Collider& c = *colliders_[slot];
+    const BoxCollider* box = AsBox(c, c.ShapeKind() == Collider::Kind::Box);
+    BoxCollider::RootShape now;
+    if (!boundsKept_ || slot >= bounds_.size()) {
+        if (box && box->ReadRootShape(now) && !bounds.Intersects(BoxCollider::RoughBoundsOf(now))) return false;
+        return bounds.Intersects(c.WorldBounds());
+    }
+    const StepStart& start = bounds_[slot];
+    if (!start.rooted) return bounds.Intersects(start.bounds);
+    if (!bounds.Intersects(BoxCollider::RoughBoundsOf(start.shape))) return false;
+    // Not moved since, it reads the bounds its box keeps, which are those same bounds.
+    if (box->ReadRootShape(now) && std::memcmp(&now, &start.shape, sizeof now) == 0)
+        return bounds.Intersects(c.WorldBounds());
+    return bounds.Intersects(BoxCollider::BoundsOf(start.shape));
 }
 
 void PhysicsWorld::FixedStep(float /*step*/) {
@@ -216,7 +253,7 @@ void PhysicsWorld::FixedStep(float /*step*/) {
             if (!other || other == trigger || !Usable(other)) continue;
             if (&other->Object() == &trigger->Object()) continue;
             if (other->isTrigger && j < i) continue;  // two triggers: their pair is settled once, from the first
-            if (!triggerBounds.Intersects(BoundsAtStepStart(j)) || !trigger->Overlaps(*other)) continue;
+            if (!MeetsAtStepStart(j, triggerBounds) || !trigger->Overlaps(*other)) continue;
             if (!boundsKept_) CacheBounds();
             TouchPair(trigger, other);
         }

@@ -103,9 +103,12 @@ private:
     // Whether the collider is hit nearer along the ray than `distance`, or at it from an earlier
     // slot: where Raycast would prefer it to the hit at `slot`.
     static bool HitBefore(const Collider& collider, const RaySlabs& ray, float distance, int slot);
-    // Keeps every collider's bounds as they are now, for the rest of the step.
+    // Keeps what every collider's bounds are worked out from as it is now, for the rest of the step.
     void CacheBounds();
     Bounds BoundsAtStepStart(size_t slot) const;
+    // Whether the collider's bounds as they stood when the step began meet `bounds`. A box on an
+    // object without a parent is ruled out by a rough box first, so one far off is not worked out.
+    bool MeetsAtStepStart(size_t slot, const Bounds& bounds) const;
     void TouchPair(Collider* trigger, Collider* other);
     void ReportLostContacts();
     void LeaveAllContactsOf(const Collider* collider);
@@ -115,9 +118,16 @@ private:
 
     Scene* scene_ = nullptr;
     std::vector<Collider*> colliders_;  // empty slots are cleared to nullptr until compacted
-    std::vector<Bounds> bounds_;        // world bounds of colliders_, for the step's cheap test
-    bool boundsKept_ = false;           // whether bounds_ holds this step's bounds
-    std::vector<Contact> contacts_;     // dead ones are kept until compacted
+    // What the step's cheap test reads for colliders_: a box on an object without a parent keeps
+    // its shape, any other collider its world bounds.
+    struct StepStart {
+        bool rooted = false;
+        Bounds bounds;
+        BoxCollider::RootShape shape;
+    };
+    std::vector<StepStart> bounds_;
+    bool boundsKept_ = false;        // whether bounds_ holds this step's bounds
+    std::vector<Contact> contacts_;  // dead ones are kept until compacted
     unsigned step_ = 0;
     int liveCount_ = 0;
     int reporting_ = 0;  // > 0 while a step or a left report runs handlers

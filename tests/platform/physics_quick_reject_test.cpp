@@ -261,6 +261,25 @@ TEST_F(Ties, FirstJoinedWinsAHitAtOneDistanceAndRejoiningSendsItLast) {
     EXPECT_EQ(hit->distance, 1.5f);
 }
 
+// The trigger step rules out boxes on objects without a parent by a rough box worked out from the
+// object's own transform, and works their bounds out from what it kept of that transform.
+TEST_F(QuickRejection, RootBoxesRoughBoundsHoldTheirBoundsWhichAreTheBoxesOwn) {
+    for (int i = 0; i < 400; ++i) {
+        BoxCollider& box = AddBox("loose", RandomPoint(i % 2 ? 8 : 400), {Size(), Size(), Size()});
+        box.Object().SetRotation(Quaternion::Euler(Angle(), Angle(), Angle()));
+        box.Object().SetLocalScale({rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f), rng.Range(0.01f, 3.0f)});
+        box.center = RandomPoint(2);
+        BoxCollider::RootShape shape;
+        ASSERT_TRUE(box.ReadRootShape(shape));
+        const Bounds exact = BoxCollider::BoundsOf(shape);
+        EXPECT_EQ(exact, box.WorldBounds()) << "box " << i;
+        const Bounds rough = BoxCollider::RoughBoundsOf(shape);
+        for (const Vector3 corner : {exact.Min(), exact.Max()}) EXPECT_TRUE(rough.Contains(corner)) << "box " << i;
+    }
+    BoxCollider::RootShape penned;
+    EXPECT_FALSE(boxes.back()->ReadRootShape(penned));
+}
+
 TEST(QuickRayTest, PassesOverOnlyWhatTheRayCannotReachWithinItsLimit) {
     const LooseBounds box = LooseBounds::Around(Bounds({0, 0, 10}, {2, 2, 2}));
     const struct {
