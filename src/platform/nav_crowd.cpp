@@ -28,17 +28,6 @@ Vector3 PartingDirection(int pairNumber) {
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
-// The point of an obstacle's swept circle's spine, from the obstacle to its stretch, nearest `at`
-// along the ground.
-Vector3 NearestOnStretch(const NavObstacle& obstacle, Vector3 at) {
-    const Vector3 from = obstacle.Object().Position();
-    const Vector3 spine = Flat(obstacle.stretch);
-    const float length2 = spine.x * spine.x + spine.z * spine.z;
-    if (length2 <= 0) return from;
-    const float along = ((at.x - from.x) * spine.x + (at.z - from.z) * spine.z) / length2;
-    return from + spine * std::clamp(along, 0.0f, 1.0f);
-}
-
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 bool SameBits(Vector3 a, Vector3 b) {
@@ -174,18 +163,30 @@ bool NavCrowd::PushEveryPairAfter(NavCrowdGrid::Pair after, const NavMesh& mesh)
     return pushed;
 }
 
+NavCrowd::Spine NavCrowd::SpineOf(const NavObstacle& obstacle) {
+    const Vector3 along = Flat(obstacle.stretch);
+    return {obstacle.Object().Position(), along, along.x * along.x + along.z * along.z};
+}
+
+// The point of the spine, from the obstacle to its stretch, nearest `at` along the ground.
+Vector3 NavCrowd::NearestOn(const Spine& spine, Vector3 at) {
+    if (spine.length2 <= 0) return spine.from;
+    const float along = ((at.x - spine.from.x) * spine.along.x + (at.z - spine.from.z) * spine.along.z) / spine.length2;
+    return spine.from + spine.along * std::clamp(along, 0.0f, 1.0f);
+}
+
 bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
     bool pushed = false;
     for (size_t k = 0; k < obstacles_.size(); ++k) {
         const NavObstacle& obstacle = *obstacles_[k];
-        const Vector3 from = obstacle.Object().Position();
+        const Spine spine = SpineOf(obstacle);
         size_t next = 0;
         for (bool rebuilt = true; rebuilt;) {
             rebuilt = false;
-            grid_.AlongSpine(from, from + Flat(obstacle.stretch), obstacle.radius + largestRadius_, next, near_);
+            grid_.AlongSpine(spine.from, spine.from + spine.along, obstacle.radius + largestRadius_, next, near_);
             for (const size_t i : near_) {
                 next = i + 1;
-                if (!PushOutOf(k, i, mesh)) continue;
+                if (!PushOutOf(k, spine, i, mesh)) continue;
                 pushed = true;
                 if (StillInGrid(i)) continue;
                 BuildGrid();
@@ -254,10 +255,9 @@ bool NavCrowd::PushPairApart(size_t first, size_t second, const NavMesh& mesh) {
     return true;
 }
 
-bool NavCrowd::PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh) {
-    const NavObstacle& o = *obstacles_[obstacle];
-    const float apart = o.radius + radii_[member];
-    Vector3 away = at_[member] - NearestOnStretch(o, at_[member]);
+bool NavCrowd::PushOutOf(size_t obstacle, const Spine& spine, size_t member, const NavMesh& mesh) {
+    const float apart = obstacles_[obstacle]->radius + radii_[member];
+    Vector3 away = at_[member] - NearestOn(spine, at_[member]);
     away.y = 0;
     const float distance = away.Magnitude();
     if (distance >= apart || !Stands(member, mesh)) return false;

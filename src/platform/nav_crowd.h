@@ -64,7 +64,14 @@ private:
     void RankWhoStands(const NavMesh& mesh);
     bool Touch(size_t first, size_t second) const;
     bool PushPairApart(size_t first, size_t second, const NavMesh& mesh);
-    bool PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh);
+    // An obstacle's swept circle's spine, read once a pass: obstacles stand still while the crowd moves.
+    struct Spine {
+        Vector3 from, along;
+        float length2;
+    };
+    static Spine SpineOf(const NavObstacle& obstacle);
+    static Vector3 NearestOn(const Spine& spine, Vector3 at);
+    bool PushOutOf(size_t obstacle, const Spine& spine, size_t member, const NavMesh& mesh);
     void KeepOnSurface(size_t member, NavMesh& mesh);
     bool IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const;
     void Settle(size_t member, Vector3 at, const NavMesh& mesh);
