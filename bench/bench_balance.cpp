@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/many_games.h"
+#include "support/bench_folder.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ double g_oneGameSeconds = 0;
 
 void ManyPlayersOfAnHour(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
-    const auto folder = std::filesystem::temp_directory_path() / "mergefarm_bench_balance";
+    static const mf::bench::ProcessFolder scratch("mergefarm-bench-balance");
+    const auto& folder = scratch.Path();
     std::filesystem::create_directories(folder);
     mf::app::Options options;
     options.headless = true;

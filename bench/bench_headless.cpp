@@ -10,16 +10,18 @@
 #include "app/autoplayer.h"
 #include "app/game_session.h"
 #include "platform/game_world.h"
+#include "support/bench_folder.h"
 
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-std::string FreshSavePath(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / "mergefarm_bench";
-    std::filesystem::remove_all(folder / name);
-    return (folder / name / "save.db").string();
+const mf::bench::ProcessFolder& BenchFolder() {
+    static const mf::bench::ProcessFolder folder("mergefarm-bench-headless");
+    return folder;
 }
+
+std::string FreshSavePath(const char* name) { return BenchFolder().FreshSavePath(name); }
 
 // A game on a fresh save with seed 7, as the program opens it; null (and the benchmark skipped)
 // when it cannot be opened.

@@ -28,6 +28,7 @@
 #include "platform/memory_preferences_store.h"
 #include "platform/scene.h"
 #include "support/allocation_counter.h"
+#include "support/bench_folder.h"
 
 namespace mf {
 namespace {
@@ -114,11 +115,12 @@ void BM_RenderDefaultFarm(benchmark::State& state) {
     ReportFrameStats(state);
 }
 
-std::string FreshSavePath(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / "mergefarm_bench_render";
-    std::filesystem::remove_all(folder / name);
-    return (folder / name / "save.db").string();
+const mf::bench::ProcessFolder& BenchFolder() {
+    static const mf::bench::ProcessFolder folder("mergefarm-bench-render");
+    return folder;
 }
+
+std::string FreshSavePath(const char* name) { return BenchFolder().FreshSavePath(name); }
 
 // A new game of seed 7 opened as the program opens it; null (and the benchmark skipped) when it cannot be.
 std::unique_ptr<app::GameSession> OpenGame(benchmark::State& state, const char* name) {
