@@ -34,7 +34,7 @@ constexpr CodepointRange kBakedRanges[] = {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
+std::shared_ptr<Font> Font::ReadFile(const std::string& path, float pixelHeight) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
     // Read in one go: a character at a time was a good part of the game's start.
@@ -45,34 +45,51 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
-    return FromMemory(std::move(bytes), pixelHeight);
+    return Open(std::move(bytes), pixelHeight);
 }
 
-std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, float pixelHeight) {
+std::shared_ptr<Font> Font::Open(std::vector<uint8_t> bytes, float pixelHeight) {
     if (bytes.size() < 12 || !(pixelHeight > 0)) return nullptr;
     std::shared_ptr<Font> font(new Font());
     font->bytes_ = std::move(bytes);
     font->impl_ = std::make_unique<Impl>();
+    stbtt_fontinfo& info = font->impl_->info;
     const int offset = stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, font->bytes_.data(), offset)) return nullptr;
-    if (!font->Bake(std::min(pixelHeight, 256.0f))) return nullptr;
+    if (offset < 0 || !stbtt_InitFont(&info, font->bytes_.data(), offset)) return nullptr;
+    font->pixelHeight_ = std::min(pixelHeight, 256.0f);
+    font->scale_ = stbtt_ScaleForMappingEmToPixels(&info, font->pixelHeight_);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    font->ascent_ = ascent * font->scale_;
+    font->descent_ = descent * font->scale_;
+    font->lineGap_ = lineGap * font->scale_;
     return font;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
+    std::shared_ptr<Font> font = ReadFile(path, pixelHeight);
+    return font && font->EnsureBaked() ? font : nullptr;
+}
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, float pixelHeight) {
+    std::shared_ptr<Font> font = Open(std::move(bytes), pixelHeight);
+    return font && font->EnsureBaked() ? font : nullptr;
 }
 
 std::shared_ptr<Font> Font::Default() {
-    static const std::shared_ptr<Font> font = Load(MF_FONT_PATH);
+    static const std::shared_ptr<Font> font = ReadFile(MF_FONT_PATH, 48);
     return font;
 }
 
-bool Font::Bake(float pixelHeight) {
+bool Font::EnsureBaked() const {
+    std::call_once(bakeOnce_, [this] { baked_ = const_cast<Font*>(this)->Bake(); });
+    return baked_;
+}
+
+// Rasterising every glyph is most of what opening the font costs, and only a picture needs it.
+bool Font::Bake() {
     stbtt_fontinfo& info = impl_->info;
-    pixelHeight_ = pixelHeight;
-    scale_ = stbtt_ScaleForMappingEmToPixels(&info, pixelHeight);
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    ascent_ = ascent * scale_;
-    descent_ = descent * scale_;
-    lineGap_ = lineGap * scale_;
+    const float pixelHeight = pixelHeight_;
 
     int total = 0;
     for (const CodepointRange& r : kBakedRanges) total += r.count;
@@ -132,12 +149,15 @@ bool Font::Bake(float pixelHeight) {
 }
 
 bool Font::HasGlyph(char32_t codepoint) const {
+    EnsureBaked();
     const auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
                                      [](const Glyph& g, char32_t cp) { return g.codepoint < cp; });
     return it != glyphs_.end() && it->codepoint == codepoint;
 }
 
 const Glyph& Font::GetGlyph(char32_t codepoint) const {
+    static const Glyph kBlank{};
+    if (!EnsureBaked()) return kBlank;
     const auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
                                      [](const Glyph& g, char32_t cp) { return g.codepoint < cp; });
     if (it != glyphs_.end() && it->codepoint == codepoint) return *it;

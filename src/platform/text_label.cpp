@@ -11,9 +11,7 @@ TextLabel::TextLabel()
     : font_(Font::Default()),
       mesh_(std::make_shared<Mesh>("text")),
       spriteMesh_(std::make_shared<Mesh>("text sprites")),
-      material_(std::make_shared<Material>("text", Shader::kText)) {
-    if (font_) material_->texture = font_->Atlas();
-}
+      material_(std::make_shared<Material>("text", Shader::kText)) {}
 
 void TextLabel::SetText(std::string_view text) {
     if (text == text_) return;
@@ -44,7 +42,8 @@ void TextLabel::SetAlignment(TextAlign align, TextVerticalAlign vertical) {
 
 void TextLabel::SetFont(std::shared_ptr<Font> font) {
     font_ = std::move(font);
-    material_->texture = font_ ? font_->Atlas() : nullptr;
+    // The new font's atlas is pointed at when the text is next laid out, as it is for the first.
+    if (!font_) material_->texture = nullptr;
     MarkDirty();
 }
 
@@ -97,6 +96,9 @@ void TextLabel::Rebuild() {
         return;
     }
     LayoutText(text_, *font_, style_, layout_, spriteSet_.get());
+    // Asked for only now: the atlas is baked the first time a text is laid out, not when a label
+    // is made in a run that never draws it.
+    if (material_->texture != font_->Atlas()) material_->texture = font_->Atlas();
     BuildGlyphMesh(layout_, *mesh_);
     // The sprite child is made the first time a sprite shows up and kept from then on.
     if (!layout_.sprites.empty()) EnsureSpriteChild();

@@ -54,7 +54,8 @@ public:
     void SetColor(Color color);
     void SetAlignment(TextAlign align, TextVerticalAlign vertical = TextVerticalAlign::Middle);
 
-    // Defaults to Font::Default(). Changing it also re-points the text material's texture.
+    // Defaults to Font::Default(). The text material's texture is the font's atlas from the first
+    // layout on, and follows a new font at the next one.
     const std::shared_ptr<Font>& GetFont() const { return font_; }
     void SetFont(std::shared_ptr<Font> font);
     const std::shared_ptr<SpriteAtlas>& SpriteSet() const { return spriteSet_; }

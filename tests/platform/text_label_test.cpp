@@ -117,6 +117,7 @@ TEST_F(TextLabelTest, InAnUndrawnSceneTheTextWaitsButItsSpriteChildAppearsAsOnSc
 
     // Asked for, or once the scene is drawn, the text is built from what it holds now.
     label->ForceMeshUpdate();
+    EXPECT_EQ(label->GetMaterial()->texture, Font::Default()->Atlas());
     EXPECT_EQ(label->GetMesh()->VertexCount(), 2u * 4);  // "+4"
     EXPECT_EQ(label->SpriteSubMesh()->GetMesh()->VertexCount(), 4u);
     scene.SetDrawn(true);
@@ -124,6 +125,17 @@ TEST_F(TextLabelTest, InAnUndrawnSceneTheTextWaitsButItsSpriteChildAppearsAsOnSc
     scene.Frame(0.02f);
     EXPECT_FALSE(label->IsDirty());
     EXPECT_EQ(label->GetMesh()->VertexCount(), 2u * 4);
+}
+
+TEST_F(TextLabelTest, ALabelMadeInAnUndrawnSceneGetsTheAtlasWhenFirstLaidOut) {
+    Scene undrawn;
+    undrawn.SetDrawn(false);
+    auto& late = undrawn.CreateObject("score").AddComponent<TextLabel>();
+    late.SetText("42");
+    undrawn.Frame(0.02f);
+    late.ForceMeshUpdate();
+    EXPECT_EQ(late.GetMaterial()->texture, Font::Default()->Atlas());
+    EXPECT_EQ(late.GetMesh()->VertexCount(), 2u * 4);
 }
 
 TEST_F(TextLabelTest, CentredTextStaysCentredOnTheObject) {

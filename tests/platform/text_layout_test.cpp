@@ -61,6 +61,44 @@ TEST(Font, UnreadableSourcesGiveNoFont) {
     EXPECT_EQ(Font::FromMemory({}), nullptr);
 }
 
+// The game's font bakes its glyphs on first use (ctest runs each test in a fresh process, so here
+// it has not yet). Whatever is measured before the bake, and the bake itself, must match a font
+// baked at once from the same file.
+TEST(Font, TheGameFontMeasuresAndLaysOutAsIfBakedAtLoad) {
+    const std::shared_ptr<Font> lazy = Font::Default();
+    ASSERT_NE(lazy, nullptr);
+    const float lineHeight = lazy->LineHeight(), ascent = lazy->Ascent(), descent = lazy->Descent();
+    const float kerning = lazy->Kerning(U'A', U'V'), pixelHeight = lazy->PixelHeight();
+    const std::shared_ptr<Font> eager = Font::Load(MF_FONT_PATH);
+    ASSERT_NE(eager, nullptr);
+    EXPECT_EQ(lineHeight, eager->LineHeight());
+    EXPECT_EQ(ascent, eager->Ascent());
+    EXPECT_EQ(descent, eager->Descent());
+    EXPECT_EQ(kerning, eager->Kerning(U'A', U'V'));
+    EXPECT_EQ(pixelHeight, eager->PixelHeight());
+
+    TextStyle style;
+    style.fontSize = 3;
+    style.maxWidth = 20;
+    TextLayout fromLazy, fromEager;
+    LayoutText("AVAST ye \u00D7 Wavy\n\u2713 caf\u00E9 \u4E00!", *lazy, style, fromLazy);
+    LayoutText("AVAST ye \u00D7 Wavy\n\u2713 caf\u00E9 \u4E00!", *eager, style, fromEager);
+    ASSERT_EQ(fromLazy.glyphs.size(), fromEager.glyphs.size());
+    for (size_t i = 0; i < fromLazy.glyphs.size(); ++i) {
+        const TextGlyphQuad &a = fromLazy.glyphs[i], &b = fromEager.glyphs[i];
+        EXPECT_EQ(a.codepoint, b.codepoint) << i;
+        EXPECT_TRUE(a.min == b.min && a.max == b.max && a.uvMin == b.uvMin && a.uvMax == b.uvMax) << i;
+    }
+    EXPECT_TRUE(fromLazy.min == fromEager.min && fromLazy.max == fromEager.max);
+    EXPECT_EQ(fromLazy.lineWidths, fromEager.lineWidths);
+    EXPECT_EQ(lazy->LineHeight(), lineHeight) << "the bake leaves the line metrics as they were";
+
+    ASSERT_NE(lazy->Atlas(), nullptr);
+    EXPECT_EQ(lazy->Atlas()->Width(), eager->Atlas()->Width());
+    EXPECT_EQ(lazy->Atlas()->Height(), eager->Atlas()->Height());
+    EXPECT_TRUE(lazy->Atlas()->Pixels() == eager->Atlas()->Pixels());
+}
+
 TEST_F(TextLayoutTest, MarkupBecomesGlyphsAndSprites) {
     const struct {
         const char* text;
