@@ -33,6 +33,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent, bool act
     object.activeSelf_ = active;
     object.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&object);
+    object.MarkShapeChanged();
     object.activeInHierarchy_ = active && (!parent || parent->ActiveInHierarchy());
     return object;
 }
@@ -299,8 +300,10 @@ void Scene::UnlinkAndFreeDestroyed() {
         SceneObject* parent = o->parent_;
         if (!parent)
             std::erase(roots_, o);
-        else if (!parent->IsDestroyed())
+        else if (!parent->IsDestroyed()) {
             std::erase(parent->children_, o);
+            parent->MarkShapeChanged();
+        }
     }
     // Freed in creation order; the last owned object takes the freed one's place.
     for (SceneObject* o : destroyed_) {

@@ -172,6 +172,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     bool anyDestroyed_ = false;
     uint64_t destroyedCount_ = 0;
+    uint64_t lastShapeStamp_ = 0;  // the newest SubtreeShapeStamp handed out
     long nextSequence_ = 0;
     long nextObjectSequence_ = 0;
     float fixedAccumulator_ = 0;

@@ -44,6 +44,7 @@ void SceneObject::Attach(std::unique_ptr<Component> owned) {
     c->object_ = this;
     c->scene_ = scene_;
     components_.push_back(std::move(owned));
+    MarkShapeChanged();
     scene_->Register(c);
     if (ActiveInHierarchy()) {
         scene_->SyncActiveAndEnabled(c);  // before its created moment can ask
@@ -95,6 +96,13 @@ void SceneObject::RecomputeLocalToWorld() const {
     ++worldStamp_;
 }
 
+void SceneObject::MarkShapeChanged() {
+    // A number never handed out before, so an object made at the address of a freed one cannot
+    // read as the one it replaced.
+    const uint64_t stamp = ++scene_->lastShapeStamp_;
+    for (SceneObject* o = this; o; o = o->parent_) o->subtreeShape_ = stamp;
+}
+
 void SceneObject::MarkWorldStale() {
     if (worldStale_ && rotationStale_) return;
     worldStale_ = rotationStale_ = true;
@@ -113,8 +121,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     const Vector3 worldScale = LossyScale();
     auto& oldSiblings = parent_ ? parent_->children_ : scene_->roots_;
     std::erase(oldSiblings, this);
+    if (parent_) parent_->MarkShapeChanged();
     parent_ = parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    MarkShapeChanged();
     worldStale_ = rotationStale_ = false;  // so the marking below reaches every descendant
     MarkWorldStale();
     if (keepWorldPosition) {
@@ -138,6 +148,7 @@ void SceneObject::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
+    MarkShapeChanged();
 }
 
 SceneObject* SceneObject::Find(const std::string& name) const {

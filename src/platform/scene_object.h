@@ -78,6 +78,11 @@ public:
         if (worldStale_) RecomputeLocalToWorld();
         return worldStamp_;
     }
+    // Changes whenever the shape of the tree from this object down changes: an object in it is
+    // created, freed, given a new parent or a new place among its siblings, or gains a component.
+    // While it reads the same, every object and component seen in the tree is still there, in the
+    // same place (their flags and transforms may have changed).
+    uint64_t SubtreeShapeStamp() const { return subtreeShape_; }
     Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
@@ -177,6 +182,8 @@ private:
     // stale too (computing either freshens the ancestors first), so marking stops at an object
     // that is stale in both already.
     void MarkWorldStale();
+    // Gives this object and every ancestor a new shape stamp.
+    void MarkShapeChanged();
     template <class T>
     static bool SameBits(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -193,6 +200,7 @@ private:
     // The world rotation as last worked out for an object with a parent.
     mutable Quaternion worldRotation_;
     mutable bool rotationStale_ = true;
+    uint64_t subtreeShape_ = 0;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,11 +1,20 @@
 #include "platform/touch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/camera.h"
 #include "platform/ui_system.h"
 
 namespace mf {
+
+namespace {
+bool SamePoint(Vector2 a, Vector2 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
+}
+}  // namespace
 
 float ScaledUnitsPerPixel(const ScreenInfo& screen) {
     // A window that reports no height yet must not blow the deltas up.
@@ -163,7 +172,9 @@ void TouchInput::MeasureFingers(float unitsPerPixel, float dt) {
         if (!f->wentDown) f->age += dt;
         f->scaledDelta = f->PixelDelta() * unitsPerPixel;
         f->overUi = OverUi(f->position);
-        if (f->wentDown) f->startedOverUi = OverUi(f->startPosition);
+        // A finger that has not moved since it touched down asks the same question twice.
+        if (f->wentDown)
+            f->startedOverUi = SamePoint(f->startPosition, f->position) ? f->overUi : OverUi(f->startPosition);
         const float travelled = Vector2::Distance(f->position, f->startPosition) * unitsPerPixel;
         f->tap = f->wentUp && f->age <= kTapSeconds && travelled <= kTapScaledDistance;
     }

@@ -10,7 +10,7 @@ namespace mf {
 
 class UiGraphic;
 
-class UiButton : public Component {
+class UiButton final : public Component {
 public:
     Event<> OnClick;
     bool interactable = true;

@@ -1,6 +1,8 @@
 #include "platform/ui_canvas.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/scene.h"
 #include "platform/ui_system.h"
@@ -16,9 +18,30 @@ float UiCanvas::ScaleFactorFor(float screenWidth, float screenHeight) const {
     return std::exp2(widthRatio + (heightRatio - widthRatio) * match);
 }
 
+namespace {
+// Bit for bit, so a cached result is only reused for exactly the inputs it came from.
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+bool UiCanvas::ScaleInputs::SameAs(const ScaleInputs& other) const {
+    return SameBits(screenWidth, other.screenWidth) && SameBits(screenHeight, other.screenHeight) &&
+           SameBits(reference.x, other.reference.x) && SameBits(reference.y, other.reference.y) &&
+           SameBits(match, other.match) && pixels == other.pixels;
+}
+
+float UiCanvas::CurrentScaleFactor(float screenWidth, float screenHeight) {
+    const ScaleInputs now{screenWidth, screenHeight, referenceResolution, matchHeight, measuresInPixels};
+    if (!scaleKnown_ || !now.SameAs(scaleInputs_)) {
+        scaleInputs_ = now;
+        scaleForInputs_ = ScaleFactorFor(screenWidth, screenHeight);
+        scaleKnown_ = true;
+    }
+    return scaleForInputs_;
+}
+
 void UiCanvas::Refresh() {
     const ScreenInfo& screen = GetScene().Screen();
-    const float scale = ScaleFactorFor(screen.width, screen.height);
+    const float scale = CurrentScaleFactor(screen.width, screen.height);
     const Vector2 size{screen.width / scale, screen.height / scale};
     const Vector3 centre{screen.width * 0.5f, screen.height * 0.5f, 0};
     const bool placed = Object().Position() == centre && Object().LocalScale() == Vector3(scale, scale, scale);
@@ -27,6 +50,7 @@ void UiCanvas::Refresh() {
     const Vector2 oldSize = appliedSize_;
     appliedSize_ = size;
     appliedScale_ = scale;
+    MarkLayoutChanged();
     Object().SetPosition(centre);
     Object().SetLocalScale({scale, scale, scale});
     KeepChildrenAnchored(oldSize, Pivot());

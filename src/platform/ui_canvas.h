@@ -10,7 +10,7 @@
 
 namespace mf {
 
-class UiCanvas : public UiRect {
+class UiCanvas final : public UiRect {
 public:
     explicit UiCanvas(Vector2 reference = {1080, 1920}, float matchHeightShare = 0.5f)
         : referenceResolution(reference), matchHeight(matchHeightShare) {}
@@ -46,8 +46,22 @@ protected:
     void OnEveryFrame() override { Refresh(); }
 
 private:
+    // What the scale factor was last worked out from: a canvas is refreshed every frame and before
+    // every hit test, and the factor takes two logarithms and a power.
+    struct ScaleInputs {
+        float screenWidth = -1, screenHeight = -1;
+        Vector2 reference;
+        float match = 0;
+        bool pixels = false;
+        bool SameAs(const ScaleInputs& other) const;
+    };
+    float CurrentScaleFactor(float screenWidth, float screenHeight);
+
     Vector2 appliedSize_{1080, 1920};
     float appliedScale_ = 1;
+    ScaleInputs scaleInputs_;
+    float scaleForInputs_ = 1;
+    bool scaleKnown_ = false;
 };
 
 }  // namespace mf

@@ -24,6 +24,6 @@ bool StencilPasses(StencilCompare compare, bool insideEveryMask) {
     return true;
 }
 
-UiRect* UiGraphic::Rect() const { return Object().GetComponent<UiRect>(); }
+UiRect* UiGraphic::Rect() const { return RectOf(Object()); }
 
 }  // namespace mf

@@ -12,10 +12,35 @@ Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 }  // namespace
 
+UiRect* RectOf(const SceneObject& object) {
+    for (const auto& component : object.Components())
+        if (UiRect* rect = component->AsUiRect(); rect && !component->IsDestroyed()) return rect;
+    return nullptr;
+}
+
+UiScreenFrame UiScreenFrame::From(const Matrix4x4& toScreen) {
+    // The HUD is flat, so the plane's x and y axes are what a point is measured against.
+    UiScreenFrame frame;
+    frame.ex = XY(toScreen.MultiplyVector(Vector3::Right()));
+    frame.ey = XY(toScreen.MultiplyVector(Vector3::Up()));
+    frame.det = frame.ex.x * frame.ey.y - frame.ex.y * frame.ey.x;
+    frame.origin = XY(toScreen.MultiplyPoint3x4(Vector3::Zero()));
+    return frame;
+}
+
+bool UiScreenFrame::IsFlat() const { return std::fabs(det) < 1e-9f; }
+
+bool UiScreenFrame::Contains(Vector2 screenPoint, const UiArea& area) const {
+    if (IsFlat()) return false;
+    const Vector2 d = screenPoint - origin;
+    const Vector2 local{(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
+    return area.Contains(local);
+}
+
 UiRect::ParentFrame UiRect::ParentFrameNow() const {
     // Under a plain object the anchors have nothing to span: they all meet at its origin.
     const SceneObject* parent = Object().Parent();
-    const UiRect* rect = parent ? parent->GetComponent<UiRect>() : nullptr;
+    const UiRect* rect = parent ? RectOf(*parent) : nullptr;
     if (!rect) return {};
     return {rect->Size(), rect->Pivot()};
 }
@@ -47,6 +72,7 @@ void UiRect::Relayout(Change change) {
     const Vector2 oldSize = Size();
     const Vector2 oldPivot = pivot_;
     change();
+    MarkLayoutChanged();
     SetAnchoredPosition(anchored);
     KeepChildrenAnchored(oldSize, oldPivot);
 }
@@ -86,7 +112,7 @@ void UiRect::KeepChildrenAnchored(Vector2 oldSize, Vector2 oldPivot) {
     const ParentFrame after{Size(), pivot_};
     if (before.size == after.size && before.pivot == after.pivot) return;
     for (SceneObject* child : Object().Children()) {
-        UiRect* rect = child->GetComponent<UiRect>();
+        UiRect* rect = RectOf(*child);
         if (!rect || dynamic_cast<UiCanvas*>(rect)) continue;  // a canvas places itself
         const Vector2 anchored = XY(child->LocalPosition()) - rect->AnchorReference(before);
         const Vector2 local = anchored + rect->AnchorReference(after);
@@ -126,15 +152,9 @@ bool UiRect::ContainsScreenPoint(Vector2 screenPoint) const {
 }
 
 bool UiRect::ContainsScreenPoint(Vector2 screenPoint, const Matrix4x4& toScreen) const {
-    // Work in the rectangle's own plane: carry the screen point back through the transform. The
-    // HUD is flat, so the plane's x and y axes are what the point is measured against.
-    const Vector2 ex = XY(toScreen.MultiplyVector(Vector3::Right()));
-    const Vector2 ey = XY(toScreen.MultiplyVector(Vector3::Up()));
-    const float det = ex.x * ey.y - ex.y * ey.x;
-    if (std::fabs(det) < 1e-9f) return false;
-    const Vector2 d = screenPoint - XY(toScreen.MultiplyPoint3x4(Vector3::Zero()));
-    const Vector2 local{(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
-    return LocalArea().Contains(local);
+    // Work in the rectangle's own plane: carry the screen point back through the transform.
+    const UiScreenFrame frame = UiScreenFrame::From(toScreen);
+    return !frame.IsFlat() && frame.Contains(screenPoint, LocalArea());
 }
 
 UiCanvas* UiRect::Canvas() const {

@@ -10,6 +10,8 @@
 //
 // Changing anchors, pivot or size keeps the anchored position of this element and of every element
 // below it, so a corner-anchored button stays in its corner when the screen changes shape.
+#include <cstdint>
+
 #include "platform/component.h"
 #include "platform/matrix4x4.h"
 #include "platform/vector.h"
@@ -24,6 +26,20 @@ struct UiArea {
     Vector2 Size() const { return max - min; }
     Vector2 Centre() const { return (min + max) * 0.5f; }
     bool Contains(Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// A rectangle's plane on the screen: its own x and y axes and its pivot in screen pixels, read from
+// its local-to-screen matrix. Worked out once, it answers many points (a list of touch targets keeps
+// one per element while the element holds still).
+struct UiScreenFrame {
+    Vector2 ex, ey, origin;
+    float det = 0;
+
+    static UiScreenFrame From(const Matrix4x4& toScreen);
+    // Squashed to zero width or height: it contains nothing.
+    bool IsFlat() const;
+    // Whether a screen point, carried back into the rectangle's own units, falls inside `area`.
+    bool Contains(Vector2 screenPoint, const UiArea& area) const;
 };
 
 class UiRect : public Component {
@@ -66,7 +82,13 @@ public:
     // The nearest canvas at or above this element, or none.
     UiCanvas* Canvas() const;
 
+    // Changes whenever a rectangle anywhere may have changed its size or pivot (its own settings or
+    // a canvas following the screen); what was worked out from sizes still holds while it reads the
+    // same, as long as no object changed parent.
+    static uint64_t LayoutStamp() { return layoutStamp_; }
+
 protected:
+    static void MarkLayoutChanged() { ++layoutStamp_; }
     // Moves the children so they keep their anchored positions while this rectangle goes from the
     // old size and pivot to the current ones.
     void KeepChildrenAnchored(Vector2 oldSize, Vector2 oldPivot);
@@ -87,6 +109,11 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
+    static inline uint64_t layoutStamp_ = 0;
 };
+
+// The rectangle on an object as GetComponent<UiRect> finds it (the first not destroyed), asked of
+// each component by a virtual call instead of a cast: layout and hit tests ask it of many objects.
+UiRect* RectOf(const SceneObject& object);
 
 }  // namespace mf

@@ -25,6 +25,12 @@ T* FirstLive(const SceneObject& object, T* (Component::*as)()) {
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
     canvases_.reserve(8);
+    // Room for a HUD several times the farm's, so a rebuild reuses what it has.
+    targets_.reserve(512);
+    masks_.reserve(32);
+    placements_.reserve(512);
+    canvasShares_.reserve(8);
+    maskInside_.reserve(32);
     scene_.Provide<UiSystem>(this);
     std::vector<UiCanvas*> existing;
     scene_.FindAll(existing);
@@ -57,35 +63,109 @@ void UiSystem::SortAndRefreshCanvases() {
     for (UiCanvas* canvas : canvases_) canvas->Refresh();
 }
 
+// A finger held down asks every frame, and more than once, while the HUD's shape rarely changes:
+// the flattened targets are walked from the top down and the first one that takes the touch wins.
 UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
     SortAndRefreshCanvases();
-    UiGraphic* top = nullptr;
-    for (const UiCanvas* canvas : canvases_)
-        if (canvas->IsActiveAndEnabled()) HitTest(canvas->Object(), screenPoint, true, top);
-    return top;
+    if (!TargetsAreCurrent()) RebuildTargets();
+    std::fill(maskInside_.begin(), maskInside_.end(), int8_t{-1});
+    for (size_t c = canvasShares_.size(); c-- > 0;) {
+        const CanvasShare& share = canvasShares_[c];
+        if (!share.canvas->IsActiveAndEnabled()) continue;
+        for (size_t i = share.end; i-- > share.begin;)
+            if (TakesTouch(targets_[i], screenPoint)) return targets_[i].graphic;
+    }
+    return nullptr;
 }
 
-// Depth first in drawing order (a parent under its children, earlier siblings under later ones), so
-// the last element hit is the one on top. A finger held down asks every frame; the objects' cached
-// matrices spare rebuilding one per element each time, as the HUD rarely moves.
-void UiSystem::HitTest(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) const {
-    if (!object.ActiveInHierarchy()) return;
-    const UiRect* rect = FirstLive(object, &Component::AsUiRect);
-    const Matrix4x4 toScreen = rect ? object.LocalToWorld() : Matrix4x4::Identity();
+bool UiSystem::TargetsAreCurrent() const {
+    if (!targetsBuilt_ || canvasShares_.size() != canvases_.size()) return false;
+    // The pointers first: a canvas that left may be gone, and only one still listed is read.
+    for (size_t i = 0; i < canvases_.size(); ++i)
+        if (canvasShares_[i].canvas != canvases_[i] ||
+            canvasShares_[i].shape != canvases_[i]->Object().SubtreeShapeStamp())
+            return false;
+    return true;
+}
+
+void UiSystem::RebuildTargets() {
+    targets_.clear();
+    masks_.clear();
+    placements_.clear();
+    canvasShares_.clear();
+    for (const UiCanvas* canvas : canvases_) {
+        const size_t begin = targets_.size();
+        CollectTargets(canvas->Object(), -1);
+        canvasShares_.push_back({canvas, canvas->Object().SubtreeShapeStamp(), begin, targets_.size()});
+    }
+    maskInside_.assign(masks_.size(), int8_t{-1});
+    targetsBuilt_ = true;
+}
+
+// Depth first in drawing order (a parent under its children, earlier siblings under later ones).
+// Inactive objects are collected too: whether they are active is asked at every test.
+void UiSystem::CollectTargets(const SceneObject& object, int mask) {
+    if (object.IsDestroyed()) return;  // never back, and its children go with it
+    const UiRect* rect = RectOf(object);
+    int maskBelow = mask;
     if (rect) {
-        for (const auto& component : object.Components()) {
-            UiGraphic* graphic = component->AsUiGraphic();
-            if (graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
-                StencilPasses(graphic->Stencil(), insideEveryMask) && rect->ContainsScreenPoint(point, toScreen))
-                top = graphic;
+        int placement = -1;
+        for (const auto& component : object.Components())
+            if (UiGraphic* graphic = component->AsUiGraphic()) {
+                if (placement < 0) placement = AddPlacement(object, *rect);
+                targets_.push_back({graphic, placement, mask});
+            }
+        // A mask needs a rectangle to mask with; without one it masks nothing, as it draws nothing.
+        if (const UiMask* own = FirstLive(object, &Component::AsUiMask)) {
+            if (placement < 0) placement = AddPlacement(object, *rect);
+            masks_.push_back({own, placement, mask});
+            maskBelow = static_cast<int>(masks_.size()) - 1;
         }
     }
-    // A mask needs a rectangle to mask with; without one it masks nothing, as it draws nothing.
-    bool insideBelow = insideEveryMask;
-    if (const UiMask* mask = rect ? FirstLive(object, &Component::AsUiMask) : nullptr;
-        mask && mask->IsActiveAndEnabled())
-        insideBelow = insideBelow && rect->ContainsScreenPoint(point, toScreen);
-    for (const SceneObject* child : object.Children()) HitTest(*child, point, insideBelow, top);
+    for (const SceneObject* child : object.Children()) CollectTargets(*child, maskBelow);
+}
+
+int UiSystem::AddPlacement(const SceneObject& object, const UiRect& rect) {
+    Placement placement;
+    placement.object = &object;
+    placement.rect = &rect;
+    placements_.push_back(placement);
+    return static_cast<int>(placements_.size()) - 1;
+}
+
+bool UiSystem::TakesTouch(const Target& target, Vector2 point) {
+    const UiGraphic& graphic = *target.graphic;
+    return graphic.raycastTarget && graphic.IsActiveAndEnabled() && PlacementContains(target.placement, point) &&
+           StencilPasses(graphic.Stencil(), InsideEveryMask(target.mask, point));
+}
+
+// Each mask's answer is kept for the rest of the test: masks above many targets are asked once.
+bool UiSystem::InsideEveryMask(int mask, Vector2 point) {
+    for (; mask >= 0; mask = masks_[static_cast<size_t>(mask)].outer) {
+        int8_t& inside = maskInside_[static_cast<size_t>(mask)];
+        if (inside < 0) {
+            const MaskArea& area = masks_[static_cast<size_t>(mask)];
+            inside = !area.mask->IsActiveAndEnabled() || PlacementContains(area.placement, point) ? 1 : 0;
+        }
+        if (inside == 0) return false;
+    }
+    return true;
+}
+
+// The same sums as UiRect::ContainsScreenPoint on the same matrix and area, so the same answer to
+// the bit; the frame and area are worked out again only when the object moved or a size changed.
+bool UiSystem::PlacementContains(int index, Vector2 point) {
+    Placement& placement = placements_[static_cast<size_t>(index)];
+    const uint64_t world = placement.object->WorldStamp();
+    const uint64_t layout = UiRect::LayoutStamp();
+    if (!placement.known || placement.worldStamp != world || placement.layoutStamp != layout) {
+        placement.frame = UiScreenFrame::From(placement.object->LocalToWorld());
+        placement.area = placement.rect->LocalArea();
+        placement.worldStamp = world;
+        placement.layoutStamp = layout;
+        placement.known = true;
+    }
+    return placement.frame.Contains(point, placement.area);
 }
 
 UiButton* UiSystem::ButtonAt(Vector2 screenPoint) {

@@ -4,9 +4,11 @@
 // finger is over the HUD and hands it every finger that touches down or lifts, before the game's
 // own finger handlers run. It must not outlive the scene.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/ui_rect.h"
 #include "platform/vector.h"
 
 namespace mf {
@@ -17,7 +19,7 @@ struct Finger;
 class UiButton;
 class UiCanvas;
 class UiGraphic;
-struct Matrix4x4;
+class UiMask;
 
 class UiSystem {
 public:
@@ -50,13 +52,55 @@ private:
         Handle<UiButton> button;
         bool used = false;
     };
+    // The HUD as a hit test reads it, flattened in drawing order: every graphic on an object with a
+    // rectangle (the last one hit is on top), the masks above each, and each canvas's share. It is
+    // rebuilt when the canvases or the shape of a canvas's tree change; flags, transforms and sizes are read
+    // afresh at every test, so the answer is the walk of the whole tree's, for less.
+    struct Placement {  // one rectangle's place on the screen, kept while it holds
+        const SceneObject* object = nullptr;
+        const UiRect* rect = nullptr;
+        uint64_t worldStamp = 0;
+        uint64_t layoutStamp = 0;
+        bool known = false;
+        UiScreenFrame frame;
+        UiArea area;
+    };
+    struct Target {
+        UiGraphic* graphic;
+        int placement;
+        int mask;  // the innermost mask above the graphic's object, or -1
+    };
+    struct MaskArea {
+        const UiMask* mask;
+        int placement;
+        int outer;  // the mask above this one, or -1
+    };
+    struct CanvasShare {
+        const UiCanvas* canvas;
+        uint64_t shape;     // its object's subtree shape stamp when collected
+        size_t begin, end;  // its targets
+    };
+
     void SortAndRefreshCanvases();
-    void HitTest(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) const;
+    bool TargetsAreCurrent() const;
+    void RebuildTargets();
+    void CollectTargets(const SceneObject& object, int mask);
+    int AddPlacement(const SceneObject& object, const UiRect& rect);
+    bool TakesTouch(const Target& target, Vector2 point);
+    bool InsideEveryMask(int mask, Vector2 point);
+    bool PlacementContains(int placement, Vector2 point);
     Press* FindPress(int fingerIndex);
 
     Scene& scene_;
     std::vector<UiCanvas*> canvases_;
     std::array<Press, 10> presses_{};
+
+    std::vector<Target> targets_;
+    std::vector<MaskArea> masks_;
+    std::vector<Placement> placements_;
+    std::vector<CanvasShare> canvasShares_;
+    std::vector<int8_t> maskInside_;  // per mask, during one test: -1 not asked yet, else 0 or 1
+    bool targetsBuilt_ = false;
 };
 
 }  // namespace mf

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/touch.h"
 #include "platform/ui_button.h"
@@ -411,6 +413,236 @@ TEST_F(UiTouchTest, TwoFingersClickTwoButtons) {
     touch.Release(0);
     scene.Frame(0.02f);
     EXPECT_EQ(clicks, (std::vector<std::string>{"right", "left"}));
+}
+
+// The hit test the HUD must agree with: the whole tree walked for every point, in drawing order,
+// the last element hit on top.
+void WalkForTop(const SceneObject& object, Vector2 point, bool insideEveryMask, UiGraphic*& top) {
+    if (!object.ActiveInHierarchy()) return;
+    const UiRect* rect = object.GetComponent<UiRect>();
+    bool insideBelow = insideEveryMask;
+    if (rect) {
+        for (const auto& component : object.Components())
+            if (auto* graphic = dynamic_cast<UiGraphic*>(component.get());
+                graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
+                StencilPasses(graphic->Stencil(), insideEveryMask) && rect->ContainsScreenPoint(point))
+                top = graphic;
+        if (const UiMask* mask = object.GetComponent<UiMask>(); mask && mask->IsActiveAndEnabled())
+            insideBelow = insideBelow && rect->ContainsScreenPoint(point);
+    }
+    for (const SceneObject* child : object.Children()) WalkForTop(*child, point, insideBelow, top);
+}
+
+UiGraphic* TopByWalkingEverything(UiSystem& ui, Vector2 point) {
+    UiGraphic* top = nullptr;
+    for (const UiCanvas* canvas : ui.Canvases())
+        if (canvas->IsActiveAndEnabled()) WalkForTop(canvas->Object(), point, true, top);
+    return top;
+}
+
+// A seeded HUD of nested, overlapping, masked, rotated and scaled elements on two canvases, changed
+// in every way a game changes its HUD between touches; after each change the kept answer must be the
+// full walk's at every point asked.
+class UiHitTestAgreementTest : public ::testing::Test {
+protected:
+    UiHitTestAgreementTest() {
+        scene.Screen() = {540, 960, 160};
+        for (int i = 0; i < 2; ++i) {
+            SceneObject& root = scene.CreateObject(i == 0 ? "hud" : "popup");
+            canvases.push_back(&root.AddComponent<UiCanvas>(Vector2{540, 960}));
+            nodes.push_back(&root);
+        }
+        for (int i = 0; i < 60; ++i) AddElement();
+        scene.Frame(0.02f);
+    }
+    SceneObject& Pick() { return *nodes[static_cast<size_t>(rng.Range(0, static_cast<int>(nodes.size())))]; }
+    // Not a canvas: those stay the roots.
+    SceneObject* PickElement() {
+        SceneObject& o = Pick();
+        return o.GetComponent<UiCanvas>() ? nullptr : &o;
+    }
+    void AddElement() {
+        SceneObject& o = scene.CreateObject("element", &Pick());
+        const float anchors[] = {0, 0.5f, 1};
+        const Vector2 low{anchors[rng.Range(0, 3)], anchors[rng.Range(0, 3)]};
+        o.AddComponent<UiRect>().Place(low, {std::max(low.x, anchors[rng.Range(0, 3)]), low.y},
+                                       {rng.Value(), rng.Value()},
+                                       {rng.Range(-150.0f, 150.0f), rng.Range(-300.0f, 300.0f)},
+                                       {rng.Range(20.0f, 400.0f), rng.Range(20.0f, 400.0f)});
+        const int kind = rng.Range(0, 6);
+        if (kind <= 2) o.AddComponent<UiImage>();
+        if (kind == 1) o.AddComponent<UiText>("7").raycastTarget = true;
+        if (kind == 3) o.AddComponent<UiText>("label");
+        if (kind == 4) {
+            o.AddComponent<UiImage>().raycastTarget = rng.Range(0, 2) == 0;
+            o.AddComponent<UiMask>();
+        }
+        if (kind == 5) o.AddComponent<UiImage>().stencilOverride = StencilCompare::NotEqual;
+        nodes.push_back(&o);
+    }
+    UiGraphic* AnyGraphic(SceneObject& o) { return o.GetComponent<UiGraphic>(); }
+    void Change() {
+        SceneObject* o = PickElement();
+        switch (rng.Range(0, 15)) {
+            case 0:
+                if (o) o->SetLocalPosition({rng.Range(-300.0f, 300.0f), rng.Range(-500.0f, 500.0f), 0});
+                break;
+            case 1:
+                if (o) o->SetLocalScale(Vector3(rng.Range(0.0f, 2.0f), rng.Range(0.5f, 2.0f), 1));
+                break;
+            case 2:
+                if (o) o->SetLocalEulerAngles({0, 0, rng.Range(-180.0f, 180.0f)});
+                break;
+            case 3:
+                if (o) o->GetComponent<UiRect>()->SetSizeDelta({rng.Range(-50.0f, 300.0f), rng.Range(-50.0f, 300.0f)});
+                break;
+            case 4:
+                if (o) o->GetComponent<UiRect>()->SetPivot({rng.Value(), rng.Value()});
+                break;
+            case 5:
+                if (o) o->SetActive(rng.Range(0, 3) > 0);  // mostly shown, so there is much to hit
+                break;
+            case 6:
+                if (UiGraphic* g = o ? AnyGraphic(*o) : nullptr) g->SetEnabled(!g->IsEnabled());
+                break;
+            case 7:
+                if (UiGraphic* g = o ? AnyGraphic(*o) : nullptr) g->raycastTarget = !g->raycastTarget;
+                break;
+            case 8:
+                if (o) o->SetSiblingIndex(rng.Range(0, 2) == 0 ? 0 : 1000);
+                break;
+            case 9:
+                if (SceneObject& to = Pick(); o && &to != o && !to.IsChildOf(o))
+                    o->SetParent(&to, rng.Range(0, 2) == 0);
+                break;
+            case 10:
+                AddElement();
+                break;
+            case 11:
+                if (o) {
+                    scene.Destroy(o);
+                    std::erase_if(nodes, [](const SceneObject* n) { return n->IsDestroyed(); });
+                    if (rng.Range(0, 2) == 0) scene.Frame(0.02f);  // freed, and maybe built anew where it was
+                }
+                break;
+            case 12:
+                canvases[static_cast<size_t>(rng.Range(0, 2))]->sortOrder = rng.Range(-1, 2);
+                break;
+            case 13:
+                if (UiMask* mask = o ? o->GetComponent<UiMask>() : nullptr) mask->SetEnabled(!mask->IsEnabled());
+                break;
+            case 14:
+                scene.Screen().width = rng.Range(0, 2) == 0 ? 540.0f : 720.0f;
+                break;
+        }
+    }
+    void ExpectAgreementAtManyPoints(int step) {
+        for (int i = 0; i < 40; ++i) {
+            const Vector2 point{rng.Range(0.0f, 540.0f), rng.Range(0.0f, 960.0f)};
+            UiGraphic* expected = TopByWalkingEverything(ui, point);
+            hits += expected != nullptr;
+            ++asked;
+            ASSERT_EQ(ui.TopTargetAt(point), expected) << "step " << step << " at " << point.x << ", " << point.y;
+        }
+    }
+
+    Scene scene;
+    UiSystem ui{scene};
+    Random rng{20261223};
+    int hits = 0, asked = 0;
+    std::vector<UiCanvas*> canvases;
+    std::vector<SceneObject*> nodes;
+};
+
+TEST_F(UiHitTestAgreementTest, TheKeptAnswerIsTheFullWalksAfterEveryKindOfChange) {
+    for (int step = 0; step < 400; ++step) {
+        Change();
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreementAtManyPoints(step));
+    }
+    // Enough of the points land on something for a wrong answer to show.
+    EXPECT_GT(hits, asked / 4) << hits << " of " << asked;
+}
+
+TEST_F(UiTouchTest, OverlappingButtonsFollowTheirOrderAndTheirParents) {
+    UiButton& first = AddButton("first", {{0, 0}, {200, 200}});
+    UiButton& second = AddButton("second", {{100, 100}, {300, 300}});
+    EXPECT_EQ(ui.ButtonAt({150, 150}), &second);
+    first.Object().SetAsFirstSibling();
+    EXPECT_EQ(ui.ButtonAt({150, 150}), &second) << "already first: nothing changes";
+    second.Object().SetAsFirstSibling();
+    EXPECT_EQ(ui.ButtonAt({150, 150}), &first) << "drawn later, so on top";
+
+    // Moved under another canvas drawn on top, the button is hit there, above the other.
+    SceneObject& popupRoot = scene.CreateObject("popup");
+    popupRoot.AddComponent<UiCanvas>(Vector2{540, 960}).sortOrder = 1;
+    SceneObject& group = scene.CreateObject("group", &popupRoot);
+    group.AddComponent<UiRect>().Place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});  // the whole screen
+    EXPECT_EQ(ui.ButtonAt({150, 150}), &first);
+    second.Object().SetParent(&group);
+    EXPECT_EQ(ui.ButtonAt({150, 150}), &second);
+    // Shrunk about the screen's centre by its new parent, it leaves the point to the first again.
+    group.SetLocalScale({0.25f, 0.25f, 1});
+    EXPECT_EQ(ui.ButtonAt({150, 150}), &first);
+    EXPECT_EQ(ui.ButtonAt({250, 400}), &second);
+    group.SetLocalScale({1, 1, 1});
+    group.SetLocalEulerAngles({0, 0, 180});
+    EXPECT_EQ(ui.ButtonAt({150, 150}), &first) << "turned half a turn about the screen's centre";
+    EXPECT_EQ(ui.ButtonAt({540 - 150, 960 - 150}), &second);
+
+    // Built away from every canvas, then brought into the HUD.
+    SceneObject& loose = scene.CreateObject("loose");
+    loose.AddComponent<UiRect>().Place({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    UiImage& latecomer = loose.AddComponent<UiImage>();
+    EXPECT_EQ(ui.TopTargetAt({20, 20}), first.TargetGraphic());
+    loose.SetParent(root, false);
+    loose.GetComponent<UiRect>()->SetAnchoredPosition({20, 20});
+    EXPECT_EQ(ui.TopTargetAt({20, 20}), &latecomer);
+}
+
+TEST_F(UiTouchTest, AChangeByOneFingersHandlerIsSeenByTheNextFingerInTheSameFrame) {
+    // The first finger's touch-down moves the button under the second finger and hides the panel
+    // under the first: the second finger presses the moved button, and nothing is pressed where the
+    // panel was.
+    UiButton& moving = AddButton("moving", {{0, 0}, {100, 100}});
+    UiButton& panel = AddButton("panel", {{300, 300}, {400, 400}});
+    EXPECT_EQ(ui.ButtonAt({350, 350}), &panel);
+    EXPECT_EQ(ui.ButtonAt({250, 50}), nullptr);
+    struct Mover {
+        UiButton* moving;
+        UiButton* panel;
+        void OnDown(Finger& finger) {
+            if (finger.index != 0) return;
+            moving->Object().GetComponent<UiRect>()->SetAnchoredPosition({200, 0});
+            panel->Object().SetActive(false);
+        }
+    } mover{&moving, &panel};
+    touch.OnFingerDown.Add(&mover, &Mover::OnDown);
+    touch.Press(0, {600, 600});
+    touch.Press(1, {250, 50});
+    scene.Frame(0.02f);
+    EXPECT_TRUE(moving.IsPressed());
+    touch.Press(2, {350, 350});
+    scene.Frame(0.02f);
+    EXPECT_FALSE(panel.IsPressed());
+    touch.Release(1);
+    touch.Release(2);
+    scene.Frame(0.02f);
+    EXPECT_EQ(clicks, std::vector<std::string>{"moving"});
+    touch.OnFingerDown.Remove(&mover, &Mover::OnDown);
+}
+
+TEST_F(UiTouchTest, AButtonBuiltWhereAFreedOneWasIsTheOneHit) {
+    // Destroyed and freed, then another built in its place: the answer follows the new one, also
+    // when the allocator hands back the same memory.
+    for (int round = 0; round < 5; ++round) {
+        UiButton& button = AddButton(round % 2 == 0 ? "even" : "odd", {{0, 0}, {100, 100}});
+        EXPECT_EQ(ui.ButtonAt({50, 50}), &button);
+        Tap({50, 50});
+        scene.Destroy(&button.Object());
+        EXPECT_EQ(ui.ButtonAt({50, 50}), nullptr) << "destroyed reads as gone at once";
+        scene.Frame(0.02f);
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"even", "odd", "even", "odd", "even"}));
 }
 
 }  // namespace
