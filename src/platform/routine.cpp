@@ -1,6 +1,7 @@
 #include "platform/routine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/component.h"
 #include "platform/scene_object.h"
@@ -193,6 +194,7 @@ void RoutineScheduler::CollectDue() {
         }
     }
     nextFrame_.resize(kept);
+    const size_t frameWaits = due_.size();
     // A timed wait lies beyond the time it was queued at, so one that is over was queued in an
     // earlier frame: its frame has come.
     while (!timed_.empty() && timed_.front().time <= now) {
@@ -200,8 +202,22 @@ void RoutineScheduler::CollectDue() {
         due_.push_back(timed_.back());
         timed_.pop_back();
     }
+    PutInEntryOrder(frameWaits);
+}
+
+// The frame waits were queued as routines resumed, which is nearly always entry order already,
+// and the timed ones come out of the heap by time: each half is sorted on its own (seldom needed
+// for the first) and the two are merged, instead of sorting a whole frame of wanderers anew.
+// A slot holds one live wait at a time, so the order among equal slots does not matter.
+void RoutineScheduler::PutInEntryOrder(size_t frameWaits) {
     const auto bySlot = [](const Wake& a, const Wake& b) { return a.slot < b.slot; };
-    if (!std::is_sorted(due_.begin(), due_.end(), bySlot)) std::sort(due_.begin(), due_.end(), bySlot);
+    const auto seam = due_.begin() + static_cast<std::ptrdiff_t>(frameWaits);
+    if (!std::is_sorted(due_.begin(), seam, bySlot)) std::sort(due_.begin(), seam, bySlot);
+    if (!std::is_sorted(seam, due_.end(), bySlot)) std::sort(seam, due_.end(), bySlot);
+    if (seam == due_.begin() || seam == due_.end() || !bySlot(*seam, *(seam - 1))) return;
+    merged_.clear();
+    std::merge(due_.begin(), seam, seam, due_.end(), std::back_inserter(merged_), bySlot);
+    due_.swap(merged_);
 }
 
 void RoutineScheduler::ResumeDue() {

@@ -156,6 +156,7 @@ private:
     void QueueWake(const RoutineEntry& entry);
     // Fills due_ with the waits that are over, in entry order.
     void CollectDue();
+    void PutInEntryOrder(size_t frameWaits);
 
     std::deque<RoutineEntry> entries_;  // stable addresses: running routines hold pointers into it
     std::vector<RoutineEntry*> free_;
@@ -163,7 +164,8 @@ private:
     // kept as a heap with the earliest on top: a frame with nothing due looks at two tops.
     std::vector<Wake> nextFrame_;
     std::vector<Wake> timed_;
-    std::vector<Wake> due_;  // scratch of one pass, kept for its buffer
+    std::vector<Wake> due_;     // scratch of one pass, kept for its buffer
+    std::vector<Wake> merged_;  // likewise, for putting due_ in entry order
     size_t activeCount_ = 0;
     double now_ = 0;
     long frame_ = 0;
