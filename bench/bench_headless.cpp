@@ -59,35 +59,28 @@ void HeadlessAutoplay(benchmark::State& state) {
 }
 BENCHMARK(HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
+// Plays a new game of `frames` frames per iteration, as the program plays it, and reports the
+// simulated seconds per real second.
+void PlayNewGames(benchmark::State& state, const char* name, int frames) {
+    for (auto _ : state) {
+        const std::unique_ptr<mf::app::GameSession> session = OpenGame(state, name, true);
+        if (!session) return;
+        mf::app::Autoplayer player(session->World());
+        for (int i = 0; i < frames; ++i) PlayFrame(*session, player);
+    }
+    state.counters["sim_seconds_per_real_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * frames * kStep, benchmark::Counter::kIsRate);
+}
+
 // The first fifteen minutes of a new game as the program plays them: opening the save, the
 // tutorial, the first boxes and purchases. Slower per second than the full farm above, so it is
 // measured on its own.
-void HeadlessFirstFifteenMinutes(benchmark::State& state) {
-    constexpr int kFrames = 15 * 60 * 60;
-    for (auto _ : state) {
-        const std::unique_ptr<mf::app::GameSession> session = OpenGame(state, "first_fifteen", true);
-        if (!session) return;
-        mf::app::Autoplayer player(session->World());
-        for (int i = 0; i < kFrames; ++i) PlayFrame(*session, player);
-    }
-    state.counters["sim_seconds_per_real_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames * kStep, benchmark::Counter::kIsRate);
-}
+void HeadlessFirstFifteenMinutes(benchmark::State& state) { PlayNewGames(state, "first_fifteen", 15 * 60 * 60); }
 BENCHMARK(HeadlessFirstFifteenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Four hours of a new game: the farm grows, land is bought and the crowd of animals gets large,
 // so this is where the cost per frame is highest. One run is long enough to measure.
-void HeadlessFourHours(benchmark::State& state) {
-    constexpr int kFrames = 4 * 60 * 60 * 60;
-    for (auto _ : state) {
-        const std::unique_ptr<mf::app::GameSession> session = OpenGame(state, "four_hours", true);
-        if (!session) return;
-        mf::app::Autoplayer player(session->World());
-        for (int i = 0; i < kFrames; ++i) PlayFrame(*session, player);
-    }
-    state.counters["sim_seconds_per_real_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames * kStep, benchmark::Counter::kIsRate);
-}
+void HeadlessFourHours(benchmark::State& state) { PlayNewGames(state, "four_hours", 4 * 60 * 60 * 60); }
 BENCHMARK(HeadlessFourHours)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // From nothing to the first frame played: the save opened, the farm built, one frame with the
