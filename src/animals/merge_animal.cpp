@@ -1,7 +1,8 @@
 #include "animals/merge_animal.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 #include "animals/animal_ai.h"
 #include "animals/merge_manager.h"
@@ -9,6 +10,7 @@
 #include "input/input_manager.h"
 #include "land/tile.h"
 #include "math/scalar_math.h"
+#include "math/two_decimals.h"
 #include "platform/animator.h"
 #include "platform/layers.h"
 #include "platform/nav_agent.h"
@@ -101,12 +103,25 @@ void MergeAnimal::PullUpdate() {
     const ScreenInfo& screen = GetScene().Screen();
     const float u = finger->position.x / screen.width - 0.5f;
     const float v = finger->position.y / screen.height - 0.5f;
-    char line[48];
-    std::snprintf(line, sizeof line, "(%.2f, %.2f)", u, v);
-    Log().Write(line);
+    LogFingerSpot(u, v);
     PanAtScreenEdge(u, v);
     if (const std::optional<Ray> ray = finger->CameraRay()) FollowDragPlane(*ray);
     Pulse();
+}
+
+void MergeAnimal::LogFingerSpot(float u, float v) const {
+    // "(u, v)" with two decimals each, cut at 47 characters as it always was; written every frame
+    // of a drag, so without the general formatter.
+    char first[kTwoDecimalsCapacity], second[kTwoDecimalsCapacity];
+    const std::string_view parts[] = {"(", TwoDecimals(u, first), ", ", TwoDecimals(v, second), ")"};
+    char line[2 * kTwoDecimalsCapacity + 8];
+    std::size_t length = 0;
+    for (const std::string_view part : parts) {
+        std::memcpy(line + length, part.data(), part.size());
+        length += part.size();
+    }
+    constexpr std::size_t kLongestLine = 47;
+    Log().Write({line, std::min(length, kLongestLine)});
 }
 
 void MergeAnimal::PanAtScreenEdge(float u, float v) {

@@ -84,6 +84,7 @@ private:
     void FinishMerge(Tile* tile, Vector3 spawnPoint);
 
     void PullUpdate();
+    void LogFingerSpot(float u, float v) const;
     void PanAtScreenEdge(float u, float v);
     void FollowDragPlane(const Ray& ray);
     void Pulse();

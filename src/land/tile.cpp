@@ -5,6 +5,7 @@
 
 #include "land/unlockable_tile.h"
 #include "platform/frame_time.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/text_label.h"
 #include "trees/tree_stretch.h"
@@ -74,7 +75,9 @@ Routine Tile::SpawnTreeRoutine(Handle<TreeStretch> tree) {
     char buffer[8];
     for (float timer = 0; timer < respawnTime;) {
         timer += Time().SmoothedDeltaTime();
-        if (TextLabel* label = countdown.Get()) label->SetText(CountdownText(respawnTime - timer, buffer));
+        // Only a drawn scene shows the countdown; the label is written again each frame it is.
+        if (TextLabel* label = countdown.Get(); label && GetScene().IsDrawn())
+            label->SetText(CountdownText(respawnTime - timer, buffer));
         co_await NextFrame{};
     }
     if (SceneObject* shown = displayHandle.Get()) shown->SetActive(false);

@@ -22,17 +22,28 @@ Quaternion Quaternion::Normalized() const {
     return {x / m, y / m, z / m, w / m};
 }
 
-Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-    const Vector3 n = axis.Normalized();
-    if (n.SqrMagnitude() == 0) return Identity();
+namespace {
+// The turn about an axis whose squared length is exactly one. Normalising such an axis divides it
+// by a magnitude of exactly one, which leaves it as it is: this is AngleAxis without that work.
+Quaternion TurnAboutUnitAxis(float degrees, Vector3 axis) {
     const float half = degrees * kDegToRad * 0.5f;
     const float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+}  // namespace
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    // Most turns are about one of the world's axes, which are unit already.
+    if (axis.SqrMagnitude() == 1) return TurnAboutUnitAxis(degrees, axis);
+    const Vector3 n = axis.Normalized();
+    if (n.SqrMagnitude() == 0) return Identity();
+    return TurnAboutUnitAxis(degrees, n);
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     // z first, then x, then y: q = qy * qx * qz.
-    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward());
+    return TurnAboutUnitAxis(yDeg, Vector3::Up()) * TurnAboutUnitAxis(xDeg, Vector3::Right()) *
+           TurnAboutUnitAxis(zDeg, Vector3::Forward());
 }
 
 Vector3 Quaternion::EulerAngles() const {

@@ -71,9 +71,13 @@ Routine BrokenChunk::FlyToUi(UiRect& icon, Vector3 startScale) {
     const Vector3 targetScale = Vector3::One() * kUiEndScale;
     for (float t = 0; t < kFlightSeconds; t += Time().SmoothedDeltaTime()) {
         const float u = t / kFlightSeconds;
-        if (const Camera* camera = Camera::Main(GetScene()))
-            Object().SetPosition(func(startPos, MathU::CanvasToWorldPosition(icon, *camera, kIconDepth), u));
-        Object().SetRotation(Quaternion::Euler(func(startRot, targetRot, u)));
+        // Where the chunk flies and how it tumbles only shows on screen, and nothing touches a chunk
+        // on its way: a scene that nobody draws skips both. Its timing and size stay the same.
+        if (GetScene().IsDrawn()) {
+            if (const Camera* camera = Camera::Main(GetScene()))
+                Object().SetPosition(func(startPos, MathU::CanvasToWorldPosition(icon, *camera, kIconDepth), u));
+            Object().SetRotation(Quaternion::Euler(func(startRot, targetRot, u)));
+        }
         Object().SetLocalScale(func(startScale, targetScale, u));
         co_await NextFrame{};
     }
@@ -85,7 +89,7 @@ Routine BrokenChunk::FlyFromUi(UiRect& icon, Vector3 startScale) {
     const Vector3 targetScale = Vector3::One() * kWorldEndScale;
     for (float t = 0; t < kFlightSeconds; t += Time().SmoothedDeltaTime()) {
         const float u = t / kFlightSeconds;
-        if (const SceneObject* target = delivery_.target.Get())
+        if (const SceneObject* target = delivery_.target.Get(); target && GetScene().IsDrawn())
             Object().SetPosition(func(startPos, target->Position(), u));
         Object().SetLocalScale(func(targetScale, startScale, u));
         co_await NextFrame{};

@@ -68,7 +68,8 @@ void InGameUiManager::OnEveryFrame() {
 
 void InGameUiManager::TurnTurntable() {
     SceneObject* container = animalContainer.Get();
-    if (!container || container->ChildCount() == 0) return;
+    // The showcase only turns to be looked at.
+    if (!container || container->ChildCount() == 0 || !GetScene().IsDrawn()) return;
     SceneObject& turntable = *container->Child(0);
     const float degrees = 45.0f * Time().SmoothedDeltaTime();
     turntable.SetLocalRotation(turntable.LocalRotation() * Quaternion::AngleAxis(degrees, Vector3::Up()));

@@ -87,9 +87,12 @@ Routine ShrederManager::PropellerRoutine() {
     while (true) {
         const float dt = Time().SmoothedDeltaTime();
         t = std::clamp(treesToShred.empty() ? t - dt : t + dt, 0.0f, kPropellerRampSeconds);
-        const float speed = func(0, rotationSpeedInAngles, t / kPropellerRampSeconds);
-        if (SceneObject* propeller = propellerRoot.Get())
+        // The propeller is only looked at: a scene that nobody draws leaves it still.
+        SceneObject* propeller = propellerRoot.Get();
+        if (propeller && GetScene().IsDrawn()) {
+            const float speed = func(0, rotationSpeedInAngles, t / kPropellerRampSeconds);
             propeller->SetLocalRotation(propeller->LocalRotation() * Quaternion::AngleAxis(speed * dt, Vector3::Up()));
+        }
         co_await NextFrame{};
     }
 }

@@ -8,6 +8,7 @@
 #include "economy/resource_data.h"
 #include "farm/farm_fixture.h"
 #include "platform/object_pool.h"
+#include "platform/random.h"
 #include "platform/ui_rect.h"
 #include "presentation/in_game_ui_manager.h"
 
@@ -76,6 +77,31 @@ TEST_F(BrokenChunkTest, AChunkDestroyedOnItsWayStillCreditsItsAmountOnce) {
     EXPECT_NEAR(Balance(ResourceType::Wood), wood + 5, 1e-6);
     RunSeconds(1);
     EXPECT_NEAR(Balance(ResourceType::Wood), wood + 5, 1e-6);
+}
+
+TEST_F(BrokenChunkTest, AnUndrawnFlightLandsOnTheSameFrameAndDrawsTheSameRandomNumbers) {
+    // A scene that nobody draws skips a flight's path and tumble, but never when the chunk lands nor
+    // what it takes from the scene's random numbers: the rest of the game plays on the same.
+    struct Flight {
+        int frames = 0;
+        uint64_t nextRandom = 0;
+    };
+    const auto fly = [&](bool drawn, const Random& start) {
+        scene().SetDrawn(drawn);
+        scene().Rng() = start;
+        const double wood = Balance(ResourceType::Wood);
+        NewChunk().Init(ChunkBehaviour::SendToUi, ResourceType::Wood, nullptr, 2);
+        Flight flight;
+        flight.nextRandom = Random(scene().Rng()).Next();
+        for (; Balance(ResourceType::Wood) < wood + 2 && flight.frames < 600; ++flight.frames) RunFrames(1);
+        return flight;
+    };
+    const Random start = scene().Rng();
+    const Flight drawn = fly(true, start);
+    const Flight undrawn = fly(false, start);
+    EXPECT_GT(drawn.frames, 10);
+    EXPECT_EQ(undrawn.frames, drawn.frames);
+    EXPECT_EQ(undrawn.nextRandom, drawn.nextRandom);
 }
 
 }  // namespace
