@@ -1,7 +1,6 @@
 #include "platform/routine.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/component.h"
 #include "platform/scene_object.h"
@@ -54,34 +53,12 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle h) noexcep
     return std::noop_coroutine();
 }
 
-namespace {
-RoutineScheduler* SchedulerOf(const RoutineEntry* entry) {
-    return entry->ownerRaw ? &entry->ownerRaw->Routines() : nullptr;
-}
-}  // namespace
-
-void NextFrame::await_suspend(Routine::CoHandle h) const {
-    RoutineEntry* e = h.promise().entry;
-    RoutineScheduler* s = SchedulerOf(e);
-    e->wakeTime = 0;
-    e->wakeFrame = s->frame_ + 1;
-    s->QueueWake(*e);
-}
-
 void WaitSeconds::await_suspend(Routine::CoHandle h) const {
-    RoutineEntry* e = h.promise().entry;
-    RoutineScheduler* s = SchedulerOf(e);
-    e->wakeTime = s->now_ + seconds;
-    e->wakeFrame = s->frame_ + 1;
-    s->QueueWake(*e);
+    RoutineEntry& e = *h.promise().entry;
+    e.scheduler->QueueWake(e, e.scheduler->now_ + seconds);
 }
 
-void RoutineScheduler::QueueWake(const RoutineEntry& e) {
-    const Wake wake{const_cast<RoutineEntry*>(&e), e.wakeTime, e.wakeFrame, e.generation, e.slot};
-    if (wake.time <= now_) {
-        nextFrame_.push_back(wake);
-        return;
-    }
+void RoutineScheduler::QueueTimedWake(const Wake& wake) {
     // A routine stopped during a long wait leaves its wait behind until that time comes; when
     // those outnumber the running routines they are swept out, so the heap's size (and its buffer)
     // follows the number of routines rather than how often they are stopped.
@@ -115,8 +92,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     e->root = e->leaf = h;
     e->owner = Handle<Component>(owner);
     e->ownerRaw = owner;
-    e->wakeTime = 0;
-    e->wakeFrame = frame_ + 1;
+    e->scheduler = this;
     e->active = true;
     e->stopRequested = false;
     ++e->generation;
@@ -179,65 +155,74 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
 void RoutineScheduler::CollectDue() {
     const double now = now_;
     const long frame = frame_;
-    due_.clear();
+    // The frame waits are taken whole: nearly always every one of them is over.
+    due_.swap(nextFrame_);
+    nextFrame_.clear();
+    const auto notDue = [now, frame](const Wake& wake) { return wake.frame > frame || wake.time > now; };
+    const auto firstNotDue = std::find_if(due_.begin(), due_.end(), notDue);
+    if (firstNotDue != due_.end()) PutBackNotDue(static_cast<size_t>(firstNotDue - due_.begin()));
+    // They were queued as routines resumed, which is nearly always entry order already.
+    if (!std::is_sorted(due_.begin(), due_.end(), BySlot)) std::sort(due_.begin(), due_.end(), BySlot);
+    // A timed wait lies beyond the time it was queued at, so one that is over was queued in an
+    // earlier frame: its frame has come.
+    dueTimed_.clear();
+    while (!timed_.empty() && timed_.front().time <= now) {
+        std::pop_heap(timed_.begin(), timed_.end(), WakesLater);
+        dueTimed_.push_back(timed_.back());
+        timed_.pop_back();
+    }
+    if (dueTimed_.size() > 1) std::sort(dueTimed_.begin(), dueTimed_.end(), BySlot);
+}
+
+void RoutineScheduler::PutBackNotDue(size_t firstNotDue) {
     // Waits queued this frame before the pass (routines started by the frame steps) are for the
-    // next one; a wait of no time that the clock has not reached (it ran back) goes to the heap.
-    size_t kept = 0;
-    for (const Wake& wake : nextFrame_) {
-        if (wake.frame > frame)
-            nextFrame_[kept++] = wake;
-        else if (wake.time <= now)
-            due_.push_back(wake);
+    // next one, in the order they came; a wait of no time that the clock has not reached (it ran
+    // back) goes to the heap.
+    size_t kept = firstNotDue;
+    for (size_t i = firstNotDue; i < due_.size(); ++i) {
+        const Wake& wake = due_[i];
+        if (wake.frame > frame_)
+            nextFrame_.push_back(wake);
+        else if (wake.time <= now_)
+            due_[kept++] = wake;
         else {
             timed_.push_back(wake);
             std::push_heap(timed_.begin(), timed_.end(), WakesLater);
         }
     }
-    nextFrame_.resize(kept);
-    const size_t frameWaits = due_.size();
-    // A timed wait lies beyond the time it was queued at, so one that is over was queued in an
-    // earlier frame: its frame has come.
-    while (!timed_.empty() && timed_.front().time <= now) {
-        std::pop_heap(timed_.begin(), timed_.end(), WakesLater);
-        due_.push_back(timed_.back());
-        timed_.pop_back();
-    }
-    PutInEntryOrder(frameWaits);
+    due_.resize(kept);
 }
 
-// The frame waits were queued as routines resumed, which is nearly always entry order already,
-// and the timed ones come out of the heap by time: each half is sorted on its own (seldom needed
-// for the first) and the two are merged, instead of sorting a whole frame of wanderers anew.
-// A slot holds one live wait at a time, so the order among equal slots does not matter.
-void RoutineScheduler::PutInEntryOrder(size_t frameWaits) {
-    const auto bySlot = [](const Wake& a, const Wake& b) { return a.slot < b.slot; };
-    const auto seam = due_.begin() + static_cast<std::ptrdiff_t>(frameWaits);
-    if (!std::is_sorted(due_.begin(), seam, bySlot)) std::sort(due_.begin(), seam, bySlot);
-    if (!std::is_sorted(seam, due_.end(), bySlot)) std::sort(seam, due_.end(), bySlot);
-    if (seam == due_.begin() || seam == due_.end() || !bySlot(*seam, *(seam - 1))) return;
-    merged_.clear();
-    std::merge(due_.begin(), seam, seam, due_.end(), std::back_inserter(merged_), bySlot);
-    due_.swap(merged_);
+void RoutineScheduler::Resume(const Wake& wake) {
+    RoutineEntry& e = *wake.entry;
+    if (!e.active || e.running || e.generation != wake.generation) return;
+    // The owner check is only a safety net: destroying or deactivating an owner stops its
+    // routines there and then.
+    Component* owner = e.owner.Get();
+    if (!owner || !owner->Object().ActiveInHierarchy()) {
+        Finish(e);
+        return;
+    }
+    RunStep(e);
 }
 
 void RoutineScheduler::ResumeDue() {
-    // The routines whose wait is over when the pass begins, resumed in the order of their entries.
-    // Routines started or suspended during the pass wait for a later frame, and one stopped before
-    // its turn has a stale wait.
+    // The routines whose wait is over when the pass begins, resumed in the order of their entries:
+    // the frame waits and the timed ones, each in that order, merged as they go. Routines started
+    // or suspended during the pass wait for a later frame (their waits queue on nextFrame_ and the
+    // heap, not on the lists walked here), and one stopped before its turn has a stale wait. A slot
+    // holds one live wait at a time, so the order among equal slots does not matter.
     CollectDue();
-    for (const Wake& wake : due_) {
-        RoutineEntry& e = *wake.entry;
-        if (!e.active || e.running || e.generation != wake.generation) continue;
-        // The owner check is only a safety net: destroying or deactivating an owner stops its
-        // routines there and then.
-        Component* owner = e.owner.Get();
-        if (!owner || !owner->Object().ActiveInHierarchy()) {
-            Finish(e);
-            continue;
-        }
-        RunStep(e);
+    const Wake* frameWait = due_.data();
+    const Wake* const framesEnd = frameWait + due_.size();
+    const Wake* timedWait = dueTimed_.data();
+    const Wake* const timedEnd = timedWait + dueTimed_.size();
+    while (frameWait != framesEnd || timedWait != timedEnd) {
+        const bool frameFirst = timedWait == timedEnd || (frameWait != framesEnd && !BySlot(*timedWait, *frameWait));
+        Resume(frameFirst ? *frameWait++ : *timedWait++);
     }
     due_.clear();
+    dueTimed_.clear();
 }
 
 }  // namespace mf

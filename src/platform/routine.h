@@ -26,8 +26,7 @@ struct RoutineEntry {
     std::coroutine_handle<> leaf;  // the innermost routine that is awaiting
     Handle<Component> owner;
     Component* ownerRaw = nullptr;
-    double wakeTime = 0;
-    long wakeFrame = 0;
+    RoutineScheduler* scheduler = nullptr;  // the one that started it, which its waits queue on
     uint32_t generation = 0;
     uint32_t slot = 0;  // its place among the scheduler's entries: due routines resume in this order
     bool active = false;
@@ -95,7 +94,7 @@ private:
 // Wait until the next frame's routine step.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::CoHandle h) const;
+    inline void await_suspend(Routine::CoHandle h) const;
     void await_resume() const noexcept {}
 };
 
@@ -150,13 +149,25 @@ private:
     };
     // The heap's order: the earliest wake on top.
     static bool WakesLater(const Wake& a, const Wake& b) { return a.time > b.time; }
+    static bool BySlot(const Wake& a, const Wake& b) { return a.slot < b.slot; }
     void Finish(RoutineEntry& entry);
     void RunStep(RoutineEntry& entry);
-    // Called by the waits when a routine suspends.
-    void QueueWake(const RoutineEntry& entry);
-    // Fills due_ with the waits that are over, in entry order.
+    // Called by the waits when a routine suspends: over by `time` of game time, and not before the
+    // next frame in any case.
+    void QueueWake(RoutineEntry& entry, double time) {
+        const Wake wake{&entry, time, frame_ + 1, entry.generation, entry.slot};
+        if (time <= now_)
+            nextFrame_.push_back(wake);
+        else
+            QueueTimedWake(wake);
+    }
+    void QueueTimedWake(const Wake& wake);
+    // Fills due_ with the frame waits that are over and dueTimed_ with the timed ones, each in
+    // entry order.
     void CollectDue();
-    void PutInEntryOrder(size_t frameWaits);
+    void PutBackNotDue(size_t firstNotDue);
+    // Resumes one due routine, or finishes it when its owner has gone.
+    void Resume(const Wake& wake);
 
     std::deque<RoutineEntry> entries_;  // stable addresses: running routines hold pointers into it
     std::vector<RoutineEntry*> free_;
@@ -164,8 +175,8 @@ private:
     // kept as a heap with the earliest on top: a frame with nothing due looks at two tops.
     std::vector<Wake> nextFrame_;
     std::vector<Wake> timed_;
-    std::vector<Wake> due_;     // scratch of one pass, kept for its buffer
-    std::vector<Wake> merged_;  // likewise, for putting due_ in entry order
+    std::vector<Wake> due_;       // the frame waits of one pass; its buffer and nextFrame_'s swap
+    std::vector<Wake> dueTimed_;  // the timed waits of one pass, kept for its buffer
     size_t activeCount_ = 0;
     double now_ = 0;
     long frame_ = 0;
@@ -173,5 +184,11 @@ private:
     friend struct NextFrame;
     friend struct WaitSeconds;
 };
+
+// Every frame-spread routine comes here once a frame: kept out of a call.
+inline void NextFrame::await_suspend(Routine::CoHandle h) const {
+    RoutineEntry& e = *h.promise().entry;
+    e.scheduler->QueueWake(e, 0);
+}
 
 }  // namespace mf

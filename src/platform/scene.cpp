@@ -203,25 +203,42 @@ void Scene::Frame(float dt) {
 void Scene::RunEveryFrameSteps() {
     // A step may enable, disable, start or end others: the list then changed, and the loop goes on
     // after this component's place, so later ones run as they stand now and earlier ones wait for
-    // the next frame.
-    for (size_t i = 0; i < everyFrame_.size();) {
-        Component* c = everyFrame_[i];
+    // the next frame. Every change of the list counts as an edit, so while the count holds, the
+    // list's buffer and length are the ones read before the step.
+    Component* const* list = everyFrame_.data();
+    size_t count = everyFrame_.size();
+    for (size_t i = 0; i < count;) {
+        Component* c = list[i];
         assert(c->started_ && c->WorksOutActiveAndEnabled());
         const unsigned long edits = everyFrameEdits_;
         c->OnEveryFrame();
         if (c->noEveryFrameWork_) SyncRunningLists(c);
-        i = edits == everyFrameEdits_ ? i + 1 : PositionAfter(everyFrame_, c);
+        if (edits == everyFrameEdits_) {
+            ++i;
+            continue;
+        }
+        list = everyFrame_.data();
+        count = everyFrame_.size();
+        i = PositionAfter(everyFrame_, c);
     }
 }
 
 void Scene::RunAfterFrameSteps() {
-    for (size_t i = 0; i < afterFrame_.size();) {
-        Component* c = afterFrame_[i];
+    Component* const* list = afterFrame_.data();
+    size_t count = afterFrame_.size();
+    for (size_t i = 0; i < count;) {
+        Component* c = list[i];
         assert(c->started_ && c->WorksOutActiveAndEnabled());
         const unsigned long edits = afterFrameEdits_;
         c->OnAfterFrame();
         if (c->noAfterFrameWork_) SyncRunningLists(c);
-        i = edits == afterFrameEdits_ ? i + 1 : PositionAfter(afterFrame_, c);
+        if (edits == afterFrameEdits_) {
+            ++i;
+            continue;
+        }
+        list = afterFrame_.data();
+        count = afterFrame_.size();
+        i = PositionAfter(afterFrame_, c);
     }
 }
 
