@@ -6,6 +6,7 @@
 #include "math/scalar_math.h"
 #include "platform/frame_time.h"
 #include "platform/renderers.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace mf {
@@ -30,6 +31,8 @@ void CandidateRing::FitToAnimal() {
 
 void CandidateRing::OnEveryFrame() {
     phase_ += Time().SmoothedDeltaTime();
+    // The ring's breath is only looked at.
+    if (!GetScene().IsDrawn()) return;
     const float half = breathSeconds * 0.5f;
     const float swell = ease_(0, breath, PingPong(phase_, half) / half);
     const float width = fitted_ * (1 + swell);

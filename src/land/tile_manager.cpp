@@ -135,7 +135,9 @@ bool TileManager::SpawnBoxOnTile(Tile* t, int animalIndexPlusOne) {
     const std::optional<Vector3> spot = FindSpot(*t);
     if (!spot) return false;
     MergeManager& roster = *MergeManager::Active.Get();
-    PipeAnim* pipe = GetScene().FindFirst<PipeAnim>();
+    // The farm's one pipe, kept once found: a search of the whole scene for it cost more than the
+    // rest of a box's spawn.
+    PipeAnim* pipe = FindActive<PipeAnim>(GetScene());
     const Vector3 mouth = pipe ? pipe->Object().Position() : *spot;
     SceneObject& box = GetScene().Instantiate(*roster.boxTemplate, mouth, Quaternion::Identity());
     if (pipe) pipe->Spawn();
