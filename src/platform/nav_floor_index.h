@@ -14,7 +14,9 @@
 #include <vector>
 
 class dtNavMesh;
+class dtNavMeshQuery;
 class dtQueryFilter;
+struct dtBVNode;
 struct dtMeshTile;
 
 namespace mf {
@@ -43,18 +45,42 @@ public:
     // polygon shares its column; otherwise null, and only the surface itself can tell.
     const Floor* FlatPolygonAt(std::uint64_t polygon, float x, float z) const;
 
+    // The answer of the surface's nearest-point search (`query`, over the mesh the index was built
+    // from) for the box centre ± half, worked out without the search: the polygons it would weigh
+    // are the ones whose boxes in the surface's own bounding tree meet the box as the search rounds
+    // it, those are scored as the search scores them (nearest in space, or over the polygon within a
+    // climb as at no distance), and the first of the lowest score in the tree's order wins.
+    enum class Verdict { Nothing, Found, Unsure };
+    Verdict Nearest(const dtNavMeshQuery& query, const float* centre, const float* half, std::uint64_t& polygon,
+                    float* point) const;
+
 private:
     struct Edge {
         float nx, nz, offset;  // inward unit normal: nx * x + nz * z - offset is the depth inside
     };
+    struct Segment {
+        float p[3], q[3];  // an edge of the outline, as the surface's own arithmetic walks it
+    };
     struct Polygon {
         Floor floor;
+        std::uint32_t firstSegment = 0, segmentCount = 0;  // the outline's detail edges, in the surface's order
+        std::uint16_t boxMin[3] = {}, boxMax[3] = {};      // its leaf box in the surface's bounding tree
+        int leaf = -1;                                     // that leaf's place in the tree; -1: none
+        std::size_t cellX0 = 0, cellZ0 = 0;                // the first cell it is listed in
         std::uint32_t firstCorner = 0, cornerCount = 0;
         std::uint32_t firstEdge = 0, edgeCount = 0;
         float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
         bool flat = false;    // ground, every corner and detail point at `floor.height`, which is not 0
         bool alone = true;    // no other polygon overlaps it in plan
         bool passes = false;  // the queries' filter lets it through
+    };
+    // A leaf past the end of the bounding tree: the library walks the tree's whole allotment of
+    // nodes, and the unused ones read as leaves of the first polygon with an empty box at the tile's
+    // low corner, so a box reaching that corner meets the first polygon whatever its outline.
+    struct StrayLeaf {
+        std::uint32_t polygon = 0;
+        int node = 0;
+        std::uint16_t boxMin[3] = {}, boxMax[3] = {};
     };
     struct CellRange {
         std::size_t x0, x1, z0, z1;
@@ -66,14 +92,38 @@ private:
     void BuildCells(const float* boundsMin, const float* boundsMax);
     bool CellOf(float x, float z, std::size_t& cell) const;
     CellRange CellsOf(const Polygon& polygon) const;
+    CellRange CellsSpanning(float minX, float maxX, float minZ, float maxZ) const;
     void MarkOverlaps();
     bool Overlap(const Polygon& a, const Polygon& b) const;
     bool SeparatedAlongEdgesOf(const Polygon& axes, const Polygon& a, const Polygon& b) const;
+    void AddOutline(const dtMeshTile& tile, int index, Polygon& polygon);
+    bool ReadTree(const dtMeshTile& tile);
+    struct SearchBox;
+    struct Leader {
+        const Polygon* polygon = nullptr;
+        int node = 0;
+        float score = 0;
+        float point[3] = {};
+    };
+    void Weigh(const dtNavMeshQuery& query, const Polygon& candidate, int node, const float* centre,
+               Leader& leader) const;
+    void AddStrayLeaf(const dtBVNode& node, int n);
+    bool Round(const float* centre, const float* half, SearchBox& box) const;
+    bool TileMeets(const SearchBox& box) const;
+    static bool Meets(const SearchBox& box, const std::uint16_t* boxMin, const std::uint16_t* boxMax);
+    bool ClearlyOutside(const Polygon& polygon, float x, float z) const;
+    float Score(const dtNavMeshQuery& query, const Polygon& polygon, const float* centre, float* closest) const;
+    bool ClosestOnOutline(const Polygon& polygon, const float* point, float* closest) const;
 
     std::vector<Polygon> polygons_;
     std::vector<Edge> edges_;
     std::vector<float> corners_;  // x, z per corner, polygon after polygon
+    std::vector<Segment> segments_;
+    std::vector<StrayLeaf> strayLeaves_;  // one of each polygon and box
     std::uint64_t refBase_ = 0;
+    const dtNavMesh* mesh_ = nullptr;  // null: Nearest is always Unsure
+    float tileMin_[3] = {}, tileMax_[3] = {}, quantFactor_ = 0;
+    int tileX_ = 0, tileY_ = 0;
     float originX_ = 0, originZ_ = 0, cellSize_ = 1;
     std::size_t cellsX_ = 0, cellsZ_ = 0;
     std::vector<std::uint32_t> cellStarts_;  // one more than there are cells

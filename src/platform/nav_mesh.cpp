@@ -107,13 +107,27 @@ struct NavMesh::Detour {
         ToFloats(extents, half);
         if (const NavNearestMemo::Answer* known = nearestAnswers.Recall(centre, half))
             return Read(*known, ref, nearest);
+        const NavNearestMemo::Answer answer = Ask(centre, half);
+        nearestAnswers.Remember(centre, half, answer);
+        return Read(answer, ref, nearest);
+    }
+    // The index knows the search's answer for most boxes; the rest are searched.
+    NavNearestMemo::Answer Ask(const float* centre, const float* half) const {
         NavNearestMemo::Answer answer;
-        ref = 0;
+        switch (floors.Nearest(*query, centre, half, answer.polygon, answer.point.data())) {
+            case NavFloorIndex::Verdict::Found:
+                answer.found = true;
+                return answer;
+            case NavFloorIndex::Verdict::Nothing:
+                return {};
+            case NavFloorIndex::Verdict::Unsure:
+                break;
+        }
+        dtPolyRef ref = 0;
         const dtStatus status = query->findNearestPoly(centre, half, &filter, &ref, answer.point.data());
         answer.found = dtStatusSucceed(status) && ref != 0;
         answer.polygon = answer.found ? ref : 0;
-        nearestAnswers.Remember(centre, half, answer);
-        return Read(answer, ref, nearest);
+        return answer;
     }
     // The floor the search is sure to answer with, as the point itself at the floor's height: the
     // point lies clearly inside a floor that shares its column with no other polygon (so every other

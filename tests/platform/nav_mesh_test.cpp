@@ -239,6 +239,21 @@ TEST_P(NavMeshLayoutTest, EveryNearestPointIsTheSearchsOwn) {
                                                 layout.tileSize / 9.7f, edges, {0, 0.05f, -0.15f, 0.199f, 0.21f, 1}));
 }
 
+// Points beside the surface out to beyond a box's reach, level with it, above and below it: the
+// answer is the nearest point of an outline, of whichever tile comes first of two as near, or none.
+// Lines through every tile's centre and edges put points as near to two tiles as each other.
+TEST_P(NavMeshLayoutTest, PointsOffTheSurfaceAreAnsweredAsTheSearchAnswers) {
+    const Layout& layout = GetParam();
+    int columns = 0, rows = 0;
+    for (const GridTile& t : layout.unlocked) columns = std::max(columns, t.column), rows = std::max(rows, t.row);
+    const float half = layout.tileSize / 2, reach = 2.6f;
+    std::vector<float> lines;
+    for (int i = -1; i <= std::max(columns, rows) + 1; ++i)
+        lines.insert(lines.end(), {i * layout.tileSize, i * layout.tileSize + half});
+    ExpectTheSearchsOwnAnswers(mesh, PointsOver(-half - reach, std::max(columns, rows) * layout.tileSize + half + reach,
+                                                layout.tileSize / 3.1f, lines, {0, 0.3f, -0.6f, 2.1f}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Farms, NavMeshLayoutTest, ::testing::ValuesIn(Layouts()),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
