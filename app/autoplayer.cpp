@@ -46,13 +46,19 @@ void Autoplayer::Step() {
     PressSpawnButton();
 }
 
-bool Autoplayer::ScreenPointOf(Vector3 world, Vector2& screen) const {
-    const Camera* camera = Camera::Main(world_.GetScene());
-    if (!camera) return false;
-    const Vector3 p = camera->WorldToScreenPoint(world);
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > camera->PixelWidth() || p.y > camera->PixelHeight()) return false;
+namespace {
+// Where `world` shows on the screen, if it is in front of the camera and inside the view.
+bool ScreenPointThrough(const Camera& camera, Vector3 world, Vector2& screen) {
+    const Vector3 p = camera.WorldToScreenPoint(world);
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > camera.PixelWidth() || p.y > camera.PixelHeight()) return false;
     screen = {p.x, p.y};
     return true;
+}
+}  // namespace
+
+bool Autoplayer::ScreenPointOf(Vector3 world, Vector2& screen) const {
+    const Camera* camera = Camera::Main(world_.GetScene());
+    return camera && ScreenPointThrough(*camera, world, screen);
 }
 
 bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const {
@@ -62,9 +68,10 @@ bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const 
     // The middle first, then around it: a person aims at what they can see of it.
     static constexpr Vector3 kOffsets[] = {{0, 0.1f, 0},     {0, 0.25f, 0},     {0.15f, 0.1f, 0}, {-0.15f, 0.1f, 0},
                                            {0, 0.1f, 0.15f}, {0, 0.1f, -0.15f}, {0, 0.4f, 0},     {0, 0, 0}};
+    const Vector3 middle = target.Position();
     for (const Vector3 offset : kOffsets) {
         Vector2 candidate;
-        if (!ScreenPointOf(target.Position() + offset, candidate)) continue;
+        if (!ScreenPointThrough(*camera, middle + offset, candidate)) continue;
         const Ray ray = camera->ScreenPointToRay({candidate.x, candidate.y, 0});
         if (world_.Physics().NearestHitIsOn(target, ray, 225, input->interactableMask, blocker_)) {
             screen = candidate;

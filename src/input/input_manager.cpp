@@ -12,6 +12,12 @@
 
 namespace mf {
 
+namespace {
+Vector3 SmoothPosition(Vector3 at, Vector3 to, Vector3& rate, float time, float dt) {
+    return SmoothDamp(at, to, rate, time, dt);
+}
+}  // namespace
+
 IInteractable* FindInteractableOn(const SceneObject& object, Component** owner) {
     for (const auto& component : object.Components()) {
         if (component->IsDestroyed()) continue;
@@ -167,28 +173,30 @@ void InputManager::ClampZoom() { targetZoom = std::clamp(targetZoom, kClosestZoo
 
 void InputManager::GlideFieldOfView() {
     if (!cam) return;
-    cam->fieldOfView = SmoothDamp(cam->fieldOfView, targetZoom, fVel, smoothTime, Time().DeltaTime());
+    cam->fieldOfView = zoomGlide_.Glide(
+        cam->fieldOfView, targetZoom, fVel, smoothTime, Time().DeltaTime(),
+        [](float at, float to, float& rate, float time, float dt) { return SmoothDamp(at, to, rate, time, dt); });
 }
 
 void InputManager::PlaceShredderGroup() {
     if (!ShredderGroup) return;
     const float zoomedIn = Clamp01(shrederRemap);
     const Vector3 target = shrederGroupStartLocalPos + (shrederGroupMaxLocalPos - shrederGroupStartLocalPos) * zoomedIn;
-    ShredderGroup->SetLocalPosition(
-        SmoothDamp(ShredderGroup->LocalPosition(), target, shredVel, smoothTime, Time().DeltaTime()));
+    ShredderGroup->SetLocalPosition(shredderGlide_.Glide(ShredderGroup->LocalPosition(), target, shredVel, smoothTime,
+                                                         Time().DeltaTime(), SmoothPosition));
 }
 
 void InputManager::TiltShredderModel() {
     if (!shrederModel) return;
     const Quaternion target = Quaternion::Lerp(targetQua, startQua, Clamp01(shrederRemap));
-    shrederModel->SetLocalRotation(
-        MathU::RotationSmoothDamp(shrederModel->LocalRotation(), target, shredRotVel, smoothTime, Time().DeltaTime()));
+    shrederModel->SetLocalRotation(tiltGlide_.Glide(shrederModel->LocalRotation(), target, shredRotVel, smoothTime,
+                                                    Time().DeltaTime(), MathU::RotationSmoothDamp));
 }
 
 void InputManager::GlideCamera() {
     if (!cameraTransform) return;
-    cameraTransform->SetPosition(
-        SmoothDamp(cameraTransform->Position(), camTarget, smoothVel, smoothTime, Time().DeltaTime()));
+    cameraTransform->SetPosition(cameraGlide_.Glide(cameraTransform->Position(), camTarget, smoothVel, smoothTime,
+                                                    Time().DeltaTime(), SmoothPosition));
 }
 
 void InputManager::ClampCamTarget() {

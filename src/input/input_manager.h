@@ -9,6 +9,7 @@
 // test, whether a tree or an animal is being held, two tree events, the shredder group and the
 // tree-pull sensitivity.
 #include "input/interactable.h"
+#include "input/kept_glide.h"
 #include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/event.h"
@@ -133,6 +134,11 @@ private:
     TouchInput* touch_ = nullptr;
     Handle<Component> currentOwner_;  // the component that is currentInteractable
     IInteractable* currentInteractable_ = nullptr;
+    // The camera and the shredder spend most frames at rest; each glide keeps its last step.
+    KeptGlide<float, float> zoomGlide_;
+    KeptGlide<Vector3, Vector3> shredderGlide_;
+    KeptGlide<Quaternion, Quaternion> tiltGlide_;
+    KeptGlide<Vector3, Vector3> cameraGlide_;
 };
 
 // The IInteractable among the object's own components (not its parents' or children's).
