@@ -12,6 +12,11 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::WorksOutActiveAndEnabled() const { return enabled_ && !IsDestroyed() && object_->ActiveInHierarchy(); }
 
+void Component::ChangeEveryFrameIdle(bool idle) {
+    everyFrameIdle_ = idle;
+    if (scene_) scene_->SyncRunningLists(this);
+}
+
 RoutineScheduler& Component::Routines() const { return GetScene().routines_; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

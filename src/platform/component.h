@@ -74,6 +74,14 @@ protected:
     virtual void OnPaused(bool /*paused*/) {}
     virtual void OnQuitting() {}
 
+    // For a component whose every-frame step has nothing to do until a call of its own gives it
+    // work again (a stopped effect with nothing alive): while idle it is left out of the
+    // every-frame list, where it would only be visited to return. Whatever gives it work wakes it
+    // (SetEveryFrameIdle(false)) before the step is next due; it rejoins in its running order.
+    void SetEveryFrameIdle(bool idle) {
+        if (idle != everyFrameIdle_) ChangeEveryFrameIdle(idle);
+    }
+
 public:
     // Trigger moments are raised by the physics step on the component's own object.
     virtual void OnTriggerEntered(Collider& /*other*/) {}
@@ -87,6 +95,7 @@ private:
 
     // IsActiveAndEnabled() worked out from its inputs, for the scene to keep the flag current.
     bool WorksOutActiveAndEnabled() const;
+    void ChangeEveryFrameIdle(bool idle);
 
     SceneObject* object_ = nullptr;
     // The object's scene, which never changes: kept here so the many per-frame reads of the clock
@@ -104,6 +113,7 @@ private:
     bool activeAndEnabled_ = false;
     bool noEveryFrameWork_ = false;  // set by the base moments above
     bool noAfterFrameWork_ = false;
+    bool everyFrameIdle_ = false;  // asked to stay out of the every-frame list for now
     // Which of the scene's running lists hold it: started, active and enabled with work in that
     // moment (every frame, after the frame); or active and enabled but not started yet.
     bool inEveryFrame_ = false;

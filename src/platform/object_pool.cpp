@@ -1,6 +1,7 @@
 #include "platform/object_pool.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace mf {
 
@@ -26,9 +27,9 @@ void ObjectPool::Detach() {
 
 SceneObject& ObjectPool::Take(const Template& recipe, Vector3 position, Quaternion rotation, SceneObject* parent) {
     Bucket& bucket = BucketOf(recipe);
-    SceneObject* instance = TakeIdle(bucket);
-    if (!instance) return Build(recipe, position, rotation, parent);
-    auto* marker = instance->GetComponent<PooledInstance>();
+    PooledInstance* marker = TakeIdle(bucket);
+    if (!marker) return Build(recipe, position, rotation, parent);
+    SceneObject* instance = &marker->Object();
     marker->inPool_ = false;
     ++marker->lease_;
     instance->SetParent(parent, false);
@@ -38,12 +39,22 @@ SceneObject& ObjectPool::Take(const Template& recipe, Vector3 position, Quaterni
     return *instance;
 }
 
-SceneObject* ObjectPool::TakeIdle(Bucket& bucket) {
+PooledInstance* ObjectPool::TakeIdle(Bucket& bucket) {
     while (!bucket.idle.empty()) {
-        SceneObject* candidate = bucket.idle.back().Get();
+        PooledInstance* candidate = bucket.idle.back().Get();
         bucket.idle.pop_back();
-        if (candidate && candidate->GetComponent<PooledInstance>()) return candidate;
+        if (candidate) return candidate;
     }
+    return nullptr;
+}
+
+PooledInstance* ObjectPool::MarkerOf(const SceneObject& instance) {
+    // The marker is added after everything the recipe builds, so it is looked for from the back.
+    // An object has at most one (only Build adds it), so this finds what GetComponent would.
+    const auto& components = instance.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (typeid(**it) == typeid(PooledInstance) && !(*it)->IsDestroyed())
+            return static_cast<PooledInstance*>(it->get());
     return nullptr;
 }
 
@@ -58,7 +69,7 @@ SceneObject& ObjectPool::Build(const Template& recipe, Vector3 position, Quatern
 
 void ObjectPool::Return(SceneObject& instance, float delaySeconds) {
     if (instance.IsDestroyed()) return;
-    auto* marker = instance.GetComponent<PooledInstance>();
+    PooledInstance* marker = MarkerOf(instance);
     if (!marker || marker->owner_ != this) {
         scene_->Destroy(&instance, delaySeconds);
         return;
@@ -66,7 +77,7 @@ void ObjectPool::Return(SceneObject& instance, float delaySeconds) {
     if (marker->inPool_) return;
     if (delaySeconds > 0) {
         const double when = scene_->Time().Time() + delaySeconds;
-        delayed_.push_back({Handle<SceneObject>(&instance), marker->lease_, when});
+        delayed_.push_back({Handle<PooledInstance>(marker), marker->lease_, when});
         earliestReturn_ = std::min(earliestReturn_, when);
         return;
     }
@@ -78,28 +89,30 @@ void ObjectPool::Park(SceneObject& instance, PooledInstance& marker) {
     instance.SetActive(false);
     // Out from under its user's objects, so their destruction cannot take the instance with them.
     instance.SetParent(&Holder(), false);
-    BucketOf(*marker.recipe_).idle.push_back(Handle<SceneObject>(&instance));
+    BucketOf(*marker.recipe_).idle.push_back(Handle<PooledInstance>(&marker));
 }
 
 void ObjectPool::FrameEnded(double now) {
     // A return is taken out when it is due or its instance has gone; most frames neither happens.
     if (now < earliestReturn_ && scene_->DestroyedCount() == destroyedSeen_) return;
     destroyedSeen_ = scene_->DestroyedCount();
+    // Every return that stays is passed over exactly once below (also one made while parking), so
+    // the next earliest time is gathered on the way.
+    double earliest = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < delayed_.size();) {
-        const DelayedReturn due = delayed_[i];
-        SceneObject* instance = due.instance.Get();
-        if (instance && due.when > now) {
+        PooledInstance* marker = delayed_[i].marker.Get();
+        const double when = delayed_[i].when;
+        if (marker && when > now) {
+            earliest = std::min(earliest, when);
             ++i;
             continue;
         }
-        delayed_[i] = delayed_.back();
+        const unsigned lease = delayed_[i].lease;
+        delayed_[i] = std::move(delayed_.back());
         delayed_.pop_back();
-        if (!instance) continue;
-        auto* marker = instance->GetComponent<PooledInstance>();
-        if (marker && !marker->inPool_ && marker->lease_ == due.lease) Park(*instance, *marker);
+        if (marker && !marker->inPool_ && marker->lease_ == lease) Park(marker->Object(), *marker);
     }
-    earliestReturn_ = std::numeric_limits<double>::infinity();
-    for (const DelayedReturn& pending : delayed_) earliestReturn_ = std::min(earliestReturn_, pending.when);
+    earliestReturn_ = earliest;
 }
 
 int ObjectPool::IdleCount(const Template& recipe) const {

@@ -24,7 +24,7 @@ namespace mf {
 // Marks an instance as the pool's; added to every instance the pool builds.
 class ObjectPool;
 
-class PooledInstance : public Component {
+class PooledInstance final : public Component {
 public:
     const Template* Recipe() const { return recipe_; }
     bool InPool() const { return inPool_; }
@@ -69,19 +69,22 @@ public:
     void FrameEnded(double now) override;
 
 private:
+    // Instances are held through their markers: a marker lives and dies with its object, and
+    // holding it spares a search of the object's components at every take and return.
     struct Bucket {
         const Template* recipe = nullptr;
-        std::vector<Handle<SceneObject>> idle;
+        std::vector<Handle<PooledInstance>> idle;
     };
     struct DelayedReturn {
-        Handle<SceneObject> instance;
+        Handle<PooledInstance> marker;
         unsigned lease = 0;
         double when = 0;
     };
 
     Bucket& BucketOf(const Template& recipe);
     const Bucket* FindBucket(const Template& recipe) const;
-    SceneObject* TakeIdle(Bucket& bucket);
+    PooledInstance* TakeIdle(Bucket& bucket);
+    static PooledInstance* MarkerOf(const SceneObject& instance);
     SceneObject& Build(const Template& recipe, Vector3 position, Quaternion rotation, SceneObject* parent);
     void Park(SceneObject& instance, PooledInstance& marker);
     SceneObject& Holder();

@@ -62,9 +62,10 @@ void ParticleSystem::OnEnabled() {
 }
 
 void ParticleSystem::OnEveryFrame() {
-    // A stopped system with nothing alive has nothing to do until it is played or emits.
-    if (state_ == State::Stopped && count_ == 0 && static_cast<int>(particles_.size()) == main.maxParticles) return;
-    Simulate(Time().SmoothedDeltaTime());
+    if (!IsIdle()) Simulate(Time().SmoothedDeltaTime());
+    // A stopped system with nothing alive has nothing to do until it is played or emits, which
+    // wakes it: until then the frame need not visit it.
+    if (IsIdle()) SetEveryFrameIdle(true);
 }
 
 void ParticleSystem::Resize() {
@@ -91,6 +92,7 @@ void ParticleSystem::Play() {
     if (state_ == State::Playing) return;
     if (state_ == State::Stopped) Restart();
     state_ = State::Playing;
+    SetEveryFrameIdle(false);
 }
 
 void ParticleSystem::Stop(ParticleStopBehavior behavior) {
@@ -108,6 +110,7 @@ void ParticleSystem::Emit(int count) {
     EnsureCapacity();
     UseCountedAges(!GetScene().IsDrawn());
     for (int i = 0; i < count && count_ < Capacity(); ++i) Spawn();
+    if (count_ > 0) SetEveryFrameIdle(false);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -115,36 +118,7 @@ void ParticleSystem::Simulate(float dt) {
     EnsureCapacity();
     dt *= std::max(0.0f, main.simulationSpeed);
     AdvanceParticles(dt);
-    if (state_ != State::Playing) return;
-
-    float emitTime = dt;
-    if (delayLeft_ > 0) {
-        const float waited = std::min(delayLeft_, emitTime);
-        delayLeft_ -= waited;
-        emitTime -= waited;
-        if (delayLeft_ > 0) return;
-    }
-    const float duration = std::max(main.duration, 0.0001f);
-    // A long frame may cover the end of a cycle and the start of the next.
-    while (emitTime > 0 && !cycleFinished_) {
-        const float from = time_;
-        const bool reachesEnd = time_ + emitTime >= duration;
-        const float to = reachesEnd ? duration : time_ + emitTime;
-        EmitDue(from, to);
-        // Whatever rounding leaves over is spent: a step never loops on a sliver of time.
-        emitTime = reachesEnd ? emitTime - (duration - from) : 0;
-        time_ = to;
-        if (reachesEnd) {
-            if (main.looping) {
-                time_ = 0;
-                std::fill(burstCyclesFired_.begin(), burstCyclesFired_.end(), 0);
-            } else {
-                cycleFinished_ = true;
-            }
-        }
-    }
-    // A finished, non-looping system stops by itself once its last particle is gone.
-    if (cycleFinished_ && count_ == 0) state_ = State::Stopped;
+    if (state_ == State::Playing) AdvanceEmission(dt);
 }
 
 float ParticleSystem::KeptExcessSpeed(float dt) {
@@ -184,9 +158,14 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
             if (speed > limit) p.velocity *= (limit + (speed - limit) * keepExcess) / speed;
         }
         p.position += p.velocity * dt;
-        const float t = p.NormalizedAge();
-        p.color = colours ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(t)) : p.startColor;
-        p.size = sizes ? p.startSize * (sizeStart + sizeChange * t) : p.startSize;
+        if (colours || sizes) {
+            const float t = p.NormalizedAge();
+            p.color = colours ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(t)) : p.startColor;
+            p.size = sizes ? p.startSize * (sizeStart + sizeChange * t) : p.startSize;
+        } else {
+            p.color = p.startColor;
+            p.size = p.startSize;
+        }
         ++i;
     }
 }
@@ -296,33 +275,68 @@ void ParticleSystem::PlaceAll() {
     }
 }
 
-void ParticleSystem::EmitDue(float from, float to) {
-    if (!emission.enabled) return;
-    FireBursts(to);
-    if (emission.rateOverTime > 0) {
-        rateCarry_ += emission.rateOverTime * (to - from);
-        const int whole = static_cast<int>(rateCarry_);
-        rateCarry_ -= whole;
-        Emit(whole);
-    }
-}
-
-void ParticleSystem::FireBursts(float to) {
-    const size_t count = emission.bursts.size();
-    if (burstCyclesFired_.size() != count) CountBursts();
-    // Most frames of a playing system fire nothing: the look is kept apart from the firing.
-    for (size_t b = 0; b < count; ++b)
-        if (IsBurstDue(b, to)) FireBurst(b, to);
-}
-
-void ParticleSystem::CountBursts() { burstCyclesFired_.resize(emission.bursts.size(), 0); }
-
-bool ParticleSystem::IsBurstDue(size_t b, float to) const {
+[[gnu::always_inline]] inline bool ParticleSystem::IsBurstDue(size_t b, float to) const {
     const ParticleBurst& burst = emission.bursts[b];
     const int fired = burstCyclesFired_[b];
     if (burst.cycles > 0 && fired >= burst.cycles) return false;
     return !(burst.time + fired * std::max(burst.repeatInterval, 0.0001f) >= to);
 }
+
+// Every frame of a playing system passes here, and most emit nothing: the looks are inline, the
+// emitting is not.
+[[gnu::always_inline]] inline void ParticleSystem::FireBursts(float to) {
+    const size_t count = emission.bursts.size();
+    if (burstCyclesFired_.size() != count) CountBursts();
+    for (size_t b = 0; b < count; ++b)
+        if (IsBurstDue(b, to)) FireBurst(b, to);
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::EmitDue(float from, float to) {
+    if (!emission.enabled) return;
+    if (!emission.bursts.empty() || !burstCyclesFired_.empty()) FireBursts(to);
+    if (emission.rateOverTime > 0) EmitOverTime(from, to);
+}
+
+void ParticleSystem::EmitOverTime(float from, float to) {
+    rateCarry_ += emission.rateOverTime * (to - from);
+    const int whole = static_cast<int>(rateCarry_);
+    rateCarry_ -= whole;
+    // Emitting none would change nothing: the capacity was settled this step, and the way ages
+    // are kept is settled by the next emit that has a particle to start.
+    if (whole > 0) Emit(whole);
+}
+
+void ParticleSystem::AdvanceEmission(float emitTime) {
+    if (delayLeft_ > 0) {
+        const float waited = std::min(delayLeft_, emitTime);
+        delayLeft_ -= waited;
+        emitTime -= waited;
+        if (delayLeft_ > 0) return;
+    }
+    const float duration = std::max(main.duration, 0.0001f);
+    // A long frame may cover the end of a cycle and the start of the next.
+    while (emitTime > 0 && !cycleFinished_) {
+        const float from = time_;
+        const bool reachesEnd = time_ + emitTime >= duration;
+        const float to = reachesEnd ? duration : time_ + emitTime;
+        EmitDue(from, to);
+        // Whatever rounding leaves over is spent: a step never loops on a sliver of time.
+        emitTime = reachesEnd ? emitTime - (duration - from) : 0;
+        time_ = to;
+        if (reachesEnd) {
+            if (main.looping) {
+                time_ = 0;
+                std::fill(burstCyclesFired_.begin(), burstCyclesFired_.end(), 0);
+            } else {
+                cycleFinished_ = true;
+            }
+        }
+    }
+    // A finished, non-looping system stops by itself once its last particle is gone.
+    if (cycleFinished_ && count_ == 0) state_ = State::Stopped;
+}
+
+void ParticleSystem::CountBursts() { burstCyclesFired_.resize(emission.bursts.size(), 0); }
 
 void ParticleSystem::FireBurst(size_t b, float to) {
     const ParticleBurst& burst = emission.bursts[b];

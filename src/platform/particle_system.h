@@ -20,6 +20,9 @@
 // of particles. Once the scene is drawn again, the particles born meanwhile take their place and
 // look from the system's current spot, as if they started there.
 //
+// A stopped system with nothing alive sleeps: it leaves the frame until it is played or emits
+// (it takes up a changed capacity then).
+//
 // Axes: the shape's forward is its local +z; a shape rotation of (−90, 0, 0) points it up.
 #include <cstdint>
 #include <memory>
@@ -207,15 +210,21 @@ private:
         Random startDraws;      // the random stream as it was when it started, to place it later
         bool placed = true;
     };
+    // Nothing to do until played or emitting.
+    bool IsIdle() const {
+        return state_ == State::Stopped && count_ == 0 && static_cast<int>(particles_.size()) == main.maxParticles;
+    }
     // Checked every frame, changed almost never: the check is inline, the change is not.
     void EnsureCapacity() {
         if (static_cast<int>(particles_.size()) != main.maxParticles) Resize();
     }
     void Resize();
     void Restart();
+    void AdvanceEmission(float dt);
     void EmitDue(float from, float to);
     void FireBursts(float to);  // every burst due before `to` in this cycle
     bool IsBurstDue(size_t b, float to) const;
+    [[gnu::noinline]] void EmitOverTime(float from, float to);
     [[gnu::noinline]] void CountBursts();  // a burst was added or removed
     [[gnu::noinline]] void FireBurst(size_t b, float to);
     void Spawn();

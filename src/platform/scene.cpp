@@ -100,8 +100,8 @@ void PlaceInList(bool& in, bool wanted, unsigned long& edits, Insert insert, Era
 void Scene::SyncRunningLists(Component* c) {
     const bool running = c->started_ && c->activeAndEnabled_;
     PlaceInList(
-        c->inEveryFrame_, running && !c->noEveryFrameWork_, everyFrameEdits_, [&] { InsertSorted(everyFrame_, c); },
-        [&] { EraseSorted(everyFrame_, c); });
+        c->inEveryFrame_, running && !c->noEveryFrameWork_ && !c->everyFrameIdle_, everyFrameEdits_,
+        [&] { InsertSorted(everyFrame_, c); }, [&] { EraseSorted(everyFrame_, c); });
     PlaceInList(
         c->inAfterFrame_, running && !c->noAfterFrameWork_, afterFrameEdits_, [&] { InsertSorted(afterFrame_, c); },
         [&] { EraseSorted(afterFrame_, c); });
@@ -116,6 +116,10 @@ void Scene::RefreshEnabledMoment(Component* c) {
     // Every change of enabled, active in hierarchy or destroyed passes here (destruction also
     // clears the flag at once), so the cached flag is always current.
     SyncActiveAndEnabled(c);
+    SendEnabledMoment(c);
+}
+
+void Scene::SendEnabledMoment(Component* c) {
     const bool want = c->created_ && c->activeAndEnabled_;
     if (want == c->enabledMomentSent_) return;
     c->enabledMomentSent_ = want;

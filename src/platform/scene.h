@@ -122,6 +122,8 @@ private:
     void SyncActiveAndEnabled(Component* c);
     void SyncRunningLists(Component* c);
     void RefreshEnabledMoment(Component* c);
+    // The enabled or disabled moment its current flag calls for, if not sent yet.
+    void SendEnabledMoment(Component* c);
     void RunFirstFrameSteps();
     void RunFirstFramePass();
     void RunEveryFrameSteps();

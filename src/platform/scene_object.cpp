@@ -1,10 +1,20 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/scene.h"
 
 namespace mf {
+
+namespace {
+// An object stands once in its siblings' list. Searched from the back: the newest siblings are the
+// ones that come and go (pooled effects), while the long-lived ones were placed first.
+void RemoveSibling(std::vector<SceneObject*>& siblings, const SceneObject* object) {
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), object);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+}
+}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
@@ -28,13 +38,15 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     // Every component's flag first, so that no moment below finds a sibling's behind.
     for (const auto& c : components_)
         if (!c->IsDestroyed()) scene_->SyncActiveAndEnabled(c.get());
-    // Index loops: a moment may add components or children to this very object.
+    // Index loops: a moment may add components or children to this very object. Whatever a
+    // moment changes of a later component's flag syncs it there and then, so the flags synced
+    // above are still current when each one's own moment is sent.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->IsDestroyed()) continue;
         if (now && !c->created_) scene_->RaiseCreated(c);
         if (!now) scene_->routines_.StopAllOf(c);
-        scene_->RefreshEnabledMoment(c);
+        scene_->SendEnabledMoment(c);
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(now);
 }
@@ -119,8 +131,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     const Vector3 worldPos = Position();
     const Quaternion worldRot = Rotation();
     const Vector3 worldScale = LossyScale();
-    auto& oldSiblings = parent_ ? parent_->children_ : scene_->roots_;
-    std::erase(oldSiblings, this);
+    RemoveSibling(parent_ ? parent_->children_ : scene_->roots_, this);
     if (parent_) parent_->MarkShapeChanged();
     parent_ = parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);

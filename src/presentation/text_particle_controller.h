@@ -15,7 +15,7 @@ namespace mf {
 
 class MeshRenderer;
 
-class TextParticleController : public Component {
+class TextParticleController final : public Component {
 public:
     static constexpr const char* kTextPrefix = "+ <sprite=0> ";
     static constexpr const char* kAmountFormat = "F2";

@@ -96,6 +96,44 @@ TEST_F(ParticleTest, ParticlesAgeOutAndAFinishedSystemStops) {
     EXPECT_FALSE(fx->IsAlive());
 }
 
+// A finished system is left out of the frame until something gives it work: each way back in
+// must bring it back, or its particles would hang in the air.
+TEST_F(ParticleTest, AFinishedSystemComesBackWhenPlayedOrEmitting) {
+    fx->emission.bursts = {ParticleBurst(0, 2)};
+    fx->main.startLifetime = 0.5f;
+    const struct {
+        const char* name;
+        void (*wake)(SceneObject&, ParticleSystem&);
+        int born;
+        float age;  // a burst starts in the first frame's step, after that step's ageing
+    } cases[] = {
+        {"emitting by hand", [](SceneObject&, ParticleSystem& p) { p.Emit(3); }, 3, 0.2f},
+        {"played again", [](SceneObject&, ParticleSystem& p) { p.Play(); }, 2, 0.18f},
+        {"back from the pool, playing on awake",
+         [](SceneObject& o, ParticleSystem& p) {
+             p.main.playOnAwake = true;
+             o.SetActive(false);
+             o.SetActive(true);
+         },
+         2, 0.18f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx->main.playOnAwake = false;
+        fx->Play();
+        Run(1.5f);
+        ASSERT_TRUE(fx->IsStopped());
+        ASSERT_EQ(fx->ParticleCount(), 0);
+        c.wake(*object, *fx);
+        Run(0.2f);
+        ASSERT_EQ(fx->ParticleCount(), c.born);
+        EXPECT_NEAR(fx->Particles()[0].age, c.age, 1e-4f) << "its particles age again";
+        EXPECT_NEAR(fx->Particles()[0].position.y, 2 * c.age, 1e-4f) << "and move again";
+        Run(0.4f);
+        EXPECT_EQ(fx->ParticleCount(), 0) << "and die on time";
+    }
+}
+
 TEST_F(ParticleTest, ColourOverLifetimeFadesEachParticle) {
     fx->main.startColor = Color(1, 0.5f, 0, 1);
     fx->colorOverLifetime.enabled = true;
