@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/scene.h"
 
@@ -86,6 +87,7 @@ void ParticleSystem::Restart() {
     rateCarry_ = 0;
     cycleFinished_ = false;
     burstCyclesFired_.assign(emission.bursts.size(), 0);
+    nextBurstKnown_ = false;
 }
 
 void ParticleSystem::Play() {
@@ -275,20 +277,52 @@ void ParticleSystem::PlaceAll() {
     }
 }
 
-[[gnu::always_inline]] inline bool ParticleSystem::IsBurstDue(size_t b, float to) const {
+// When burst `b` next fires in this cycle, or NaN once its cycles are spent.
+float ParticleSystem::BurstDueAt(size_t b) const {
     const ParticleBurst& burst = emission.bursts[b];
     const int fired = burstCyclesFired_[b];
-    if (burst.cycles > 0 && fired >= burst.cycles) return false;
-    return !(burst.time + fired * std::max(burst.repeatInterval, 0.0001f) >= to);
+    if (burst.cycles > 0 && fired >= burst.cycles) return std::numeric_limits<float>::quiet_NaN();
+    return burst.time + fired * std::max(burst.repeatInterval, 0.0001f);
+}
+
+bool ParticleSystem::IsBurstDue(size_t b, float to) const {
+    const ParticleBurst& burst = emission.bursts[b];
+    if (burst.cycles > 0 && burstCyclesFired_[b] >= burst.cycles) return false;
+    return !(BurstDueAt(b) >= to);
+}
+
+void ParticleSystem::FindNextBurst() {
+    // A burst due at a time that is not a number is due at every step, as IsBurstDue says.
+    const ParticleBursts& bursts = emission.bursts;  // read only: a change would count
+    float next = std::numeric_limits<float>::infinity();
+    for (size_t b = 0; b < bursts.size(); ++b) {
+        const ParticleBurst& burst = bursts[b];
+        if (burst.cycles > 0 && burstCyclesFired_[b] >= burst.cycles) continue;
+        const float at = BurstDueAt(b);
+        if (std::isnan(at)) {
+            next = -std::numeric_limits<float>::infinity();
+            break;
+        }
+        next = std::min(next, at);
+    }
+    nextBurstAt_ = next;
+    burstsSeen_ = emission.bursts.Changes();
+    nextBurstKnown_ = true;
 }
 
 // Every frame of a playing system passes here, and most emit nothing: the looks are inline, the
 // emitting is not.
 [[gnu::always_inline]] inline void ParticleSystem::FireBursts(float to) {
+    if (nextBurstKnown_ && emission.bursts.Changes() == burstsSeen_ && nextBurstAt_ >= to) return;
+    FireDueBursts(to);
+}
+
+void ParticleSystem::FireDueBursts(float to) {
     const size_t count = emission.bursts.size();
     if (burstCyclesFired_.size() != count) CountBursts();
     for (size_t b = 0; b < count; ++b)
         if (IsBurstDue(b, to)) FireBurst(b, to);
+    FindNextBurst();
 }
 
 [[gnu::always_inline]] inline void ParticleSystem::EmitDue(float from, float to) {
@@ -327,6 +361,7 @@ void ParticleSystem::AdvanceEmission(float emitTime) {
             if (main.looping) {
                 time_ = 0;
                 std::fill(burstCyclesFired_.begin(), burstCyclesFired_.end(), 0);
+                nextBurstKnown_ = false;
             } else {
                 cycleFinished_ = true;
             }
@@ -339,7 +374,7 @@ void ParticleSystem::AdvanceEmission(float emitTime) {
 void ParticleSystem::CountBursts() { burstCyclesFired_.resize(emission.bursts.size(), 0); }
 
 void ParticleSystem::FireBurst(size_t b, float to) {
-    const ParticleBurst& burst = emission.bursts[b];
+    const ParticleBurst& burst = std::as_const(emission.bursts)[b];
     int& fired = burstCyclesFired_[b];
     const float interval = std::max(burst.repeatInterval, 0.0001f);
     for (;;) {

@@ -25,6 +25,7 @@
 //
 // Axes: the shape's forward is its local +z; a shape rotation of (−90, 0, 0) points it up.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -89,10 +90,57 @@ struct ParticleBurst {
         : time(time_), minCount(count), maxCount(count), cycles(cycles_), repeatInterval(interval) {}
 };
 
+// The bursts of an emission: a list that counts its changes, so that a playing system can keep
+// when its next burst is due for as long as they stay as they are. Change them through the list;
+// a reference it hands out is for the change at hand, not to be kept for a later one.
+class ParticleBursts {
+public:
+    ParticleBursts() = default;
+    ParticleBursts(std::initializer_list<ParticleBurst> bursts) : list_(bursts) {}
+    ParticleBursts(const ParticleBursts& other) : list_(other.list_) {}
+    ParticleBursts& operator=(const ParticleBursts& other) {
+        list_ = other.list_;
+        ++changes_;
+        return *this;
+    }
+    ParticleBursts& operator=(std::initializer_list<ParticleBurst> bursts) {
+        list_ = bursts;
+        ++changes_;
+        return *this;
+    }
+    void assign(size_t count, const ParticleBurst& burst) {
+        list_.assign(count, burst);
+        ++changes_;
+    }
+    void push_back(const ParticleBurst& burst) {
+        list_.push_back(burst);
+        ++changes_;
+    }
+    void clear() {
+        list_.clear();
+        ++changes_;
+    }
+    ParticleBurst& operator[](size_t i) {
+        ++changes_;
+        return list_[i];
+    }
+    const ParticleBurst& operator[](size_t i) const { return list_[i]; }
+    size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    std::vector<ParticleBurst>::const_iterator begin() const { return list_.begin(); }
+    std::vector<ParticleBurst>::const_iterator end() const { return list_.end(); }
+    // Goes up with every change made through the list.
+    uint64_t Changes() const { return changes_; }
+
+private:
+    std::vector<ParticleBurst> list_;
+    uint64_t changes_ = 0;
+};
+
 struct ParticleEmissionModule {
     bool enabled = true;
     float rateOverTime = 10;  // particles per second
-    std::vector<ParticleBurst> bursts;
+    ParticleBursts bursts;
 };
 
 struct ParticleShapeModule {
@@ -223,7 +271,10 @@ private:
     void AdvanceEmission(float dt);
     void EmitDue(float from, float to);
     void FireBursts(float to);  // every burst due before `to` in this cycle
+    [[gnu::noinline]] void FireDueBursts(float to);
     bool IsBurstDue(size_t b, float to) const;
+    float BurstDueAt(size_t b) const;
+    void FindNextBurst();
     [[gnu::noinline]] void EmitOverTime(float from, float to);
     [[gnu::noinline]] void CountBursts();  // a burst was added or removed
     [[gnu::noinline]] void FireBurst(size_t b, float to);
@@ -254,6 +305,11 @@ private:
     std::vector<Particle> particles_;
     std::vector<AgeClock> clocks_;  // beside particles_, kept while ages are counted
     std::vector<int> burstCyclesFired_;
+    // The earliest time into this cycle at which a burst may fire, for the bursts as they were at
+    // their change count `burstsSeen_` and the cycles fired so far; most frames fire none.
+    float nextBurstAt_ = 0;
+    uint64_t burstsSeen_ = 0;
+    bool nextBurstKnown_ = false;
     Random random_;
     int count_ = 0;
     State state_ = State::Stopped;

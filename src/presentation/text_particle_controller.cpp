@@ -27,12 +27,19 @@ void TextParticleController::SetShown(bool shown) {
 }
 
 void TextParticleController::OnAfterFrame() {
-    if (!textLabel) return;
-    SceneObject& label = textLabel->Object();
-    if (label.ChildCount() == 0) return;
-    SceneObject& spriteChild = *label.Child(0);
+    const TextLabel* label = textLabel.Get();
+    if (!label) return;
+    const SceneObject& labelObject = label->Object();
+    if (labelObject.ChildCount() == 0) return;
+    SceneObject& spriteChild = *labelObject.Child(0);
     if (!childTextParticleSystem) BuildIconSystem(spriteChild);
-    HideOwnRenderer(spriteChild);
+    // Every frame of every reward text passes here: the renderer found last time is tried first.
+    MeshRenderer* own = spriteOwnRenderer_.Get();
+    if (!own || &own->Object() != &spriteChild) {
+        HideOwnRenderer(spriteChild);
+        return;
+    }
+    if (own->IsEnabled()) own->SetEnabled(false);
 }
 
 void TextParticleController::BuildIconSystem(SceneObject& spriteChild) {

@@ -63,6 +63,27 @@ TEST_F(ParticleTest, BurstsEmitTheirCountAtTheirTimes) {
     }
 }
 
+// When the next burst is due is kept from frame to frame: a change to the bursts while the system
+// plays must be seen from the next step on.
+TEST_F(ParticleTest, BurstsChangedWhilePlayingFireAsChanged) {
+    fx->main.startLifetime = 100;
+    fx->main.duration = 2;
+    fx->emission.bursts = {ParticleBurst(0, 1)};
+    fx->Play();
+    Run(0.5f);
+    ASSERT_EQ(fx->ParticleCount(), 1);
+    fx->emission.bursts[0].cycles = 3;  // due again at 1 s (and at 2 s, the end of the cycle)
+    Run(0.6f);
+    EXPECT_EQ(fx->ParticleCount(), 2) << "a spent burst given more cycles fires them";
+    fx->emission.bursts.push_back(ParticleBurst(1.5f, 4));
+    Run(0.5f);
+    EXPECT_EQ(fx->ParticleCount(), 6) << "a burst added mid-cycle fires at its time";
+    fx->emission.bursts[1].cycles = 2;
+    fx->emission.bursts[1].repeatInterval = 0.2f;
+    Run(0.2f);
+    EXPECT_EQ(fx->ParticleCount(), 10) << "a burst's repeat brought forward";
+}
+
 TEST_F(ParticleTest, ParticlesMoveByTheirVelocityAndFall) {
     fx->emission.bursts = {ParticleBurst(0, 1)};
     fx->main.startLifetime = 10;
