@@ -8,6 +8,33 @@ namespace mf {
 
 namespace {
 std::atomic<uint64_t> nextMeshId{1};
+
+// Another mesh's recipe, its positions and normals carried by a transform: what Append makes of it.
+class PlacedRecipe final : public MeshRecipe {
+public:
+    PlacedRecipe(std::shared_ptr<const MeshRecipe> inner, const Matrix4x4& transform)
+        : inner_(std::move(inner)), transform_(transform) {}
+
+    void BuildInto(Mesh& mesh) const override {
+        Mesh unplaced;
+        inner_->BuildInto(unplaced);
+        mesh.Append(unplaced, transform_);
+    }
+    void VisitPositions(const std::function<void(Vector3)>& visit) const override {
+        inner_->VisitPositions([&](Vector3 p) { visit(transform_.MultiplyPoint3x4(p)); });
+    }
+
+private:
+    std::shared_ptr<const MeshRecipe> inner_;
+    Matrix4x4 transform_;
+};
+
+}  // namespace
+
+GrowingBounds MeshRecipe::Measure() const {
+    GrowingBounds measured;
+    VisitPositions([&measured](Vector3 p) { measured.Add(p); });
+    return measured;
 }
 
 Mesh::Mesh() : id_(nextMeshId++), name_("mesh") {}
@@ -23,7 +50,8 @@ Mesh::Mesh(const Mesh& other)
       uvs_(other.uvs_),
       indices_(other.indices_),
       bounds_(other.bounds_),
-      boundsEmpty_(other.boundsEmpty_) {}
+      recipe_(other.recipe_),
+      recipeBoundsKnown_(other.recipeBoundsKnown_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this != &other) {
@@ -35,18 +63,39 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 void Mesh::Touch() { ++version_; }
 
+void Mesh::BuildLater(std::shared_ptr<const MeshRecipe> recipe) {
+    Clear();
+    recipe_ = std::move(recipe);
+    recipeBoundsKnown_ = false;
+}
+
+void Mesh::BuildFromRecipe() {
+    // Taken out first: the recipe writes through the building calls, which must not build it again.
+    const std::shared_ptr<const MeshRecipe> recipe = std::move(recipe_);
+    recipe_.reset();
+    const uint64_t version = version_;
+    recipe->BuildInto(*this);
+    version_ = version;
+}
+
+void Mesh::MeasureRecipeBounds() {
+    bounds_ = recipe_->Measure();
+    recipeBoundsKnown_ = true;
+}
+
 void Mesh::Clear() {
     positions_.clear();
     normals_.clear();
     colors_.clear();
     uvs_.clear();
     indices_.clear();
-    bounds_ = Bounds();
-    boundsEmpty_ = true;
+    bounds_ = GrowingBounds();
+    recipe_.reset();
     Touch();
 }
 
 void Mesh::Reserve(size_t vertices, size_t indices) {
+    Built();
     positions_.reserve(vertices);
     normals_.reserve(vertices);
     colors_.reserve(vertices);
@@ -55,22 +104,19 @@ void Mesh::Reserve(size_t vertices, size_t indices) {
 }
 
 uint32_t Mesh::AddVertex(Vector3 position, Vector3 normal, Color color, Vector2 uv) {
+    Built();
     const auto index = static_cast<uint32_t>(positions_.size());
     positions_.push_back(position);
     normals_.push_back(normal);
     colors_.push_back(color);
     uvs_.push_back(uv);
-    if (boundsEmpty_) {
-        bounds_ = Bounds(position, Vector3::Zero());
-        boundsEmpty_ = false;
-    } else {
-        bounds_.Encapsulate(position);
-    }
+    bounds_.Add(position);
     Touch();
     return index;
 }
 
 void Mesh::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    Built();
     indices_.push_back(a);
     indices_.push_back(b);
     indices_.push_back(c);
@@ -83,6 +129,12 @@ void Mesh::AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 void Mesh::Append(const Mesh& other, const Matrix4x4& transform) {
+    if (other.recipe_ && !recipe_ && positions_.empty() && indices_.empty()) {
+        BuildLater(std::make_shared<PlacedRecipe>(other.recipe_, transform));
+        return;
+    }
+    Built();
+    other.Built();
     const auto base = static_cast<uint32_t>(positions_.size());
     Reserve(positions_.size() + other.VertexCount(), indices_.size() + other.IndexCount());
     for (size_t i = 0; i < other.VertexCount(); ++i)
@@ -103,31 +155,34 @@ void Mesh::CopyGeometryFrom(const Mesh& other) {
     uvs_.assign(other.uvs_.begin(), other.uvs_.end());
     indices_.assign(other.indices_.begin(), other.indices_.end());
     bounds_ = other.bounds_;
-    boundsEmpty_ = other.boundsEmpty_;
+    recipe_ = other.recipe_;
+    recipeBoundsKnown_ = other.recipeBoundsKnown_;
     Touch();
 }
 
 void Mesh::SetAllColors(Color color) {
-    for (Color& c : colors_) c = color;
+    for (Color& c : Built().colors_) c = color;
     Touch();
 }
 
 void Mesh::MarkChanged() {
-    boundsEmpty_ = positions_.empty();
-    if (boundsEmpty_) {
-        bounds_ = Bounds();
+    Built();
+    bounds_.empty = positions_.empty();
+    if (bounds_.empty) {
+        bounds_.box = Bounds();
     } else {
         Vector3 lo = positions_[0], hi = positions_[0];
         for (const Vector3& p : positions_) {
             lo = Vector3::Min(lo, p);
             hi = Vector3::Max(hi, p);
         }
-        bounds_ = Bounds::FromMinMax(lo, hi);
+        bounds_.box = Bounds::FromMinMax(lo, hi);
     }
     Touch();
 }
 
 void Mesh::RecalculateNormals() {
+    Built();
     for (Vector3& n : normals_) n = Vector3::Zero();
     for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
         const uint32_t a = indices_[t], b = indices_[t + 1], c = indices_[t + 2];
@@ -143,6 +198,7 @@ void Mesh::RecalculateNormals() {
 }
 
 bool Mesh::IsWellFormed() const {
+    Built();
     const size_t n = positions_.size();
     if (normals_.size() != n || colors_.size() != n || uvs_.size() != n) return false;
     if (indices_.size() % 3 != 0) return false;

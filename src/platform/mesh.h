@@ -8,7 +8,13 @@
 // Every change bumps `Version()`; the renderer keeps its GPU copy under `Id()` and uploads again
 // when the version has moved. Editing through the Edit* spans does not bump it on its own: call
 // `MarkChanged()` when done (one bump per batch of edits, not per vertex).
+//
+// Building can wait: a mesh handed a recipe (BuildLater) makes its vertices the first time anyone
+// reads or edits them, and answers its bounds from the recipe without making any, so the models of a
+// run that never draws (headless, tests of the rules) are never built.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +25,36 @@
 namespace mf {
 
 struct Matrix4x4;
+class Mesh;
+
+// The box AddVertex grows around a mesh's vertices, one vertex at a time. Anything that measures a
+// mesh without building it feeds the same positions in the same order through this, so it gets the
+// very box the built mesh has, to the last bit.
+struct GrowingBounds {
+    Bounds box;
+    bool empty = true;
+    void Add(Vector3 position) {
+        if (empty) {
+            box = Bounds(position, Vector3::Zero());
+            empty = false;
+        } else {
+            box.Encapsulate(position);
+        }
+    }
+};
+
+// Geometry a mesh builds when first read.
+class MeshRecipe {
+public:
+    virtual ~MeshRecipe() = default;
+    // Writes the geometry into `mesh`, as building it at once would have.
+    virtual void BuildInto(Mesh& mesh) const = 0;
+    // Calls `visit` with the position of every vertex BuildInto makes, in the order it makes them.
+    virtual void VisitPositions(const std::function<void(Vector3)>& visit) const = 0;
+    // The bounds of those positions, grown one vertex at a time. A recipe may measure more cheaply
+    // than through VisitPositions, as long as it feeds the same positions in the same order.
+    virtual GrowingBounds Measure() const;
+};
 
 class Mesh {
 public:
@@ -33,17 +69,25 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    const std::vector<Vector3>& Positions() const { return positions_; }
-    const std::vector<Vector3>& Normals() const { return normals_; }
-    const std::vector<Color>& Colors() const { return colors_; }
-    const std::vector<Vector2>& Uvs() const { return uvs_; }
-    const std::vector<uint32_t>& Indices() const { return indices_; }
-    size_t VertexCount() const { return positions_.size(); }
-    size_t IndexCount() const { return indices_.size(); }
-    size_t TriangleCount() const { return indices_.size() / 3; }
-    bool IsEmpty() const { return indices_.empty(); }
+    const std::vector<Vector3>& Positions() const { return Built().positions_; }
+    const std::vector<Vector3>& Normals() const { return Built().normals_; }
+    const std::vector<Color>& Colors() const { return Built().colors_; }
+    const std::vector<Vector2>& Uvs() const { return Built().uvs_; }
+    const std::vector<uint32_t>& Indices() const { return Built().indices_; }
+    size_t VertexCount() const { return Built().positions_.size(); }
+    size_t IndexCount() const { return Built().indices_.size(); }
+    size_t TriangleCount() const { return Built().indices_.size() / 3; }
+    bool IsEmpty() const { return Built().indices_.empty(); }
     // Local-space box around every vertex; kept up to date by every change made through this class.
-    const Bounds& GetBounds() const { return bounds_; }
+    // A mesh still to be built measures it from its recipe, without building.
+    const Bounds& GetBounds() const {
+        if (recipe_ && !recipeBoundsKnown_) const_cast<Mesh*>(this)->MeasureRecipeBounds();
+        return bounds_.box;
+    }
+
+    // Hands the mesh a recipe in place of its geometry, built on first read. Bumps the version.
+    void BuildLater(std::shared_ptr<const MeshRecipe> recipe);
+    bool HasPendingBuild() const { return recipe_ != nullptr; }
 
     // Building. Clear keeps the arrays' capacity, so a mesh rebuilt every frame does not allocate
     // once it has reached its largest size.
@@ -53,17 +97,19 @@ public:
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
     // a-b-c-d around the quad, wound like a triangle (see the top of this file).
     void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
-    // Appends another mesh's geometry, its positions and normals carried by `transform`.
+    // Appends another mesh's geometry, its positions and normals carried by `transform`. Onto an
+    // empty mesh, the geometry of a mesh still to be built stays unbuilt until this one is read.
     void Append(const Mesh& other, const Matrix4x4& transform);
     void Append(const Mesh& other);
-    // Copies the geometry only; this mesh keeps its id and name and bumps its version.
+    // Copies the geometry only (a recipe still to be built is shared, not built); this mesh keeps
+    // its id and name and bumps its version.
     void CopyGeometryFrom(const Mesh& other);
 
     // Editing in place. Call MarkChanged() afterwards.
-    std::span<Vector3> EditPositions() { return positions_; }
-    std::span<Vector3> EditNormals() { return normals_; }
-    std::span<Color> EditColors() { return colors_; }
-    std::span<Vector2> EditUvs() { return uvs_; }
+    std::span<Vector3> EditPositions() { return Built().positions_; }
+    std::span<Vector3> EditNormals() { return Built().normals_; }
+    std::span<Color> EditColors() { return Built().colors_; }
+    std::span<Vector2> EditUvs() { return Built().uvs_; }
     void SetAllColors(Color color);
     // Recomputes the bounds and bumps the version.
     void MarkChanged();
@@ -76,6 +122,18 @@ public:
 
 private:
     void Touch();
+    // Building a mesh from its recipe is a change of representation, not of what the mesh is, so
+    // it happens behind const and leaves the version where it was.
+    const Mesh& Built() const {
+        if (recipe_) const_cast<Mesh*>(this)->BuildFromRecipe();
+        return *this;
+    }
+    Mesh& Built() {
+        if (recipe_) BuildFromRecipe();
+        return *this;
+    }
+    void BuildFromRecipe();
+    void MeasureRecipeBounds();
 
     uint64_t id_;
     uint64_t version_ = 1;
@@ -85,8 +143,9 @@ private:
     std::vector<Color> colors_;
     std::vector<Vector2> uvs_;
     std::vector<uint32_t> indices_;
-    Bounds bounds_;
-    bool boundsEmpty_ = true;
+    GrowingBounds bounds_;
+    std::shared_ptr<const MeshRecipe> recipe_;
+    bool recipeBoundsKnown_ = false;
 };
 
 }  // namespace mf

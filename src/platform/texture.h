@@ -4,7 +4,8 @@
 // whenever `Version()` has moved since it last looked.
 //
 // Painting can wait: a painter handed to PaintLater runs the first time anyone reads or edits the
-// pixels, so a run that never draws (headless, tests of the rules) never paints.
+// pixels, so a run that never draws (headless, tests of the rules) never paints. The pixels
+// themselves (cleared to zero) are only made at that first read, too.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,11 +32,11 @@ public:
     int BytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
     // Rows run top to bottom: v = 0 is the first row.
     const std::vector<uint8_t>& Pixels() const {
-        PaintPending();
+        Prepare();
         return pixels_;
     }
     std::vector<uint8_t>& EditPixels() {
-        PaintPending();
+        Prepare();
         return pixels_;
     }
     void MarkChanged() { ++version_; }
@@ -50,12 +51,12 @@ public:
     }
 
 private:
-    // Reading the pixels of a texture with painting still owed paints it first; that is a change
-    // of representation, not of what the texture is, so it happens behind const.
-    void PaintPending() const {
-        if (!pending_.empty()) const_cast<Texture*>(this)->RunPendingPainters();
+    // Reading the pixels of a texture with painting still owed makes and paints them first; that
+    // is a change of representation, not of what the texture is, so it happens behind const.
+    void Prepare() const {
+        if (!pixelsMade_ || !pending_.empty()) const_cast<Texture*>(this)->MakeAndPaintPixels();
     }
-    void RunPendingPainters();
+    void MakeAndPaintPixels();
 
     std::vector<Painter> pending_;
     uint64_t id_;
@@ -63,6 +64,7 @@ private:
     int width_, height_;
     TextureFormat format_;
     std::vector<uint8_t> pixels_;
+    bool pixelsMade_ = false;
 };
 
 }  // namespace mf

@@ -29,11 +29,19 @@ Color FaceColor(Color base, Vector3 normal, float sideShade, float bottomShade) 
     return Shade(base, sideShade);
 }
 
-void AppendFace(Mesh& mesh, Vector3 center, Vector3 normal, Vector3 u, Vector3 v, Color color) {
-    const Vector3 corners[4] = {center - u - v, center + u - v, center + u + v, center - u + v};
+// The four corners of a face, in the order mesh.h's winding wants them.
+struct FaceCorners {
+    Vector3 at[4];
+};
+
+FaceCorners CornersOf(Vector3 center, Vector3 u, Vector3 v) {
+    return {{center - u - v, center + u - v, center + u + v, center - u + v}};
+}
+
+void AppendFace(Mesh& mesh, const FaceCorners& corners, Vector3 normal, Color color) {
     uint32_t first = 0;
     for (int i = 0; i < 4; ++i) {
-        const uint32_t index = mesh.AddVertex(corners[i], normal, color, kFaceUvs[i]);
+        const uint32_t index = mesh.AddVertex(corners.at[i], normal, color, kFaceUvs[i]);
         if (i == 0) first = index;
     }
     mesh.AddQuad(first, first + 1, first + 2, first + 3);
@@ -41,17 +49,52 @@ void AppendFace(Mesh& mesh, Vector3 center, Vector3 normal, Vector3 u, Vector3 v
 
 Vector3 Half(Vector3 size) { return size * 0.5f; }
 
+// Calls `face(corners, normal)` for each of a box's six faces in building order. Building and
+// measuring a box both come through here, so they see the very same corners.
+template <class FaceFn>
+void ForEachBoxFace(const VoxelBox& box, FaceFn&& face) {
+    const Vector3 half = Half(box.size);
+    for (const FaceFrame& frame : kFaces) {
+        const Vector3 normal = box.rotation * frame.normal;
+        const Vector3 toFace = box.rotation * Vector3::Scale(frame.normal, half);
+        const Vector3 u = box.rotation * Vector3::Scale(frame.u, half);
+        const Vector3 v = box.rotation * Vector3::Scale(frame.v, half);
+        face(CornersOf(box.center + toFace, u, v), normal);
+    }
+}
+
+// What BuildShared hands its mesh: the builder's boxes, built when the mesh is first read.
+class VoxelRecipe final : public MeshRecipe {
+public:
+    explicit VoxelRecipe(const VoxelMeshBuilder& builder) : builder_(builder) {}
+    void BuildInto(Mesh& mesh) const override { builder_.BuildInto(mesh); }
+    void VisitPositions(const std::function<void(Vector3)>& visit) const override {
+        ForEachCorner([&visit](Vector3 corner) { visit(corner); });
+    }
+    GrowingBounds Measure() const override {
+        GrowingBounds measured;
+        ForEachCorner([&measured](Vector3 corner) { measured.Add(corner); });
+        return measured;
+    }
+
+private:
+    template <class CornerFn>
+    void ForEachCorner(CornerFn&& visit) const {
+        for (const VoxelBox& box : builder_.Boxes())
+            ForEachBoxFace(box, [&visit](const FaceCorners& corners, Vector3) {
+                for (const Vector3& corner : corners.at) visit(corner);
+            });
+    }
+
+    VoxelMeshBuilder builder_;
+};
+
 }  // namespace
 
 void AppendVoxelBox(Mesh& mesh, const VoxelBox& box, float sideShade, float bottomShade) {
-    const Vector3 half = Half(box.size);
-    for (const FaceFrame& face : kFaces) {
-        const Vector3 normal = box.rotation * face.normal;
-        const Vector3 toFace = box.rotation * Vector3::Scale(face.normal, half);
-        const Vector3 u = box.rotation * Vector3::Scale(face.u, half);
-        const Vector3 v = box.rotation * Vector3::Scale(face.v, half);
-        AppendFace(mesh, box.center + toFace, normal, u, v, FaceColor(box.color, normal, sideShade, bottomShade));
-    }
+    ForEachBoxFace(box, [&](const FaceCorners& corners, Vector3 normal) {
+        AppendFace(mesh, corners, normal, FaceColor(box.color, normal, sideShade, bottomShade));
+    });
 }
 
 VoxelMeshBuilder& VoxelMeshBuilder::AddBox(Vector3 center, Vector3 size, Color color) {
@@ -126,7 +169,7 @@ Mesh VoxelMeshBuilder::Build(std::string name) const {
 
 std::shared_ptr<Mesh> VoxelMeshBuilder::BuildShared(std::string name) const {
     auto mesh = std::make_shared<Mesh>(std::move(name));
-    BuildInto(*mesh);
+    mesh->BuildLater(std::make_shared<VoxelRecipe>(*this));
     return mesh;
 }
 
@@ -197,7 +240,8 @@ void VoxelGrid::BuildInto(Mesh& mesh) const {
                     const int ny = y + static_cast<int>(face.normal.y);
                     const int nz = z + static_cast<int>(face.normal.z);
                     if (IsFilled(nx, ny, nz)) continue;  // hidden between two cells
-                    AppendFace(mesh, center + face.normal * half, face.normal, face.u * half, face.v * half, color);
+                    AppendFace(mesh, CornersOf(center + face.normal * half, face.u * half, face.v * half), face.normal,
+                               color);
                 }
             }
 }

@@ -50,6 +50,8 @@ public:
     // 24 vertices and 36 indices per box.
     void BuildInto(Mesh& mesh) const;
     Mesh Build(std::string name = "voxel") const;
+    // A mesh that builds these boxes when it is first read (see Mesh::BuildLater); its bounds are
+    // measured from the boxes without building.
     std::shared_ptr<Mesh> BuildShared(std::string name = "voxel") const;
 
 private:

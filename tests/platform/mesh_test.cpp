@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/matrix4x4.h"
@@ -231,6 +234,116 @@ TEST(Mesh, QuadFacesTheCameraWithUprightUvs) {
         EXPECT_EQ(uv.x, p.x > 0 ? 1.0f : 0.0f);
         EXPECT_EQ(uv.y, p.y > 0 ? 0.0f : 1.0f) << "v = 0 is the top row";
     }
+}
+
+// --- Meshes built on first read --------------------------------------------------------------------
+
+// Bit for bit: a float compared with == would let -0 pass for 0.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+void ExpectSameGeometry(const Mesh& lazy, const Mesh& eager, const char* what) {
+    EXPECT_TRUE(SameBits(lazy.Positions(), eager.Positions())) << what;
+    EXPECT_TRUE(SameBits(lazy.Normals(), eager.Normals())) << what;
+    EXPECT_TRUE(SameBits(lazy.Colors(), eager.Colors())) << what;
+    EXPECT_TRUE(SameBits(lazy.Uvs(), eager.Uvs())) << what;
+    EXPECT_EQ(lazy.Indices(), eager.Indices()) << what;
+    EXPECT_TRUE(SameBits(lazy.GetBounds(), eager.GetBounds())) << what;
+}
+
+// Models with the awkward cases of measuring: turned boxes whose corners round differently from
+// one vertex to the next, shaded faces, far-off and tiny boxes, and many boxes in a row.
+std::vector<std::pair<const char*, VoxelMeshBuilder>> AwkwardModels() {
+    std::vector<std::pair<const char*, VoxelMeshBuilder>> models;
+    VoxelMeshBuilder turned;
+    turned
+        .AddBox(VoxelBox{{0.1f, 0.7f, -0.3f}, {0.33f, 0.17f, 0.71f}, Color::Hex(0xE63946), Quaternion::Euler(0, 0, 25)})
+        .AddBox(VoxelBox{{-0.4f, 1.3f, 0.2f}, {0.2f, 0.9f, 0.1f}, Color::White(), Quaternion::Euler(31, 47, 13)})
+        .AddBox(
+            VoxelBox{{3.7f, -1.1f, 0.05f}, {1.1f, 0.3f, 0.7f}, Color::Hex(0x3FBF5F), Quaternion::Euler(-80, 5, 170)});
+    models.emplace_back("turned boxes", turned);
+    VoxelMeshBuilder shaded;
+    shaded.SetFaceShading(0.15f, 0.4f).AddBlockySphere({0.3f, 2.1f, -0.7f}, 0.77f, Color::Hex(0x8EE05A), 7);
+    models.emplace_back("shaded sphere", shaded);
+    VoxelMeshBuilder spread;
+    spread.AddBlockyTube({0, 0, 0}, 0.3f, 0.09f, 1.37f, Color::Hex(0x3FA7F5), 14)
+        .AddCube({1000.1f, 0.001f, -999.9f}, 0.003f, Color::White())
+        .AddBlockyCylinder({-0.01f, -0.1f, 0.02f}, 0.55f, 0.06f, Color::Hex(0xE0A93B), 4);
+    models.emplace_back("tube, far speck and disc", spread);
+    return models;
+}
+
+TEST(MeshBuiltOnFirstRead, MatchesTheMeshBuiltAtOnceAndMeasuresItsBoundsWithoutBuilding) {
+    for (const auto& [name, builder] : AwkwardModels()) {
+        const Mesh eager = builder.Build();
+        const std::shared_ptr<Mesh> lazy = builder.BuildShared();
+        ASSERT_TRUE(lazy->HasPendingBuild()) << name;
+        EXPECT_TRUE(SameBits(lazy->GetBounds(), eager.GetBounds())) << name;
+        EXPECT_TRUE(lazy->HasPendingBuild()) << name << ": reading the bounds built the mesh";
+
+        const uint64_t version = lazy->Version();
+        ExpectSameGeometry(*lazy, eager, name);
+        EXPECT_FALSE(lazy->HasPendingBuild()) << name;
+        EXPECT_EQ(lazy->Version(), version) << name << ": building is no change a renderer should upload again";
+    }
+}
+
+TEST(MeshBuiltOnFirstRead, CopiesAppendsAndEditsSeeTheSameGeometry) {
+    const Matrix4x4 placement = Matrix4x4::TRS({0.2f, -0.1f, 0.3f}, Quaternion::Euler(0, 33, 0), {0.7f, 1.9f, 0.7f});
+    for (const auto& [name, builder] : AwkwardModels()) {
+        const Mesh eager = builder.Build();
+        const std::shared_ptr<Mesh> lazy = builder.BuildShared("lazy");
+
+        const Mesh copy(*lazy);
+        Mesh copiedInto("into");
+        copiedInto.AddVertex({5, 5, 5}, {0, 1, 0}, Color::White());
+        copiedInto.CopyGeometryFrom(*lazy);
+        Mesh placed, placedEagerly;
+        placed.Append(*lazy, placement);
+        placedEagerly.Append(eager, placement);
+        EXPECT_TRUE(copy.HasPendingBuild() && copiedInto.HasPendingBuild() && placed.HasPendingBuild()) << name;
+        EXPECT_TRUE(SameBits(placed.GetBounds(), placedEagerly.GetBounds())) << name;
+        EXPECT_TRUE(lazy->HasPendingBuild()) << name << ": copying and placing built the original";
+
+        ExpectSameGeometry(copy, eager, name);
+        ExpectSameGeometry(copiedInto, eager, name);
+        ExpectSameGeometry(placed, placedEagerly, name);
+
+        // Appending to geometry already there, and editing, work on the built vertices.
+        Mesh twice = builder.Build();
+        twice.Append(*builder.BuildShared());
+        Mesh twiceEagerly = builder.Build();
+        twiceEagerly.Append(eager);
+        ExpectSameGeometry(twice, twiceEagerly, name);
+        const std::shared_ptr<Mesh> edited = builder.BuildShared();
+        edited->EditPositions()[0] = {-50, 0, 0};
+        edited->MarkChanged();
+        EXPECT_EQ(edited->GetBounds().Min().x, -50.0f) << name;
+        EXPECT_EQ(edited->VertexCount(), eager.VertexCount()) << name;
+    }
+}
+
+TEST(MeshBuiltOnFirstRead, ClearingOrAddingToItStartsFromWhatItHolds) {
+    VoxelMeshBuilder builder;
+    builder.AddCube({0, 0, 0}, 1, Color::White());
+    const std::shared_ptr<Mesh> cleared = builder.BuildShared();
+    cleared->Clear();
+    EXPECT_FALSE(cleared->HasPendingBuild());
+    EXPECT_TRUE(cleared->IsEmpty());
+    EXPECT_EQ(cleared->GetBounds().Size(), Vector3::Zero());
+
+    const std::shared_ptr<Mesh> grown = builder.BuildShared();
+    const uint32_t extra = grown->AddVertex({4, 0, 0}, {0, 1, 0}, Color::White());
+    EXPECT_EQ(extra, 24u) << "the cube's own 24 vertices come first";
+    EXPECT_EQ(grown->GetBounds().Max().x, 4.0f);
+    EXPECT_TRUE(grown->IsWellFormed());
 }
 
 }  // namespace
