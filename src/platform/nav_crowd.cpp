@@ -86,7 +86,7 @@ void NavCrowd::KeepApart() {
     standingCount_ = -1;
     TakeStock();
     for (int pass = 0; pass < kPasses; ++pass) {
-        bool pushed = PushPairs(*mesh);
+        bool pushed = PushPairs(*mesh, pass == 0);
         pushed |= PushOutOfObstacles(*mesh);
         if (!pushed) return;
         KeepEveryoneOnSurface(*mesh);
@@ -120,6 +120,7 @@ void NavCrowd::MoveTo(size_t member, Vector3 to) {
 void NavCrowd::BuildGrid() {
     grid_.Build(at_, radii_, 2 * largestRadius_);
     gridStale_ = false;
+    leftGrid_ = false;
 }
 
 // The grid of a frame or two ago still serves while every agent is near where it was.
@@ -135,9 +136,12 @@ void NavCrowd::BuildGridUnlessItHolds() {
 bool NavCrowd::StillInGrid(size_t member) const { return grid_.StillHolds(member, at_[member]); }
 
 // The pairs that may touch, first with first. A push that carries an agent further than the grid
-// allows rebuilds it, and the pairs go on from the one that pushed.
-bool NavCrowd::PushPairs(const NavMesh& mesh) {
-    BuildGridUnlessItHolds();
+// allows rebuilds it, and the pairs go on from the one that pushed. Between the passes of a frame
+// every push has checked its own agents, so only a move back onto the surface can have left the
+// grid behind.
+bool NavCrowd::PushPairs(const NavMesh& mesh, bool firstPass) {
+    if (firstPass || leftGrid_ || grid_.EveryoneNear()) BuildGridUnlessItHolds();
+    leftGrid_ = false;
     if (grid_.EveryoneNear()) return PushEveryPairAfter({0, 0}, mesh);
     bool pushed = false;
     std::span<const NavCrowdGrid::Pair> pairs = grid_.Pairs();
@@ -279,9 +283,10 @@ void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
     if (!Stands(member, mesh)) return;
     Vector3 nearest;
     if (!mesh.FindNearestPoint(at, agent.searchExtents, nearest, footings_[member].ground)) return;
-    if (std::fabs(nearest.x - at.x) > kSameSpot || std::fabs(nearest.z - at.z) > kSameSpot)
+    if (std::fabs(nearest.x - at.x) > kSameSpot || std::fabs(nearest.z - at.z) > kSameSpot) {
         MoveTo(member, {nearest.x, at.y, nearest.z});
-    else
+        if (!StillInGrid(member)) leftGrid_ = true;
+    } else
         Settle(member, at, mesh);
 }
 

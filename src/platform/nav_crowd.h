@@ -51,7 +51,7 @@ private:
         int settledOnBuild = 0;
     };
 
-    bool PushPairs(const NavMesh& mesh);
+    bool PushPairs(const NavMesh& mesh, bool firstPass);
     bool PushOutOfObstacles(const NavMesh& mesh);
     void KeepEveryoneOnSurface(NavMesh& mesh);
     void BuildGrid();
@@ -87,6 +87,7 @@ private:
     std::vector<NavObstacle*> obstacles_;
     NavCrowdGrid grid_;
     bool gridStale_ = true;  // agents joined or left since it was built
+    bool leftGrid_ = false;  // an agent put back on the surface this pass is no longer where the grid expects it
     // Per agent, this frame: where it stands and how much ground it takes up, read once and kept
     // up to date with every move, so the dense passes read them without walking to the objects.
     std::vector<Vector3> at_;

@@ -82,12 +82,6 @@ std::size_t NavCrowdGrid::BucketOf(Cell cell) const {
     return static_cast<std::size_t>(hash ^ (hash >> 31)) & bucketMask_;
 }
 
-bool NavCrowdGrid::StillHolds(std::size_t member, Vector3 now) const {
-    if (everyoneNear_) return true;
-    const Vector3 then = builtAt_[member];
-    return std::fabs(now.x - then.x) <= slack_ && std::fabs(now.z - then.z) <= slack_;
-}
-
 void NavCrowdGrid::Everyone(std::size_t first, std::vector<std::size_t>& near) const {
     near.clear();
     for (std::size_t i = first; i < builtAt_.size(); ++i) near.push_back(i);

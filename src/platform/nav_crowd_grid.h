@@ -5,6 +5,7 @@
 // Slack() from where it stood then, frame after frame; past that it must be built again. Pairs and
 // lists come in increasing agent order, the order the crowd settles them in. Allocates only while
 // the crowd grows.
+#include <cmath>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +43,13 @@ public:
     void AlongSpine(Vector3 from, Vector3 to, float reach, std::size_t first, std::vector<std::size_t>& near) const;
 
     float Slack() const { return slack_; }
-    // Whether the agent, standing at `now`, is still where the cells expect it.
-    bool StillHolds(std::size_t member, Vector3 now) const;
+    // Whether the agent, standing at `now`, is still where the cells expect it. Asked after every
+    // push, so kept where the crowd's passes can inline it.
+    bool StillHolds(std::size_t member, Vector3 now) const {
+        if (everyoneNear_) return true;
+        const Vector3 then = builtAt_[member];
+        return std::fabs(now.x - then.x) <= slack_ && std::fabs(now.z - then.z) <= slack_;
+    }
 
 private:
     struct Cell {
