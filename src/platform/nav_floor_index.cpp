@@ -27,9 +27,9 @@ void NavFloorIndex::Clear() {
     cellStarts_.clear();
     cellPolygons_.clear();
     segments_.clear();
-    strayLeaves_.clear();
+    leaves_.clear();
     cellsX_ = cellsZ_ = 0;
-    mesh_ = nullptr;
+    treeRead_ = false;
 }
 
 // One tile is what the surface is built as; a surface of several is left to the searches.
@@ -42,7 +42,8 @@ void NavFloorIndex::Build(const dtNavMesh& mesh, const dtQueryFilter& filter) {
     for (int i = 0; i < tile->header->polyCount; ++i) AddPolygon(mesh, *tile, filter, i);
     BuildCells(tile->header->bmin, tile->header->bmax);
     MarkOverlaps();
-    if (ReadTree(*tile)) mesh_ = &mesh;
+    treeRead_ = ReadTree(mesh, *tile);
+    if (!treeRead_) leaves_.clear();
 }
 
 void NavFloorIndex::AddPolygon(const dtNavMesh& mesh, const dtMeshTile& tile, const dtQueryFilter& filter, int index) {
@@ -126,7 +127,6 @@ void NavFloorIndex::BuildCells(const float* boundsMin, const float* boundsMax) {
     std::vector<std::uint32_t> next(cellStarts_.begin(), cellStarts_.end() - 1);
     for (std::size_t p = 0; p < polygons_.size(); ++p) {
         const CellRange r = CellsOf(polygons_[p]);
-        polygons_[p].cellX0 = r.x0, polygons_[p].cellZ0 = r.z0;
         for (std::size_t z = r.z0; z <= r.z1; ++z)
             for (std::size_t x = r.x0; x <= r.x1; ++x)
                 cellPolygons_[next[z * cellsX_ + x]++] = static_cast<std::uint32_t>(p);
@@ -144,16 +144,14 @@ bool NavFloorIndex::CellOf(float x, float z, std::size_t& cell) const {
 }
 
 NavFloorIndex::CellRange NavFloorIndex::CellsOf(const Polygon& polygon) const {
-    return CellsSpanning(polygon.minX, polygon.maxX, polygon.minZ, polygon.maxZ);
-}
-
-NavFloorIndex::CellRange NavFloorIndex::CellsSpanning(float minX, float maxX, float minZ, float maxZ) const {
     const auto clamped = [](float f, std::size_t cells) {
         if (!(f > 0)) return std::size_t{0};
         return f < static_cast<float>(cells) ? std::min(static_cast<std::size_t>(f), cells - 1) : cells - 1;
     };
-    return {clamped((minX - originX_) / cellSize_, cellsX_), clamped((maxX - originX_) / cellSize_, cellsX_),
-            clamped((minZ - originZ_) / cellSize_, cellsZ_), clamped((maxZ - originZ_) / cellSize_, cellsZ_)};
+    return {clamped((polygon.minX - originX_) / cellSize_, cellsX_),
+            clamped((polygon.maxX - originX_) / cellSize_, cellsX_),
+            clamped((polygon.minZ - originZ_) / cellSize_, cellsZ_),
+            clamped((polygon.maxZ - originZ_) / cellSize_, cellsZ_)};
 }
 
 // Polygons that overlap share a cell; each pair is weighed in every cell it shares, which costs a

@@ -64,9 +64,6 @@ private:
     struct Polygon {
         Floor floor;
         std::uint32_t firstSegment = 0, segmentCount = 0;  // the outline's detail edges, in the surface's order
-        std::uint16_t boxMin[3] = {}, boxMax[3] = {};      // its leaf box in the surface's bounding tree
-        int leaf = -1;                                     // that leaf's place in the tree; -1: none
-        std::size_t cellX0 = 0, cellZ0 = 0;                // the first cell it is listed in
         std::uint32_t firstCorner = 0, cornerCount = 0;
         std::uint32_t firstEdge = 0, edgeCount = 0;
         float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
@@ -74,12 +71,9 @@ private:
         bool alone = true;    // no other polygon overlaps it in plan
         bool passes = false;  // the queries' filter lets it through
     };
-    // A leaf past the end of the bounding tree: the library walks the tree's whole allotment of
-    // nodes, and the unused ones read as leaves of the first polygon with an empty box at the tile's
-    // low corner, so a box reaching that corner meets the first polygon whatever its outline.
-    struct StrayLeaf {
+    // A polygon's leaf of the surface's bounding tree, with the leaf's box.
+    struct Leaf {
         std::uint32_t polygon = 0;
-        int node = 0;
         std::uint16_t boxMin[3] = {}, boxMax[3] = {};
     };
     struct CellRange {
@@ -92,25 +86,15 @@ private:
     void BuildCells(const float* boundsMin, const float* boundsMax);
     bool CellOf(float x, float z, std::size_t& cell) const;
     CellRange CellsOf(const Polygon& polygon) const;
-    CellRange CellsSpanning(float minX, float maxX, float minZ, float maxZ) const;
     void MarkOverlaps();
     bool Overlap(const Polygon& a, const Polygon& b) const;
     bool SeparatedAlongEdgesOf(const Polygon& axes, const Polygon& a, const Polygon& b) const;
     void AddOutline(const dtMeshTile& tile, int index, Polygon& polygon);
-    bool ReadTree(const dtMeshTile& tile);
+    bool ReadTree(const dtNavMesh& mesh, const dtMeshTile& tile);
     struct SearchBox;
-    struct Leader {
-        const Polygon* polygon = nullptr;
-        int node = 0;
-        float score = 0;
-        float point[3] = {};
-    };
-    void Weigh(const dtNavMeshQuery& query, const Polygon& candidate, int node, const float* centre,
-               Leader& leader) const;
-    void AddStrayLeaf(const dtBVNode& node, int n);
     bool Round(const float* centre, const float* half, SearchBox& box) const;
     bool TileMeets(const SearchBox& box) const;
-    static bool Meets(const SearchBox& box, const std::uint16_t* boxMin, const std::uint16_t* boxMax);
+    static bool Meets(const SearchBox& box, const Leaf& leaf);
     bool ClearlyOutside(const Polygon& polygon, float x, float z) const;
     float Score(const dtNavMeshQuery& query, const Polygon& polygon, const float* centre, float* closest) const;
     bool ClosestOnOutline(const Polygon& polygon, const float* point, float* closest) const;
@@ -119,10 +103,11 @@ private:
     std::vector<Edge> edges_;
     std::vector<float> corners_;  // x, z per corner, polygon after polygon
     std::vector<Segment> segments_;
-    std::vector<StrayLeaf> strayLeaves_;  // one of each polygon and box
+    std::vector<Leaf> leaves_;  // in the order the search meets them, of polygons the filter lets through
     std::uint64_t refBase_ = 0;
-    const dtNavMesh* mesh_ = nullptr;  // null: Nearest is always Unsure
+    bool treeRead_ = false;  // false: Nearest is always unsure
     float tileMin_[3] = {}, tileMax_[3] = {}, quantFactor_ = 0;
+    float tileOrigin_[3] = {}, tileWidth_ = 0, tileDepth_ = 0;  // the mesh's grid of tiles
     int tileX_ = 0, tileY_ = 0;
     float originX_ = 0, originZ_ = 0, cellSize_ = 1;
     std::size_t cellsX_ = 0, cellsZ_ = 0;

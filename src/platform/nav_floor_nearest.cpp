@@ -1,9 +1,10 @@
 // The nearest-point search of the surface, answered from the floor index: the same polygons in the
 // same order, scored with the same arithmetic, so the answer is the search's own to the bit. What
-// the search costs beyond that is finding its polygons by walking the bounding tree, and working out
+// the search costs beyond that is walking the bounding tree to find its polygons, and working out
 // the nearest point of a polygon that a point lies well outside of through the library's general
-// routine; a grid of plan cells and each outline's edges, kept in the order the library walks them,
-// do both for less.
+// routine. A farm's surface has a handful of polygons: their leaves, kept in the tree's order, are
+// quicker to run through than the tree, and each outline's edges, in the order the library walks
+// them, give the nearest point directly.
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -20,6 +21,8 @@ namespace {
 // Past this the library's own rounding of coordinates to tile cells and tree boxes is not the plain
 // arithmetic repeated here; nothing on a farm comes near it.
 constexpr float kLargestCoordinate = 1e6f;
+// A surface of more leaves than this is left to the search, whose tree then pays for itself.
+constexpr std::size_t kMostLeaves = 32;
 
 bool Askable(const float* centre, const float* half) {
     for (int i = 0; i < 3; ++i)
@@ -55,68 +58,42 @@ bool NavFloorIndex::Round(const float* centre, const float* half, SearchBox& box
     return true;
 }
 
-// The search visits the tiles whose grid places lie between those of the box's corners.
+// The search visits the tiles whose grid places, floor((corner - origin) / tile size), lie between
+// those of the box's corners; floor(a) <= n exactly when a < n + 1.
 bool NavFloorIndex::TileMeets(const SearchBox& box) const {
-    int lowX = 0, lowY = 0, highX = 0, highY = 0;
-    mesh_->calcTileLoc(box.min, &lowX, &lowY);
-    mesh_->calcTileLoc(box.max, &highX, &highY);
-    return lowX <= tileX_ && tileX_ <= highX && lowY <= tileY_ && tileY_ <= highY;
+    const float lowX = (box.min[0] - tileOrigin_[0]) / tileWidth_, highX = (box.max[0] - tileOrigin_[0]) / tileWidth_;
+    const float lowZ = (box.min[2] - tileOrigin_[2]) / tileDepth_, highZ = (box.max[2] - tileOrigin_[2]) / tileDepth_;
+    return lowX < static_cast<float>(tileX_ + 1) && highX >= static_cast<float>(tileX_) &&
+           lowZ < static_cast<float>(tileY_ + 1) && highZ >= static_cast<float>(tileY_);
 }
 
-bool NavFloorIndex::Meets(const SearchBox& box, const std::uint16_t* boxMin, const std::uint16_t* boxMax) {
+bool NavFloorIndex::Meets(const SearchBox& box, const Leaf& leaf) {
     for (int i = 0; i < 3; ++i)
-        if (box.low[i] > boxMax[i] || box.high[i] < boxMin[i]) return false;
+        if (box.low[i] > leaf.boxMax[i] || box.high[i] < leaf.boxMin[i]) return false;
     return true;
 }
 
+// The search keeps the first polygon it meets of the lowest score, and none scoring FLT_MAX.
 NavFloorIndex::Verdict NavFloorIndex::Nearest(const dtNavMeshQuery& query, const float* centre, const float* half,
                                               std::uint64_t& polygon, float* point) const {
     SearchBox box;
-    if (!mesh_ || !Askable(centre, half) || !Round(centre, half, box)) return Verdict::Unsure;
+    if (!treeRead_ || !Askable(centre, half) || !Round(centre, half, box)) return Verdict::Unsure;
     if (!TileMeets(box)) return Verdict::Nothing;
-    // A tree box is at most a cell larger than its polygon's outline on every side, and the rounded
-    // query box at most two cells larger than the clamped one: every polygon the search weighs is
-    // listed in a cell within this margin.
-    const float margin = 4 / quantFactor_;
-    const CellRange cells = CellsSpanning(box.clampedMin[0] - margin, box.clampedMax[0] + margin,
-                                          box.clampedMin[2] - margin, box.clampedMax[2] + margin);
-    Leader leader;
-    for (std::size_t z = cells.z0; z <= cells.z1; ++z) {
-        for (std::size_t x = cells.x0; x <= cells.x1; ++x) {
-            const std::size_t cell = z * cellsX_ + x;
-            for (std::uint32_t i = cellStarts_[cell]; i < cellStarts_[cell + 1]; ++i) {
-                const Polygon& candidate = polygons_[cellPolygons_[i]];
-                // Weighed once, in the first cell that both it and the box cover.
-                if (x != std::max(cells.x0, candidate.cellX0) || z != std::max(cells.z0, candidate.cellZ0)) continue;
-                if (candidate.leaf >= 0 && candidate.passes && Meets(box, candidate.boxMin, candidate.boxMax))
-                    Weigh(query, candidate, candidate.leaf, centre, leader);
-            }
-        }
+    const Polygon* best = nullptr;
+    float bestScore = FLT_MAX;
+    for (const Leaf& leaf : leaves_) {
+        if (!Meets(box, leaf)) continue;
+        const Polygon& candidate = polygons_[leaf.polygon];
+        float closest[3];
+        const float score = Score(query, candidate, centre, closest);
+        if (!(score < bestScore)) continue;
+        best = &candidate;
+        bestScore = score;
+        std::copy(closest, closest + 3, point);
     }
-    for (const StrayLeaf& stray : strayLeaves_) {
-        const Polygon& candidate = polygons_[stray.polygon];
-        if (candidate.passes && Meets(box, stray.boxMin, stray.boxMax))
-            Weigh(query, candidate, stray.node, centre, leader);
-    }
-    const Polygon* best = leader.polygon;
     if (!best) return Verdict::Nothing;
     polygon = best->floor.polygon;
-    std::copy(leader.point, leader.point + 3, point);
     return Verdict::Found;
-}
-
-// The search keeps the first polygon it meets of the lowest score, and none scoring FLT_MAX.
-void NavFloorIndex::Weigh(const dtNavMeshQuery& query, const Polygon& candidate, int node, const float* centre,
-                          Leader& leader) const {
-    float closest[3];
-    const float score = Score(query, candidate, centre, closest);
-    const bool wins =
-        leader.polygon ? score < leader.score || (score == leader.score && node < leader.node) : score < FLT_MAX;
-    if (!wins) return;
-    leader.polygon = &candidate;
-    leader.node = node;
-    leader.score = score;
-    std::copy(closest, closest + 3, leader.point);
 }
 
 // A point over the polygon within a climb of it scores nothing, further over it by how far it is
@@ -190,53 +167,40 @@ void NavFloorIndex::AddOutline(const dtMeshTile& tile, int index, Polygon& polyg
     polygon.segmentCount = static_cast<std::uint32_t>(segments_.size()) - polygon.firstSegment;
 }
 
-// Each polygon's leaf of the bounding tree: its box, and its place, which is the order the search
-// meets the polygons in; and the stray leaves after the tree. Without a tree, or with one the index
+// The leaves of the bounding tree in the order the search meets them: the tree's own, then the
+// stray ones after it. The search walks the tree's whole allotment of nodes, and the unused ones
+// read as leaves of the first polygon with an empty box at the tile's low corner, so a box reaching
+// that corner meets the first polygon whatever its outline. Without a tree, or with one the index
 // cannot read, Nearest stays unsure.
-bool NavFloorIndex::ReadTree(const dtMeshTile& tile) {
+bool NavFloorIndex::ReadTree(const dtNavMesh& mesh, const dtMeshTile& tile) {
     const dtMeshHeader& header = *tile.header;
-    if (!tile.bvTree || header.bvNodeCount <= 0 || !(header.bvQuantFactor > 0) || cellsX_ == 0 ||
-        polygons_.size() != static_cast<std::size_t>(header.polyCount))
+    const dtNavMeshParams& grid = *mesh.getParams();
+    if (!tile.bvTree || header.bvNodeCount <= 0 || !(header.bvQuantFactor > 0) || !(grid.tileWidth >= 0.01f) ||
+        !(grid.tileHeight >= 0.01f) || polygons_.size() != static_cast<std::size_t>(header.polyCount))
         return false;
     // The root's escape is the size of the tree; a root that is a leaf is a tree of one.
     const int treeSize = tile.bvTree[0].i >= 0 ? 1 : -tile.bvTree[0].i;
     if (treeSize > header.bvNodeCount) return false;
     for (int n = 0; n < header.bvNodeCount; ++n) {
         const dtBVNode& node = tile.bvTree[n];
-        if (node.i < 0) {
-            if (n < treeSize) continue;
-            return false;  // a stray node the walk would jump from: not read here
-        }
-        if (node.i >= header.polyCount) return false;
-        if (n >= treeSize) {
-            AddStrayLeaf(node, n);
-            continue;
-        }
-        Polygon& polygon = polygons_[static_cast<std::size_t>(node.i)];
-        if (polygon.leaf >= 0) return false;
-        polygon.leaf = n;
-        std::copy(node.bmin, node.bmin + 3, polygon.boxMin);
-        std::copy(node.bmax, node.bmax + 3, polygon.boxMax);
+        if (node.i < 0 && n < treeSize) continue;
+        // A stray node the walk would jump from, or a polygon the tile does not have: not read here.
+        if (node.i < 0 || node.i >= header.polyCount) return false;
+        if (!polygons_[static_cast<std::size_t>(node.i)].passes) continue;
+        Leaf leaf;
+        leaf.polygon = static_cast<std::uint32_t>(node.i);
+        std::copy(node.bmin, node.bmin + 3, leaf.boxMin);
+        std::copy(node.bmax, node.bmax + 3, leaf.boxMax);
+        leaves_.push_back(leaf);
     }
+    if (leaves_.size() > kMostLeaves) return false;
     std::copy(header.bmin, header.bmin + 3, tileMin_);
     std::copy(header.bmax, header.bmax + 3, tileMax_);
     quantFactor_ = header.bvQuantFactor;
+    std::copy(grid.orig, grid.orig + 3, tileOrigin_);
+    tileWidth_ = grid.tileWidth, tileDepth_ = grid.tileHeight;
     tileX_ = header.x, tileY_ = header.y;
     return true;
-}
-
-// A stray leaf like one kept already changes nothing: the earlier one wins every tie.
-void NavFloorIndex::AddStrayLeaf(const dtBVNode& node, int n) {
-    StrayLeaf stray;
-    stray.polygon = static_cast<std::uint32_t>(node.i);
-    stray.node = n;
-    std::copy(node.bmin, node.bmin + 3, stray.boxMin);
-    std::copy(node.bmax, node.bmax + 3, stray.boxMax);
-    const auto same = [&stray](const StrayLeaf& kept) {
-        return kept.polygon == stray.polygon && std::equal(kept.boxMin, kept.boxMin + 3, stray.boxMin) &&
-               std::equal(kept.boxMax, kept.boxMax + 3, stray.boxMax);
-    };
-    if (std::none_of(strayLeaves_.begin(), strayLeaves_.end(), same)) strayLeaves_.push_back(stray);
 }
 
 }  // namespace mf
