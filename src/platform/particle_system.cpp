@@ -63,7 +63,7 @@ void ParticleSystem::OnEnabled() {
 }
 
 void ParticleSystem::OnEveryFrame() {
-    if (!IsIdle()) Simulate(Time().SmoothedDeltaTime());
+    if (!IsIdle()) Simulate(GetScene().Time().SmoothedDeltaTime());
     // A stopped system with nothing alive has nothing to do until it is played or emits, which
     // wakes it: until then the frame need not visit it.
     if (IsIdle()) SetEveryFrameIdle(true);
@@ -71,9 +71,10 @@ void ParticleSystem::OnEveryFrame() {
 
 void ParticleSystem::Resize() {
     const int wanted = std::clamp(main.maxParticles, 0, kMaxCapacity);
-    if (static_cast<int>(particles_.size()) == wanted) return;
+    if (slots_ == wanted) return;
     particles_.resize(wanted);
     clocks_.resize(wanted);
+    slots_ = wanted;
     // A system made with the default capacity and then set to a handful of slots gives the rest
     // back: every floating text's icon would otherwise keep a thousand.
     if (particles_.capacity() > particles_.size()) particles_.shrink_to_fit();
@@ -331,6 +332,14 @@ void ParticleSystem::FireDueBursts(float to) {
     if (emission.rateOverTime > 0) EmitOverTime(from, to);
 }
 
+// What EmitDue(time_, to) would find: nothing to do.
+bool ParticleSystem::EmitsNothingBefore(float to) const {
+    if (!emission.enabled) return true;
+    if (emission.rateOverTime > 0) return false;
+    if (emission.bursts.empty() && burstCyclesFired_.empty()) return true;
+    return nextBurstKnown_ && emission.bursts.Changes() == burstsSeen_ && nextBurstAt_ >= to;
+}
+
 void ParticleSystem::EmitOverTime(float from, float to) {
     rateCarry_ += emission.rateOverTime * (to - from);
     const int whole = static_cast<int>(rateCarry_);
@@ -341,6 +350,14 @@ void ParticleSystem::EmitOverTime(float from, float to) {
 }
 
 void ParticleSystem::AdvanceEmission(float emitTime) {
+    // Most steps of a playing system fall inside its cycle and emit nothing: its clock moves on.
+    if (!(delayLeft_ > 0) && !cycleFinished_ && emitTime > 0) {
+        const float to = time_ + emitTime;
+        if (to < std::max(main.duration, 0.0001f) && EmitsNothingBefore(to)) {
+            time_ = to;
+            return;
+        }
+    }
     if (delayLeft_ > 0) {
         const float waited = std::min(delayLeft_, emitTime);
         delayLeft_ -= waited;

@@ -231,7 +231,7 @@ public:
     float PlaybackTime() const { return time_; }
 
     int ParticleCount() const { return count_; }
-    int Capacity() const { return static_cast<int>(particles_.size()); }
+    int Capacity() const { return slots_; }
     std::span<const Particle> Particles() const { return {particles_.data(), static_cast<size_t>(count_)}; }
 
     // Where a particle is in the world, and the matrix a mesh particle is drawn with: its position,
@@ -259,16 +259,15 @@ private:
         bool placed = true;
     };
     // Nothing to do until played or emitting.
-    bool IsIdle() const {
-        return state_ == State::Stopped && count_ == 0 && static_cast<int>(particles_.size()) == main.maxParticles;
-    }
+    bool IsIdle() const { return state_ == State::Stopped && count_ == 0 && slots_ == main.maxParticles; }
     // Checked every frame, changed almost never: the check is inline, the change is not.
     void EnsureCapacity() {
-        if (static_cast<int>(particles_.size()) != main.maxParticles) Resize();
+        if (slots_ != main.maxParticles) Resize();
     }
     void Resize();
     void Restart();
     void AdvanceEmission(float dt);
+    bool EmitsNothingBefore(float to) const;
     void EmitDue(float from, float to);
     void FireBursts(float to);  // every burst due before `to` in this cycle
     [[gnu::noinline]] void FireDueBursts(float to);
@@ -304,6 +303,7 @@ private:
 
     std::vector<Particle> particles_;
     std::vector<AgeClock> clocks_;  // beside particles_, kept while ages are counted
+    int slots_ = 0;                 // particles_.size(), asked every step
     std::vector<int> burstCyclesFired_;
     // The earliest time into this cycle at which a burst may fire, for the bursts as they were at
     // their change count `burstsSeen_` and the cycles fired so far; most frames fire none.
