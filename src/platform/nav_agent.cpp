@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/nav_crowd.h"
@@ -12,6 +13,11 @@ namespace mf {
 namespace {
 
 Vector3 Flattened(Vector3 v) { return {v.x, 0, v.z}; }
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -140,6 +146,7 @@ void NavAgent::SettleOntoSurface(NavMesh& mesh) {
 }
 
 void NavAgent::ReplanIfTheSurfaceChanged() {
+    if (!pending_ && !HasPath()) return;  // nothing to plan: the surface need not be looked up
     NavMesh* mesh = Mesh();
     if (!mesh) return;
     const bool waiting = pending_;
@@ -213,11 +220,19 @@ void NavAgent::StepAlongPath(float distance) {
     Object().SetPosition(position);
 }
 
+// A walker on a straight stretch often steps the very same way as the frame before, and once it has
+// turned that way it already faces it: turning towards where it faces lands on that facing itself,
+// which an object without a parent already holds.
 void NavAgent::TurnTowards(Vector3 direction, float dt) {
     const Vector3 flat = Flattened(direction);
     if (flat.SqrMagnitude() < 1e-10f) return;
-    const Quaternion facing = Quaternion::LookRotation(flat.Normalized());
-    Object().SetRotation(Quaternion::RotateTowards(Object().Rotation(), facing, angularSpeed * dt));
+    if (!SameBits(flat, facedStep_)) {
+        facing_ = Quaternion::LookRotation(flat.Normalized());
+        facedStep_ = flat;
+    }
+    const Quaternion now = Object().Rotation();
+    if (SameBits(now, facing_) && !Object().Parent()) return;
+    Object().SetRotation(Quaternion::RotateTowards(now, facing_, angularSpeed * dt));
 }
 
 }  // namespace mf

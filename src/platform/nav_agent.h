@@ -2,6 +2,8 @@
 // A walking agent: a component that moves its scene object over the scene's navigation mesh
 // towards a destination, speeding up, braking to a halt at its stopping distance and turning to
 // face the way it walks. The mesh is the scene's NavMesh service.
+#include <limits>
+
 #include "platform/component.h"
 #include "platform/nav_mesh.h"
 #include "platform/quaternion.h"
@@ -86,6 +88,9 @@ private:
     float blockedSeconds_ = 0;
     float currentSpeed_ = 0;
     Vector3 velocity_;
+    // The last step turned towards and the facing it gives; no step has these bits at first.
+    Vector3 facedStep_{std::numeric_limits<float>::quiet_NaN(), 0, 0};
+    Quaternion facing_;
 };
 
 }  // namespace mf

@@ -112,6 +112,23 @@ TEST_F(NavAgentTest, TurnsTowardsTheWalkingDirectionNoFasterThanItsAngularSpeed)
     EXPECT_LT(Vector3::Angle(animal->Forward(), {1, 0, 0}), 1.0f) << "faces the way it walks";
 }
 
+// A walker keeps the facing of its last step: one turned aside by a hand mid-walk, still stepping
+// the same way, must turn back rather than take itself to be facing its walk already.
+TEST_F(NavAgentTest, AWalkerTurnedAsideMidWalkTurnsBackTowardsItsWalk) {
+    agent->angularSpeed = 180;
+    agent->acceleration = 0;
+    animal->SetRotation(Quaternion::LookRotation({1, 0, 0}));
+    ASSERT_TRUE(agent->SetDestination({2.5f, 0, 0}));
+    for (int i = 0; i < 10; ++i) scene.Frame(kDt);
+    ASSERT_LT(Vector3::Angle(animal->Forward(), {1, 0, 0}), 1.0f);
+    animal->SetRotation(Quaternion::LookRotation({0, 0, 1}));
+    scene.Frame(kDt);
+    const float turnedBack = 90 - Vector3::Angle(animal->Forward(), {1, 0, 0});
+    EXPECT_NEAR(turnedBack, agent->angularSpeed * kDt, 0.1f);
+    for (int i = 0; i < 30; ++i) scene.Frame(kDt);
+    EXPECT_LT(Vector3::Angle(animal->Forward(), {1, 0, 0}), 1.0f) << "faces its walk again";
+}
+
 TEST_F(NavAgentTest, ADestinationOffTheSurfaceSnapsToTheNearestPointOnIt) {
     const Vector3 offTheEdge{-1.8f, 0, 0.2f};
     ASSERT_TRUE(agent->SetDestination(offTheEdge));
