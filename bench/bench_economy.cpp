@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -153,6 +155,135 @@ void BM_AmountToString(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_AmountToString);
+
+// Throughput rows: each turn runs one operation over a batch of precomputed pairs, so the loop's
+// own cost is spread over the batch instead of sitting inside the figure. "ns/op" is the cost of a
+// single operation. The pairs repeat the mix of the rows above (the same amounts, the same
+// offsets), so each batch row reads against its single-operation row.
+constexpr std::size_t kBatchSize = 256;
+
+struct PairBatch {
+    std::array<BigAmount, kBatchSize> left;
+    std::array<BigAmount, kBatchSize> right;
+};
+
+PairBatch RepeatedPairs(std::size_t offset) {
+    PairBatch pairs;
+    for (std::size_t j = 0; j < kBatchSize; ++j) {
+        pairs.left[j] = kAmounts[j & 7];
+        pairs.right[j] = kAmounts[(j + offset) & 7];
+    }
+    return pairs;
+}
+
+// Amounts a long game meets at once: coefficients across the normal range, both signs now and
+// then, magnitudes 0 to 8 in no order, and some zeros. Branches on the operands cannot be learnt
+// from a pattern here, so this shows what a mispredicted branch costs.
+PairBatch ScatteredPairs() {
+    PairBatch pairs;
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const auto amount = [&next] {
+        const std::uint64_t r = next();
+        if (r % 16 == 0) return BigAmount::Zero();
+        const double unit = static_cast<double>(r >> 11) * 0x1p-53;  // [0, 1)
+        const double coefficient = std::pow(10.0, unit * 5 - 2) * (r % 13 == 0 ? -1 : 1);
+        return BigAmount(coefficient, static_cast<std::int32_t>((r >> 4) % 9));
+    };
+    for (std::size_t j = 0; j < kBatchSize; ++j) {
+        pairs.left[j] = amount();
+        pairs.right[j] = amount();
+    }
+    return pairs;
+}
+
+void ReportPerOperation(benchmark::State& state) {
+    const auto operations = static_cast<double>(state.iterations()) * kBatchSize;
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatchSize));
+    // A rate of operations per nanosecond, inverted: nanoseconds per operation.
+    state.counters["ns/op"] =
+        benchmark::Counter(operations * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <class Operation>
+void RunBatch(benchmark::State& state, const PairBatch& pairs, Operation operation) {
+    using Result = decltype(operation(pairs.left[0], pairs.right[0]));
+    std::array<Result, kBatchSize> results{};
+    bench::MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(pairs);
+            for (std::size_t j = 0; j < kBatchSize; ++j) results[j] = operation(pairs.left[j], pairs.right[j]);
+            benchmark::DoNotOptimize(results);
+        }
+    });
+    ReportPerOperation(state);
+}
+
+const auto kAdd = [](const BigAmount& a, const BigAmount& b) { return a + b; };
+const auto kSubtract = [](const BigAmount& a, const BigAmount& b) { return a - b; };
+const auto kMultiply = [](const BigAmount& a, const BigAmount& b) { return a * b; };
+const auto kMultiplyByDouble = [](const BigAmount& a, const BigAmount&) { return a * 1.25; };
+const auto kCompare = [](const BigAmount& a, const BigAmount& b) { return a >= b; };
+
+void BM_AmountAddBatch(benchmark::State& state) { RunBatch(state, RepeatedPairs(3), kAdd); }
+BENCHMARK(BM_AmountAddBatch);
+void BM_AmountSubtractBatch(benchmark::State& state) { RunBatch(state, RepeatedPairs(5), kSubtract); }
+BENCHMARK(BM_AmountSubtractBatch);
+void BM_AmountMultiplyBatch(benchmark::State& state) { RunBatch(state, RepeatedPairs(1), kMultiply); }
+BENCHMARK(BM_AmountMultiplyBatch);
+void BM_AmountMultiplyByDoubleBatch(benchmark::State& state) { RunBatch(state, RepeatedPairs(0), kMultiplyByDouble); }
+BENCHMARK(BM_AmountMultiplyByDoubleBatch);
+void BM_AmountCompareBatch(benchmark::State& state) { RunBatch(state, RepeatedPairs(2), kCompare); }
+BENCHMARK(BM_AmountCompareBatch);
+
+void BM_AmountAddScattered(benchmark::State& state) { RunBatch(state, ScatteredPairs(), kAdd); }
+BENCHMARK(BM_AmountAddScattered);
+void BM_AmountSubtractScattered(benchmark::State& state) { RunBatch(state, ScatteredPairs(), kSubtract); }
+BENCHMARK(BM_AmountSubtractScattered);
+void BM_AmountCompareScattered(benchmark::State& state) { RunBatch(state, ScatteredPairs(), kCompare); }
+BENCHMARK(BM_AmountCompareScattered);
+
+// The HUD's text path over a batch: the lengths are summed so no write can be dropped.
+void BM_AmountTextF2Batch(benchmark::State& state) {
+    const PairBatch pairs = RepeatedPairs(0);
+    char buffer[32];
+    bench::MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(pairs);
+            std::size_t total = 0;
+            for (const BigAmount& amount : pairs.left) {
+                total += amount.WriteText(buffer, sizeof buffer, "F2");
+                benchmark::DoNotOptimize(buffer);
+            }
+            benchmark::DoNotOptimize(total);
+        }
+    });
+    ReportPerOperation(state);
+}
+BENCHMARK(BM_AmountTextF2Batch);
+
+void BM_AmountTextF2ScatteredBatch(benchmark::State& state) {
+    const PairBatch pairs = ScatteredPairs();
+    char buffer[32];
+    bench::MeasureAllocations(state, [&] {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(pairs);
+            std::size_t total = 0;
+            for (const BigAmount& amount : pairs.left) {
+                total += amount.WriteText(buffer, sizeof buffer, "F2");
+                benchmark::DoNotOptimize(buffer);
+            }
+            benchmark::DoNotOptimize(total);
+        }
+    });
+    ReportPerOperation(state);
+}
+BENCHMARK(BM_AmountTextF2ScatteredBatch);
 
 void BM_EquationGetValue(benchmark::State& state) {
     const IncrementalEquation equation;
