@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "economy/big_amount.h"
 #include "economy/incremental_equation.h"
@@ -163,22 +165,25 @@ BENCHMARK(BM_AmountToString);
 constexpr std::size_t kBatchSize = 256;
 
 struct PairBatch {
-    std::array<BigAmount, kBatchSize> left;
-    std::array<BigAmount, kBatchSize> right;
+    std::vector<BigAmount> left;
+    std::vector<BigAmount> right;
 };
 
 PairBatch RepeatedPairs(std::size_t offset) {
     PairBatch pairs;
     for (std::size_t j = 0; j < kBatchSize; ++j) {
-        pairs.left[j] = kAmounts[j & 7];
-        pairs.right[j] = kAmounts[(j + offset) & 7];
+        pairs.left.push_back(kAmounts[j & 7]);
+        pairs.right.push_back(kAmounts[(j + offset) & 7]);
     }
     return pairs;
 }
 
 // Amounts a long game meets at once: coefficients across the normal range, both signs now and
-// then, magnitudes 0 to 8 in no order, and some zeros. Branches on the operands cannot be learnt
-// from a pattern here, so this shows what a mispredicted branch costs.
+// then, magnitudes 0 to 8 in no order, and some zeros. Enough of them (more than a branch predictor
+// can learn by heart, since the same batch runs every turn) that branches on the operands cannot be
+// predicted, so this shows what a mispredicted branch costs.
+constexpr std::size_t kScatteredSize = 8192;
+
 PairBatch ScatteredPairs() {
     PairBatch pairs;
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
@@ -195,16 +200,16 @@ PairBatch ScatteredPairs() {
         const double coefficient = std::pow(10.0, unit * 5 - 2) * (r % 13 == 0 ? -1 : 1);
         return BigAmount(coefficient, static_cast<std::int32_t>((r >> 4) % 9));
     };
-    for (std::size_t j = 0; j < kBatchSize; ++j) {
-        pairs.left[j] = amount();
-        pairs.right[j] = amount();
+    for (std::size_t j = 0; j < kScatteredSize; ++j) {
+        pairs.left.push_back(amount());
+        pairs.right.push_back(amount());
     }
     return pairs;
 }
 
-void ReportPerOperation(benchmark::State& state) {
-    const auto operations = static_cast<double>(state.iterations()) * kBatchSize;
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatchSize));
+void ReportPerOperation(benchmark::State& state, std::size_t batchSize) {
+    const auto operations = static_cast<double>(state.iterations()) * static_cast<double>(batchSize);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batchSize));
     // A rate of operations per nanosecond, inverted: nanoseconds per operation.
     state.counters["ns/op"] =
         benchmark::Counter(operations * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -213,15 +218,22 @@ void ReportPerOperation(benchmark::State& state) {
 template <class Operation>
 void RunBatch(benchmark::State& state, const PairBatch& pairs, Operation operation) {
     using Result = decltype(operation(pairs.left[0], pairs.right[0]));
-    std::array<Result, kBatchSize> results{};
+    using Stored = std::conditional_t<std::is_same_v<Result, bool>, unsigned char, Result>;  // no packed bits
+    const std::size_t size = pairs.left.size();
+    std::vector<Stored> results(size);
+    const BigAmount* left = pairs.left.data();
+    const BigAmount* right = pairs.right.data();
+    Stored* out = results.data();
     bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
-            benchmark::DoNotOptimize(pairs);
-            for (std::size_t j = 0; j < kBatchSize; ++j) results[j] = operation(pairs.left[j], pairs.right[j]);
-            benchmark::DoNotOptimize(results);
+            benchmark::DoNotOptimize(left);
+            benchmark::DoNotOptimize(right);
+            for (std::size_t j = 0; j < size; ++j) out[j] = operation(left[j], right[j]);
+            benchmark::DoNotOptimize(out);
+            benchmark::ClobberMemory();
         }
     });
-    ReportPerOperation(state);
+    ReportPerOperation(state, size);
 }
 
 const auto kAdd = [](const BigAmount& a, const BigAmount& b) { return a + b; };
@@ -254,7 +266,7 @@ void BM_AmountTextF2Batch(benchmark::State& state) {
     char buffer[32];
     bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
-            benchmark::DoNotOptimize(pairs);
+            benchmark::DoNotOptimize(pairs.left.data());
             std::size_t total = 0;
             for (const BigAmount& amount : pairs.left) {
                 total += amount.WriteText(buffer, sizeof buffer, "F2");
@@ -263,7 +275,7 @@ void BM_AmountTextF2Batch(benchmark::State& state) {
             benchmark::DoNotOptimize(total);
         }
     });
-    ReportPerOperation(state);
+    ReportPerOperation(state, pairs.left.size());
 }
 BENCHMARK(BM_AmountTextF2Batch);
 
@@ -272,7 +284,7 @@ void BM_AmountTextF2ScatteredBatch(benchmark::State& state) {
     char buffer[32];
     bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
-            benchmark::DoNotOptimize(pairs);
+            benchmark::DoNotOptimize(pairs.left.data());
             std::size_t total = 0;
             for (const BigAmount& amount : pairs.left) {
                 total += amount.WriteText(buffer, sizeof buffer, "F2");
@@ -281,7 +293,7 @@ void BM_AmountTextF2ScatteredBatch(benchmark::State& state) {
             benchmark::DoNotOptimize(total);
         }
     });
-    ReportPerOperation(state);
+    ReportPerOperation(state, pairs.left.size());
 }
 BENCHMARK(BM_AmountTextF2ScatteredBatch);
 

@@ -7,12 +7,9 @@
 
 namespace mf {
 
-void big_amount_detail::NormaliseOutOfRange(double& c, std::int32_t& m) {
-    if (c == 0 || !std::isfinite(c)) {
-        c = 0;
-        m = 0;
-        return;
-    }
+BigAmount big_amount_detail::NormalisedOutOfRange(double c, std::int32_t m) {
+    BigAmount normal;  // zero, for 0 and for non-finite values
+    if (c == 0 || !std::isfinite(c)) return normal;
     while (std::fabs(c) < 0.01) {
         c *= 1000;
         m = WrappedAdd(m, -1);
@@ -21,6 +18,9 @@ void big_amount_detail::NormaliseOutOfRange(double& c, std::int32_t& m) {
         c /= 1000;  // a real division: 2300 becomes 2.2999999999999998 × 1000^1
         m = WrappedAdd(m, 1);
     }
+    normal.coefficient = c;
+    normal.magnitude = m;
+    return normal;
 }
 
 BigAmount big_amount_detail::FarApartSum(const BigAmount& a, const BigAmount& b, double sign) {
@@ -82,7 +82,7 @@ std::size_t DigitCount(std::uint64_t value) {
 }
 
 // The digits of value at out, two per step from the end; returns how many were written.
-std::size_t WriteLongDigits(char* out, std::uint64_t value) {
+[[gnu::noinline]] std::size_t WriteLongDigits(char* out, std::uint64_t value) {
     std::size_t width = DigitCount(value);
     const std::size_t count = width;
     char* end = out + width;
@@ -125,11 +125,19 @@ inline std::size_t WriteDigits(char* out, std::uint64_t value) {
 std::uint64_t RoundScaled(double value, int precision) {
     const double scale = kPowersOfTen[precision];
     const double high = value * scale;
-    // high is below 2^53 and not negative, so the integer cast is its floor.
-    auto rounded = static_cast<std::uint64_t>(high);
+    // high is below 2^53 and not negative, so the integer cast is its floor; a signed one, which the
+    // machine does in one instruction where an unsigned one takes a test and a second path.
+    auto rounded = static_cast<std::int64_t>(high);
     const double rest = high - static_cast<double>(rounded);
     if (rest > 0.5 || (rest == 0.5 && std::fma(value, scale, -high) >= 0)) ++rounded;
-    return rounded;
+    return static_cast<std::uint64_t>(rounded);
+}
+
+// The same for no decimals: the scale is 1, so the product is exact and a midpoint always rounds up.
+inline std::uint64_t RoundToWhole(double value) {
+    auto rounded = static_cast<std::int64_t>(value);
+    if (value - static_cast<double>(rounded) >= 0.5) ++rounded;
+    return static_cast<std::uint64_t>(rounded);
 }
 
 class TextWriter {
@@ -325,7 +333,8 @@ inline std::size_t WriteShortSuffix(std::int32_t magnitude, char* out) {
 constexpr double kShownCoefficientLimit = 1e9;
 constexpr int kShownPrecision = 2;
 
-std::size_t ComposeShown(const BigAmount& amount, const TextFormat& format, char* out) {
+// Always inlined: called with the format known, as for "F2", it loses every test of the format.
+[[gnu::always_inline]] inline std::size_t ComposeShown(const BigAmount& amount, TextFormat format, char* out) {
     const double c = amount.coefficient;
     if (!(std::fabs(c) < kShownCoefficientLimit)) return 0;  // NaN fails too
     char* p = out;
@@ -337,7 +346,7 @@ std::size_t ComposeShown(const BigAmount& amount, const TextFormat& format, char
         if (value < 0) *p++ = '-';
         // Below 10^12 with two decimals, the scaled value stays below 2^53.
         if (!thousandsBelowOne)
-            return static_cast<std::size_t>(p - out) + WriteDigits(p, RoundScaled(std::fabs(value), 0));
+            return static_cast<std::size_t>(p - out) + WriteDigits(p, RoundToWhole(std::fabs(value)));
         const std::uint64_t cents = RoundScaled(std::fabs(value), kShownPrecision);
         p += WriteDigits(p, cents / 100);
         *p++ = '.';
@@ -376,7 +385,9 @@ std::size_t CopyOut(const char* scratch, std::size_t length, char* buffer, std::
 }
 
 // Straight into the caller's buffer when the text surely fits there, else through scratch and cut.
-std::size_t WriteInto(const BigAmount& amount, const TextFormat& format, char* buffer, std::size_t capacity) {
+// Kept out of line, so the short path of "F2" below does not pay for this one's registers and frame.
+[[gnu::noinline]] std::size_t WriteInto(const BigAmount& amount, const TextFormat& format, char* buffer,
+                                        std::size_t capacity) {
     if (capacity > kShownTextLimit) {
         if (const std::size_t length = ComposeShown(amount, format, buffer); length != 0) {
             buffer[length] = '\0';
@@ -398,28 +409,80 @@ std::string ToOwnedString(const BigAmount& amount, const TextFormat& format) {
     return std::string(scratch, Compose(amount, format, scratch, sizeof scratch));
 }
 
-AmountText ToAmountText(const BigAmount& amount, const TextFormat& format) {
-    AmountText text;
+constexpr TextFormat kShownFormat{true, kShownPrecision};
+
+// "F2", read as one two-byte word.
+bool IsShownFormat(std::string_view format) {
+    static constexpr std::string_view kShown = "F2";
+    if (format.size() != kShown.size()) return false;
+    std::uint16_t word = 0;
+    std::uint16_t shown = 0;
+    std::memcpy(&word, format.data(), sizeof word);
+    std::memcpy(&shown, kShown.data(), sizeof shown);
+    return word == shown;
+}
+
+// Whether ComposeShown writes the text of this amount (in "F2" it takes every coefficient below 10^9).
+inline bool IsShownKind(const BigAmount& amount) { return std::fabs(amount.coefficient) < kShownCoefficientLimit; }
+
+// The "F2" text of an amount of the shown kind, with a terminating NUL. A function of its own, so the
+// short path does not pay for the registers and frame of the long ones.
+[[gnu::noinline]] std::size_t WriteShownF2(const BigAmount& amount, char* out) {
+    const std::size_t length = ComposeShown(amount, kShownFormat, out);
+    out[length] = '\0';
+    return length;
+}
+
+// Whether the text is the "F2" of a shown amount into a buffer with room: what the screen asks for.
+inline bool TakesShownPath(const BigAmount& amount, std::string_view format, std::size_t capacity) {
+    return capacity > kShownTextLimit && IsShownFormat(format) && IsShownKind(amount);
+}
+
+// Every other text: the format read in full, then the general steps.
+[[gnu::noinline]] std::size_t WriteFormatted(const BigAmount& amount, std::string_view format, char* buffer,
+                                             std::size_t capacity) {
+    return WriteInto(amount, ParseFormat(format), buffer, capacity);
+}
+
+// Into a text the caller returns by value: one named object on every path, so it is built in place
+// and never copied.
+void FillAmountText(AmountText& text, const BigAmount& amount, const TextFormat& format) {
     const std::size_t length = WriteInto(amount, format, text.data, sizeof text.data);
     text.length = static_cast<std::uint8_t>(std::min(length, AmountText::kCapacity));
-    return text;
 }
 
 }  // namespace
 
 std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity, std::string_view format) const {
-    return WriteInto(*this, ParseFormat(format), buffer, capacity);
+    if (TakesShownPath(*this, format, capacity)) return WriteShownF2(*this, buffer);
+    return WriteFormatted(*this, format, buffer, capacity);
 }
 
 std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity) const {
     return WriteInto(*this, TextFormat{}, buffer, capacity);
 }
 
-AmountText BigAmount::Text(std::string_view format) const { return ToAmountText(*this, ParseFormat(format)); }
+AmountText BigAmount::Text(std::string_view format) const {
+    AmountText text;
+    if (TakesShownPath(*this, format, sizeof text.data)) {
+        text.length = static_cast<std::uint8_t>(WriteShownF2(*this, text.data));  // far below the capacity
+    } else {
+        FillAmountText(text, *this, ParseFormat(format));
+    }
+    return text;
+}
 
-AmountText BigAmount::Text() const { return ToAmountText(*this, TextFormat{}); }
+AmountText BigAmount::Text() const {
+    AmountText text;
+    FillAmountText(text, *this, TextFormat{});
+    return text;
+}
 
-std::string BigAmount::ToString(std::string_view format) const { return ToOwnedString(*this, ParseFormat(format)); }
+std::string BigAmount::ToString(std::string_view format) const {
+    char shown[kShownTextLimit + 1];
+    if (TakesShownPath(*this, format, sizeof shown)) return std::string(shown, WriteShownF2(*this, shown));
+    return ToOwnedString(*this, ParseFormat(format));
+}
 
 std::string BigAmount::ToString() const { return ToOwnedString(*this, TextFormat{}); }
 

@@ -70,20 +70,21 @@ inline std::int32_t WrappedAdd(std::int32_t m, std::int64_t delta) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) + static_cast<std::uint32_t>(delta));
 }
 
-// The rare half of Normalise: zero, non-finite, and coefficients that must be scaled into range.
-void NormaliseOutOfRange(double& c, std::int32_t& m);
+// The rare half of normalising: zero, non-finite, and coefficients that must be scaled into range.
+// The result comes back by value, in registers: a half that wrote through references would pin the
+// amount being built to memory on the common path too, and a copy of it read back whole right after
+// its two fields were stored one by one stalls the load.
+BigAmount NormalisedOutOfRange(double c, std::int32_t m);
 
-// Into [0.01, 1000), leaving a coefficient already there alone: 0.3 × 1000^1 stays as it is.
-// NaN counts as non-finite, so a 0 ÷ 0 gives zero like every other division by zero. Almost every
-// result is already in range, so that is the one test on the way out of each operation: with the
-// sign shifted out, the bits of the doubles in range are one unsigned interval, and NaN lies above it.
+// Whether a coefficient is in [0.01, 1000) and so left alone: 0.3 × 1000^1 stays as it is. NaN counts
+// as out of range, so a 0 ÷ 0 gives zero like every other division by zero. Almost every result is
+// already in range, so that is the one test on the way out of each operation: with the sign shifted
+// out, the bits of the doubles in range are one unsigned interval, and NaN lies above it.
 inline constexpr std::uint64_t kInRangeLowBits = std::bit_cast<std::uint64_t>(0.01) << 1;
 inline constexpr std::uint64_t kInRangeHighBits = std::bit_cast<std::uint64_t>(1000.0) << 1;
-inline void Normalise(double& c, std::int32_t& m) {
+inline bool InNormalRange(double c) {
     const std::uint64_t shifted = std::bit_cast<std::uint64_t>(c) << 1;
-    if (shifted - kInRangeLowBits < kInRangeHighBits - kInRangeLowBits) [[likely]]
-        return;
-    NormaliseOutOfRange(c, m);
+    return shifted - kInRangeLowBits < kInRangeHighBits - kInRangeLowBits;
 }
 
 // The rare half of AlignedSum: operands 16 or more magnitudes apart, where the smaller is ignored.
@@ -149,7 +150,8 @@ inline AlignedPair Align(const BigAmount& a, const BigAmount& b) {
 
 inline BigAmount::BigAmount(double coefficient_, std::int32_t magnitude_)
     : coefficient(coefficient_), magnitude(magnitude_) {
-    big_amount_detail::Normalise(coefficient, magnitude);
+    if (!big_amount_detail::InNormalRange(coefficient_)) [[unlikely]]
+        *this = big_amount_detail::NormalisedOutOfRange(coefficient_, magnitude_);
 }
 
 inline double BigAmount::ToDouble() const {
