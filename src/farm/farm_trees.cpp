@@ -35,10 +35,9 @@ Vector3 LatticeScaleOf(const Mesh& worldMesh) {
     return {2 * RestHalfWidth() / size.x, tuning::kTreeLatticeHeight / size.y, 2 * RestHalfWidth() / size.z};
 }
 
-std::shared_ptr<Mesh> LatticeMesh(int variant) {
-    const std::shared_ptr<Mesh> world = farm_models::TreeMesh(variant);
+std::shared_ptr<Mesh> LatticeMesh(const Mesh& world, Vector3 latticeScale) {
     auto mesh = std::make_shared<Mesh>("tree");
-    mesh->Append(*world, Matrix4x4::TRS(Vector3::Zero(), Quaternion::Identity(), LatticeScaleOf(*world)));
+    mesh->Append(world, Matrix4x4::TRS(Vector3::Zero(), Quaternion::Identity(), latticeScale));
     return mesh;
 }
 
@@ -103,7 +102,9 @@ SceneObject& Child(Scene& scene, const char* name, SceneObject& parent, Vector3 
 
 TreeKit::TreeKit(const Template& puffTemplate) : woodChunk(WoodChunk()), puff(&puffTemplate) {
     for (int variant = 0; variant < kTreeVariants; ++variant) {
-        meshes.push_back(LatticeMesh(variant));
+        const std::shared_ptr<Mesh> world = farm_models::TreeMesh(variant);
+        latticeScales.push_back(LatticeScaleOf(*world));
+        meshes.push_back(LatticeMesh(*world, latticeScales.back()));
         copies.push_back(TreeCopy(variant));
     }
     normalLook = {MakeToonMaterial("tree")};
@@ -114,7 +115,7 @@ TreeStretch& BuildTree(Scene& scene, SceneObject& holder, int variant, int layer
     const size_t look = static_cast<size_t>(variant % kTreeVariants);
     SceneObject& tree = Child(scene, "Tree", holder);
     tree.SetLayer(layer);
-    const Vector3 toLattice = LatticeScaleOf(*farm_models::TreeMesh(variant));
+    const Vector3 toLattice = kit.latticeScales[look];
     const Vector3 toWorld{1 / toLattice.x, 1 / toLattice.y, 1 / toLattice.z};
     tree.SetLocalScale(toWorld);
     tree.AddComponent<MeshRenderer>(kit.meshes[look], kit.normalLook[0]);

@@ -21,6 +21,7 @@ namespace farm_trees {
 // What every tree and the shredder point at; the farm keeps it for as long as its scene.
 struct TreeKit {
     std::vector<std::shared_ptr<Mesh>> meshes;  // per variant, in the tree's own lattice units
+    std::vector<Vector3> latticeScales;         // per variant: from the world-sized model to lattice units
     std::vector<Template> copies;               // per variant: the voxel copy fed to the shredder
     Template woodChunk;
     const Template* puff = nullptr;
