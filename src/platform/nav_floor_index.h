@@ -95,7 +95,7 @@ private:
     bool Round(const float* centre, const float* half, SearchBox& box) const;
     bool TileMeets(const SearchBox& box) const;
     static bool Meets(const SearchBox& box, const Leaf& leaf);
-    bool ClearlyOutside(const Polygon& polygon, float x, float z) const;
+    bool Holds(const Polygon& polygon, float x, float z) const;
     float Score(const dtNavMeshQuery& query, const Polygon& polygon, const float* centre, float* closest) const;
     bool ClosestOnOutline(const Polygon& polygon, const float* point, float* closest) const;
 

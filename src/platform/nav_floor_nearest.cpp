@@ -97,25 +97,35 @@ NavFloorIndex::Verdict NavFloorIndex::Nearest(const dtNavMeshQuery& query, const
 }
 
 // A point over the polygon within a climb of it scores nothing, further over it by how far it is
-// beyond the climb; a point beside it by its distance from the nearest point of its outline.
+// beyond the climb; a point beside it by its distance from the nearest point of its outline. Over a
+// flat polygon the nearest point is the point itself at the polygon's height.
 float NavFloorIndex::Score(const dtNavMeshQuery& query, const Polygon& polygon, const float* centre,
                            float* closest) const {
     bool over = false;
-    if (!ClearlyOutside(polygon, centre[0], centre[2]) || !ClosestOnOutline(polygon, centre, closest))
+    const bool inside = Holds(polygon, centre[0], centre[2]);
+    if (inside && polygon.flat) {
+        closest[0] = centre[0], closest[1] = polygon.floor.height, closest[2] = centre[2];
+        over = true;
+    } else if (inside || !ClosestOnOutline(polygon, centre, closest)) {
         query.closestPointOnPoly(static_cast<dtPolyRef>(polygon.floor.polygon), centre, closest, &over);
+    }
     const float dx = centre[0] - closest[0], dy = centre[1] - closest[1], dz = centre[2] - closest[2];
     if (!over) return dx * dx + dy * dy + dz * dz;
     const float beyond = std::fabs(dy) - polygon.floor.climb;
     return beyond > 0 ? beyond * beyond : 0;
 }
 
-bool NavFloorIndex::ClearlyOutside(const Polygon& polygon, float x, float z) const {
-    if (polygon.edgeCount != polygon.cornerCount) return false;
-    for (std::uint32_t k = polygon.firstEdge; k < polygon.firstEdge + polygon.edgeCount; ++k) {
-        const Edge& e = edges_[k];
-        if (e.nx * x + e.nz * z - e.offset <= -kClearOfEdges) return true;
+// Whether the library takes (x, z) to lie over the polygon: its own crossing test, step for step,
+// so that a point on an edge falls on the same side as it does there.
+bool NavFloorIndex::Holds(const Polygon& polygon, float x, float z) const {
+    const float* c = &corners_[polygon.firstCorner * 2];
+    const std::uint32_t n = polygon.cornerCount;
+    bool inside = false;
+    for (std::uint32_t i = 0, j = n - 1; i < n; j = i++) {
+        const float xi = c[i * 2], zi = c[i * 2 + 1], xj = c[j * 2], zj = c[j * 2 + 1];
+        if (((zi > z) != (zj > z)) && (x < (xj - xi) * (z - zi) / (zj - zi) + xi)) inside = !inside;
     }
-    return false;
+    return inside;
 }
 
 // The nearest point of the outline, edge by edge in the library's order: the first edge nearest in
