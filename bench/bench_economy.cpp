@@ -159,7 +159,7 @@ void BM_AmountToString(benchmark::State& state) {
 BENCHMARK(BM_AmountToString);
 
 // Throughput rows: each turn runs one operation over a batch of precomputed pairs, so the loop's
-// own cost is spread over the batch instead of sitting inside the figure. "ns/op" is the cost of a
+// own cost is spread over the batch instead of sitting inside the figure. "per_op" is the time of a
 // single operation. The pairs repeat the mix of the rows above (the same amounts, the same
 // offsets), so each batch row reads against its single-operation row.
 constexpr std::size_t kBatchSize = 256;
@@ -210,9 +210,9 @@ PairBatch ScatteredPairs() {
 void ReportPerOperation(benchmark::State& state, std::size_t batchSize) {
     const auto operations = static_cast<double>(state.iterations()) * static_cast<double>(batchSize);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batchSize));
-    // A rate of operations per nanosecond, inverted: nanoseconds per operation.
-    state.counters["ns/op"] =
-        benchmark::Counter(operations * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // A rate of operations per second, inverted: the time of one operation, printed as e.g. "2.1ns".
+    state.counters["per_op"] =
+        benchmark::Counter(operations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <class Operation>
