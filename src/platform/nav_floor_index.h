@@ -96,6 +96,7 @@ private:
     bool TileMeets(const SearchBox& box) const;
     static bool Meets(const SearchBox& box, const Leaf& leaf);
     bool Holds(const Polygon& polygon, float x, float z) const;
+    static bool CannotBeat(const Polygon& polygon, const float* centre, float bestScore);
     float Score(const dtNavMeshQuery& query, const Polygon& polygon, const float* centre, float* closest) const;
     bool ClosestOnOutline(const Polygon& polygon, const float* point, float* closest) const;
 

@@ -84,6 +84,7 @@ NavFloorIndex::Verdict NavFloorIndex::Nearest(const dtNavMeshQuery& query, const
     for (const Leaf& leaf : leaves_) {
         if (!Meets(box, leaf)) continue;
         const Polygon& candidate = polygons_[leaf.polygon];
+        if (best && CannotBeat(candidate, centre, bestScore)) continue;
         float closest[3];
         const float score = Score(query, candidate, centre, closest);
         if (!(score < bestScore)) continue;
@@ -94,6 +95,17 @@ NavFloorIndex::Verdict NavFloorIndex::Nearest(const dtNavMeshQuery& query, const
     if (!best) return Verdict::Nothing;
     polygon = best->floor.polygon;
     return Verdict::Found;
+}
+
+// A polygon scores at least the square of how far its outline's bounds lie from the point in plan:
+// the nearest point of an outline lies within those bounds, and a point over the polygon lies within
+// them too, give or take a rounding, which the slack allows for. One that cannot score lower than
+// the best so far cannot win, a tie going to the polygon met first.
+bool NavFloorIndex::CannotBeat(const Polygon& polygon, const float* centre, float bestScore) {
+    constexpr float kRoundingShare = 0.9999f, kRoundingFloor = 1e-9f;
+    const float gapX = std::max({polygon.minX - centre[0], centre[0] - polygon.maxX, 0.0f});
+    const float gapZ = std::max({polygon.minZ - centre[2], centre[2] - polygon.maxZ, 0.0f});
+    return (gapX * gapX + gapZ * gapZ) * kRoundingShare - kRoundingFloor >= bestScore;
 }
 
 // A point over the polygon within a climb of it scores nothing, further over it by how far it is
