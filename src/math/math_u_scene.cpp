@@ -7,15 +7,16 @@ Vector3 DrawSpot(Vector3 around, float halfX, float halfZ, Random& random) {
     return {around.x + random.Range(-halfX, halfX), around.y, around.z + random.Range(-halfZ, halfZ)};
 }
 
-bool IsFree(Vector3 spot, float radius, LayerMask mask, const PhysicsWorld& physics) {
-    return !physics.CheckSphere(spot, radius, mask);
-}
+// Nothing moves during a search, so its draws share one gathering of the colliders.
+using Obstacles = PhysicsWorld::SphereChecks;
 
-std::optional<Vector3> SearchWholeExtents(Vector3 around, Vector3 extents, float radius, LayerMask mask,
-                                          const PhysicsWorld& physics, Random& random, int draws) {
+bool IsFree(Vector3 spot, float radius, const Obstacles& obstacles) { return !obstacles.Touches(spot, radius); }
+
+std::optional<Vector3> SearchWholeExtents(Vector3 around, Vector3 extents, float radius, const Obstacles& obstacles,
+                                          Random& random, int draws) {
     for (int i = 0; i < draws; ++i) {
         const Vector3 spot = DrawSpot(around, extents.x, extents.z, random);
-        if (IsFree(spot, radius, mask, physics)) return spot;
+        if (IsFree(spot, radius, obstacles)) return spot;
     }
     return std::nullopt;
 }
@@ -25,17 +26,18 @@ std::optional<Vector3> SearchWholeExtents(Vector3 around, Vector3 extents, float
 std::optional<Vector3> GetNoOverlappingPositionInBounds(Vector3 chunkPosition, const Bounds& checkBounds,
                                                         float checkRadius, LayerMask mask, const PhysicsWorld& physics,
                                                         Random& random) {
-    return SearchWholeExtents(chunkPosition, checkBounds.extents, checkRadius, mask, physics, random,
-                              kMaxFreeSpotDraws);
+    const Obstacles obstacles(physics, mask);
+    return SearchWholeExtents(chunkPosition, checkBounds.extents, checkRadius, obstacles, random, kMaxFreeSpotDraws);
 }
 
 std::optional<Vector3> GetNoOverlappingPositionInBounds(Vector3 chunkPosition, const Bounds& checkBounds,
                                                         float checkRadius, float extendsOffset, LayerMask mask,
                                                         const PhysicsWorld& physics, Random& random) {
     const Vector3 e = checkBounds.extents;
+    const Obstacles obstacles(physics, mask);
     const Vector3 inset = DrawSpot(chunkPosition, e.x - extendsOffset, e.z - extendsOffset, random);
-    if (IsFree(inset, checkRadius, mask, physics)) return inset;
-    return SearchWholeExtents(chunkPosition, e, checkRadius, mask, physics, random, kMaxFreeSpotDraws - 1);
+    if (IsFree(inset, checkRadius, obstacles)) return inset;
+    return SearchWholeExtents(chunkPosition, e, checkRadius, obstacles, random, kMaxFreeSpotDraws - 1);
 }
 
 }  // namespace mf::MathU

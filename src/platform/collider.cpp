@@ -52,6 +52,7 @@ const OrientedBox& BoxCollider::CurrentBox() const {
     worldBounds_ = worldBox_.Enclosing();
     looseBounds_ = LooseBounds::Around(worldBounds_);
     boxStamp_ = stamp, boxCenter_ = center, boxSize_ = size, boxKnown_ = true;
+    ++boxVersion_;
     return worldBox_;
 }
 
@@ -60,28 +61,37 @@ OrientedBox BoxCollider::WorldBox() const { return CurrentBox(); }
 bool BoxCollider::ReadRootShape(RootShape& shape) const {
     const SceneObject& o = Object();
     if (o.Parent()) return false;
-    shape = {o.LocalPosition(), o.LocalRotation(), o.LocalScale(), center, size};
+    shape = {o.LocalPosition(), {o.LocalRotation(), o.LocalScale(), center, size}};
     return true;
 }
 
-// The sums of CurrentBox for an object without a parent, whose world transform is its own.
-Bounds BoxCollider::BoundsOf(const RootShape& shape) {
-    const Matrix4x4 world = Matrix4x4::TRS(shape.position, shape.rotation, shape.scale);
-    return BoxFrom(world.MultiplyPoint3x4(shape.center), shape.rotation, shape.scale, shape.size).Enclosing();
+// CurrentBox's sums for an object without a parent standing at the origin. Its world centre is the
+// transformed box centre, whose last sum adds the position (to a zero here), and nothing else of the
+// box depends on the position; so elsewhere the centre is this offset plus the position, sum for sum.
+BoxCollider::RootSpan BoxCollider::SpanOf(const RootTurn& turn) {
+    const Matrix4x4 world = Matrix4x4::TRS(Vector3::Zero(), turn.rotation, turn.scale);
+    const Bounds bounds =
+        BoxFrom(world.MultiplyPoint3x4(turn.center), turn.rotation, turn.scale, turn.size).Enclosing();
+    return {bounds.center, bounds.extents};
 }
 
-Bounds BoxCollider::RoughBoundsOf(const RootShape& shape) {
-    // The box's centre lies within |scaled centre| of the position and its corners within |half
-    // size| of the centre, whatever the turn; the sums of absolute values bound both lengths.
-    const auto sumOfAbs = [](Vector3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); };
-    const Vector3 p = shape.position;
-    const float reach =
-        sumOfAbs(Vector3::Scale(shape.center, shape.scale)) + 0.5f * sumOfAbs(Vector3::Scale(shape.size, shape.scale));
-    const float slack = 1e-3f + 1e-4f * (reach + std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}));
+float BoxCollider::ReachOf(const RootTurn& turn) {
+    // The centre lies within |scaled centre| of the position and the corners within |half size| of
+    // the centre, for any unit rotation.
+    return Vector3::Scale(turn.center, turn.scale).Magnitude() +
+           0.5f * Vector3::Scale(turn.size, turn.scale).Magnitude();
+}
+
+Bounds BoxCollider::RoughBoundsAt(float reach, Quaternion rotation, Vector3 position) {
+    // A rotation off unit length by a factor 1 + e stretches what it turns by at most 1 + 2|e|;
+    // the slack covers the rounding of the box's working many times over.
+    const float stretch = 1 + 2 * std::fabs(Quaternion::Dot(rotation, rotation) - 1);
+    const Vector3 p = position;
+    const float far = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const float room = reach * stretch + 1e-3f + 1e-4f * (reach * stretch + far);
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    if (!(std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + reach + slack < kInfinity))
-        return Bounds(Vector3::Zero(), Vector3::One() * kInfinity);  // never rules anything out
-    return Bounds(p, Vector3::One() * (2 * (reach + slack)));
+    if (!(far + room < kInfinity)) return Bounds(Vector3::Zero(), Vector3::One() * kInfinity);  // never rules out
+    return Bounds(p, Vector3::One() * (2 * room));
 }
 
 Bounds BoxCollider::WorldBounds() const {
@@ -97,6 +107,11 @@ bool BoxCollider::RaycastWithin(const RaySlabs& ray, float limit, float& distanc
     const OrientedBox& box = CurrentBox();
     if (ray.Misses(looseBounds_, limit)) return false;
     return box.Raycast(ray.ray, distance, normal);
+}
+
+LooseBounds BoxCollider::GrownBounds() const {
+    CurrentBox();
+    return looseBounds_;
 }
 
 bool BoxCollider::OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const {

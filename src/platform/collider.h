@@ -36,6 +36,9 @@ public:
     virtual bool RaycastWithin(const RaySlabs& ray, float /*limit*/, float& distance, Vector3& normal) const {
         return Raycast(ray.ray, distance, normal);
     }
+    // A box around the shape, grown far beyond the shape tests' rounding: a sphere apart from it
+    // surely misses the shape. Unbounded where the shape keeps none.
+    virtual LooseBounds GrownBounds() const { return {}; }
     // Whether two colliders' shapes touch, whatever their kinds.
     bool Overlaps(const Collider& other) const;
 
@@ -58,25 +61,50 @@ public:
     Vector3 size = Vector3::One();
 
     OrientedBox WorldBox() const;
+    // Changes whenever the world box is worked out anew: while it reads the same, so does the box.
+    uint64_t BoxVersion() const {
+        CurrentBox();
+        return boxVersion_;
+    }
     Bounds WorldBounds() const override;
     bool Raycast(const Ray& ray, float& distance, Vector3& normal) const override;
     bool OverlapsSphere(Vector3 sphereCenter, float radius) const override;
     bool RaycastWithin(const RaySlabs& ray, float limit, float& distance, Vector3& normal) const override;
+    LooseBounds GrownBounds() const override;
 
-    // What the world box of a box on an object without a parent is worked out from, read from the
-    // object's own transform without working the world transform out.
-    struct RootShape {
-        Vector3 position;
+    // What the world bounds of a box on an object without a parent are worked out from, read from
+    // the object's own transform without working the world transform out: its position, and the rest.
+    struct RootTurn {
         Quaternion rotation;
         Vector3 scale;
         Vector3 center, size;
     };
+    struct RootShape {
+        Vector3 position;
+        RootTurn turn;
+    };
     // False when the object has a parent.
     bool ReadRootShape(RootShape& shape) const;
-    // WorldBounds() as it reads in that state, bit for bit.
-    static Bounds BoundsOf(const RootShape& shape);
-    // A box around BoundsOf with room to spare, for a few sums instead of the box's whole working.
-    static Bounds RoughBoundsOf(const RootShape& shape);
+    // The world bounds less the position. Worked out once for a turn, they give the bounds wherever
+    // the object stands as {offset + position, extents}, every coordinate equal to WorldBounds()'s
+    // own: a box that only moves, as most do, costs three sums.
+    struct RootSpan {
+        Vector3 offset;
+        Vector3 extents;
+    };
+    static RootSpan SpanOf(const RootTurn& turn);
+    // How far from the position the box can reach whatever its rotation, for a rough box around its
+    // bounds; it depends on the scale, the centre and the size alone.
+    static float ReachOf(const RootTurn& turn);
+    // A box around the bounds with room to spare, from that reach: a few sums where the rotation
+    // changes from step to step, instead of the box's whole working.
+    static Bounds RoughBoundsAt(float reach, Quaternion rotation, Vector3 position);
+    static Bounds BoundsAt(const RootSpan& span, Vector3 position) {
+        Bounds bounds;
+        bounds.center = span.offset + position;
+        bounds.extents = span.extents;
+        return bounds;
+    }
 
 protected:
     Kind ShapeKind() const override { return Kind::Box; }
@@ -92,6 +120,7 @@ private:
     mutable Bounds worldBounds_;
     mutable LooseBounds looseBounds_;
     mutable uint64_t boxStamp_ = 0;
+    mutable uint64_t boxVersion_ = 0;
     mutable Vector3 boxCenter_, boxSize_;
     mutable bool boxKnown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics_world.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace mf {
@@ -39,6 +40,8 @@ void PhysicsWorld::Register(Collider* collider) {
     collider->world_ = this;
     collider->slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(collider);
+    Kept& kept = kept_.emplace_back();
+    kept.box = collider->ShapeKind() == Collider::Kind::Box;
     ++liveCount_;
 }
 
@@ -70,8 +73,16 @@ void PhysicsWorld::Forget(Collider* collider) {
 void PhysicsWorld::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase(colliders_, nullptr);
-    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = static_cast<int>(i);
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!colliders_[i]) continue;
+        colliders_[kept] = colliders_[i];
+        kept_[kept] = kept_[i];
+        colliders_[kept]->slot_ = static_cast<int>(kept);
+        ++kept;
+    }
+    colliders_.resize(kept);
+    kept_.resize(kept);
     std::erase_if(contacts_, [](const Contact& c) { return !c.alive; });
 }
 
@@ -181,6 +192,26 @@ bool PhysicsWorld::CheckSphere(Vector3 center, float radius, LayerMask mask) con
     return false;
 }
 
+PhysicsWorld::SphereChecks::SphereChecks(const PhysicsWorld& world, LayerMask mask) : world_(world), mask_(mask) {
+    if (world.sphereCandidatesHeld_) return;
+    world.sphereCandidatesHeld_ = gathered_ = true;
+    world.sphereCandidates_.clear();
+    for (const Collider* c : world.colliders_)
+        if (world.Queried(c, mask)) world.sphereCandidates_.push_back({c->GrownBounds(), c});
+}
+
+PhysicsWorld::SphereChecks::~SphereChecks() {
+    if (gathered_) world_.sphereCandidatesHeld_ = false;
+}
+
+bool PhysicsWorld::SphereChecks::Touches(Vector3 center, float radius) const {
+    if (!gathered_) return world_.CheckSphere(center, radius, mask_);
+    for (const SphereCandidate& candidate : world_.sphereCandidates_)
+        if (!candidate.grown.ApartFrom(center, radius) && candidate.collider->OverlapsSphere(center, radius))
+            return true;
+    return false;
+}
+
 // ---- trigger contacts ----
 
 int PhysicsWorld::ContactCount() const {
@@ -188,60 +219,73 @@ int PhysicsWorld::ContactCount() const {
         std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.alive; }));
 }
 
+// Compared bit for bit as a whole.
+static_assert(sizeof(BoxCollider::RootTurn) == 13 * sizeof(float));
+
+bool PhysicsWorld::AnyTriggerTakesPart() const {
+    for (const Collider* c : colliders_)
+        if (c && c->isTrigger && Usable(c)) return true;
+    return false;
+}
+
 namespace {
 
-// Compared bit for bit as a whole.
-static_assert(sizeof(BoxCollider::RootShape) == 16 * sizeof(float));
-
-const BoxCollider* AsBox(const Collider& collider, bool isBox) {
-    return isBox ? static_cast<const BoxCollider*>(&collider) : nullptr;
+// The scale, centre and size of two turns, compared bit for bit.
+bool SameReach(const BoxCollider::RootTurn& a, const BoxCollider::RootTurn& b) {
+    return std::memcmp(&a.scale, &b.scale, sizeof a - offsetof(BoxCollider::RootTurn, scale)) == 0;
 }
 
 }  // namespace
 
-void PhysicsWorld::CacheBounds() {
-    bounds_.resize(colliders_.size());
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        const Collider* c = colliders_[i];
-        if (!c) continue;
-        StepStart& start = bounds_[i];
-        const BoxCollider* box = AsBox(*c, c->ShapeKind() == Collider::Kind::Box);
-        start.rooted = box && box->ReadRootShape(start.shape);
-        if (!start.rooted) start.bounds = c->WorldBounds();
-    }
-    boundsKept_ = true;
-}
-
-Bounds PhysicsWorld::BoundsAtStepStart(size_t slot) const {
-    if (!boundsKept_ || slot >= bounds_.size()) return colliders_[slot]->WorldBounds();
-    const StepStart& start = bounds_[slot];
-    return start.rooted ? BoxCollider::BoundsOf(start.shape) : start.bounds;
-}
-
-bool PhysicsWorld::MeetsAtStepStart(size_t slot, const Bounds& bounds) const {
+void PhysicsWorld::KeepStartOf(size_t slot) {
     const Collider& c = *colliders_[slot];
-    const BoxCollider* box = AsBox(c, c.ShapeKind() == Collider::Kind::Box);
-    BoxCollider::RootShape now;
-    if (!boundsKept_ || slot >= bounds_.size()) {
-        if (box && box->ReadRootShape(now) && !bounds.Intersects(BoxCollider::RoughBoundsOf(now))) return false;
-        return bounds.Intersects(c.WorldBounds());
+    Kept& kept = kept_[slot];
+    StartBox& start = startBoxes_[slot];
+    if (!kept.box || !static_cast<const BoxCollider&>(c).ReadRootShape(kept.now)) {
+        kept.spanKnown = kept.reachKnown = false;
+        start = {c.WorldBounds(), false};
+        return;
     }
-    const StepStart& start = bounds_[slot];
-    if (!start.rooted) return bounds.Intersects(start.bounds);
-    if (!bounds.Intersects(BoxCollider::RoughBoundsOf(start.shape))) return false;
-    // Not moved since, it reads the bounds its box keeps, which are those same bounds.
-    if (box->ReadRootShape(now) && std::memcmp(&now, &start.shape, sizeof now) == 0)
-        return bounds.Intersects(c.WorldBounds());
-    return bounds.Intersects(BoxCollider::BoundsOf(start.shape));
+    const BoxCollider::RootShape& now = kept.now;
+    if (kept.spanKnown && std::memcmp(&now.turn, &kept.spanTurn, sizeof now.turn) == 0) {
+        start = {BoxCollider::BoundsAt(kept.span, now.position), false};
+        return;
+    }
+    if (!kept.reachKnown || !SameReach(now.turn, kept.reachTurn)) {
+        kept.reachTurn = now.turn;
+        kept.reach = BoxCollider::ReachOf(now.turn);
+        kept.reachKnown = true;
+    }
+    start = {BoxCollider::RoughBoundsAt(kept.reach, now.turn.rotation, now.position), true};
+}
+
+void PhysicsWorld::KeepStepStart() {
+    startBoxes_.resize(colliders_.size());
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]) KeepStartOf(i);
+    keptCount_ = colliders_.size();
+}
+
+Bounds PhysicsWorld::BoundsAtStepStart(size_t slot) {
+    if (slot >= keptCount_) return colliders_[slot]->WorldBounds();
+    StartBox& start = startBoxes_[slot];
+    if (start.rough) {
+        Kept& kept = kept_[slot];
+        kept.spanTurn = kept.now.turn;
+        kept.span = BoxCollider::SpanOf(kept.now.turn);
+        kept.spanKnown = true;
+        start = {BoxCollider::BoundsAt(kept.span, kept.now.position), false};
+    }
+    return start.bounds;
 }
 
 void PhysicsWorld::FixedStep(float /*step*/) {
     ++step_;
     ++reporting_;
-    // The cheap test reads the bounds as they stood when the step began. Until the first handler
-    // runs nothing can have moved, so they are read as they are, only for the pairs that get that
-    // far; just before that first handler they are all kept, and the rest of the step reads those.
-    boundsKept_ = false;
+    // The cheap test reads the bounds as they stood when the step began, whatever the handlers
+    // move; they are read before anything runs.
+    keptCount_ = 0;
+    if (AnyTriggerTakesPart()) KeepStepStart();
     // Handlers may disable, destroy or add colliders while this runs: slots are re-read each time,
     // emptied slots stay in place until the step is over, and a collider added now is seen too.
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -250,32 +294,49 @@ void PhysicsWorld::FixedStep(float /*step*/) {
         const Bounds triggerBounds = BoundsAtStepStart(i);
         for (size_t j = 0; j < colliders_.size() && colliders_[i] == trigger && Usable(trigger); ++j) {
             Collider* other = colliders_[j];
-            if (!other || other == trigger || !Usable(other)) continue;
+            if (!other || !MeetsAtStepStart(j, triggerBounds)) continue;
+            if (other == trigger || !Usable(other)) continue;
             if (&other->Object() == &trigger->Object()) continue;
             if (other->isTrigger && j < i) continue;  // two triggers: their pair is settled once, from the first
-            if (!MeetsAtStepStart(j, triggerBounds) || !trigger->Overlaps(*other)) continue;
-            if (!boundsKept_) CacheBounds();
-            TouchPair(trigger, other);
+            Contact* contact = FindContact(trigger, other);
+            if (!PairOverlaps(i, j, contact)) continue;
+            TouchPair(trigger, other, contact);
         }
     }
+    keptCount_ = 0;
     ReportLostContacts();
     --reporting_;
     if (reporting_ == 0) Compact();
 }
 
-void PhysicsWorld::TouchPair(Collider* trigger, Collider* other) {
-    for (size_t k = 0; k < contacts_.size(); ++k) {
-        Contact& contact = contacts_[k];
-        if (!contact.alive) continue;
-        const bool same = (contact.trigger == trigger && contact.other == other) ||
-                          (contact.trigger == other && contact.other == trigger);
-        if (!same) continue;
-        if (contact.seenInStep == step_) return;
-        contact.seenInStep = step_;
-        Report(k, Moment::Stayed);
+PhysicsWorld::Contact* PhysicsWorld::FindContact(const Collider* trigger, const Collider* other) {
+    for (Contact& contact : contacts_)
+        if (contact.alive && ((contact.trigger == trigger && contact.other == other) ||
+                              (contact.trigger == other && contact.other == trigger)))
+            return &contact;
+    return nullptr;
+}
+
+bool PhysicsWorld::PairOverlaps(size_t triggerSlot, size_t otherSlot, Contact* contact) {
+    const Collider& trigger = *colliders_[triggerSlot];
+    const Collider& other = *colliders_[otherSlot];
+    if (!contact || !kept_[triggerSlot].box || !kept_[otherSlot].box) return trigger.Overlaps(other);
+    const uint64_t triggerBox = static_cast<const BoxCollider&>(trigger).BoxVersion();
+    const uint64_t otherBox = static_cast<const BoxCollider&>(other).BoxVersion();
+    OverlapMemo& memo = contact->memo;
+    if (memo.trigger != &trigger || memo.triggerBox != triggerBox || memo.otherBox != otherBox)
+        memo = {&trigger, triggerBox, otherBox, trigger.Overlaps(other)};
+    return memo.overlaps;
+}
+
+void PhysicsWorld::TouchPair(Collider* trigger, Collider* other, Contact* contact) {
+    if (contact) {
+        if (contact->seenInStep == step_) return;
+        contact->seenInStep = step_;
+        Report(static_cast<size_t>(contact - contacts_.data()), Moment::Stayed);
         return;
     }
-    contacts_.push_back({trigger, other, step_, true});
+    contacts_.push_back({trigger, other, step_, true, {}});
     Report(contacts_.size() - 1, Moment::Entered);
 }
 

@@ -72,6 +72,26 @@ public:
     // Whether any collider of the mask touches the sphere.
     bool CheckSphere(Vector3 center, float radius, LayerMask mask = LayerMask::Everything()) const;
 
+    // CheckSphere of one mask, asked many times in a row while the colliders stand still (a search
+    // for a free spot draws one spot after another): the colliders of the mask are gathered once,
+    // each with a grown box that rules most spheres out by a few comparisons. Every answer is
+    // CheckSphere's own as long as no collider moves, changes, joins or leaves meanwhile; make one
+    // for each search and let it go before anything moves.
+    class SphereChecks {
+    public:
+        SphereChecks(const PhysicsWorld& world, LayerMask mask);
+        ~SphereChecks();
+        SphereChecks(const SphereChecks&) = delete;
+        SphereChecks& operator=(const SphereChecks&) = delete;
+
+        bool Touches(Vector3 center, float radius) const;
+
+    private:
+        const PhysicsWorld& world_;
+        LayerMask mask_;
+        bool gathered_ = false;  // false while another search holds the world's list: it asks the world
+    };
+
     // Settles the trigger contacts.
     void FixedStep(float step) override;
 
@@ -82,11 +102,19 @@ public:
 
 private:
     friend class Collider;
+    // Whether two boxes overlapped, as last found for a kept contact, and the versions of the two
+    // boxes it was found for: most contacts stay put, step after step.
+    struct OverlapMemo {
+        const Collider* trigger = nullptr;  // the side the test was made from
+        uint64_t triggerBox = 0, otherBox = 0;
+        bool overlaps = false;
+    };
     struct Contact {
         Collider* trigger = nullptr;
         Collider* other = nullptr;
         unsigned seenInStep = 0;
         bool alive = false;
+        OverlapMemo memo;
     };
     enum class Moment { Entered, Stayed, Left };
 
@@ -103,13 +131,23 @@ private:
     // Whether the collider is hit nearer along the ray than `distance`, or at it from an earlier
     // slot: where Raycast would prefer it to the hit at `slot`.
     static bool HitBefore(const Collider& collider, const RaySlabs& ray, float distance, int slot);
-    // Keeps what every collider's bounds are worked out from as it is now, for the rest of the step.
-    void CacheBounds();
-    Bounds BoundsAtStepStart(size_t slot) const;
-    // Whether the collider's bounds as they stood when the step began meet `bounds`. A box on an
-    // object without a parent is ruled out by a rough box first, so one far off is not worked out.
-    bool MeetsAtStepStart(size_t slot, const Bounds& bounds) const;
-    void TouchPair(Collider* trigger, Collider* other);
+    bool AnyTriggerTakesPart() const;
+    // Reads every collider's bounds, or a rough box around them, as the step begins.
+    void KeepStepStart();
+    void KeepStartOf(size_t slot);
+    // Whether the collider's bounds as they stood when the step began meet `bounds`. One added since
+    // is read as it is now.
+    bool MeetsAtStepStart(size_t slot, const Bounds& bounds) {
+        if (slot >= keptCount_) return bounds.Intersects(colliders_[slot]->WorldBounds());
+        if (!bounds.Intersects(startBoxes_[slot].bounds)) return false;
+        return !startBoxes_[slot].rough || bounds.Intersects(BoundsAtStepStart(slot));
+    }
+    Bounds BoundsAtStepStart(size_t slot);
+    // The live contact of the pair, either way round, or none.
+    Contact* FindContact(const Collider* trigger, const Collider* other);
+    // trigger->Overlaps(*other), taken from the pair's contact while neither box has changed.
+    bool PairOverlaps(size_t triggerSlot, size_t otherSlot, Contact* contact);
+    void TouchPair(Collider* trigger, Collider* other, Contact* contact);
     void ReportLostContacts();
     void LeaveAllContactsOf(const Collider* collider);
     void Report(size_t index, Moment moment);
@@ -118,15 +156,35 @@ private:
 
     Scene* scene_ = nullptr;
     std::vector<Collider*> colliders_;  // empty slots are cleared to nullptr until compacted
-    // What the step's cheap test reads for colliders_: a box on an object without a parent keeps
-    // its shape, any other collider its world bounds.
-    struct StepStart {
-        bool rooted = false;
-        Bounds bounds;
-        BoxCollider::RootShape shape;
+    // Kept from step to step for each slot of colliders_, for a box on an object without a parent:
+    // its bounds less the position, which hold while the turn of its shape reads the same bit for
+    // bit (most boxes stand still or only move), and its reach, which holds while its scale, centre
+    // and size do (a box that turns as it goes is ruled out by a rough box).
+    struct Kept {
+        bool box = false;
+        bool spanKnown = false;
+        bool reachKnown = false;
+        BoxCollider::RootTurn spanTurn;  // what `span` was worked out from
+        BoxCollider::RootSpan span;
+        BoxCollider::RootTurn reachTurn;  // what `reach` was worked out from, its rotation aside
+        float reach = 0;
+        BoxCollider::RootShape now;  // as this step began
     };
-    std::vector<StepStart> bounds_;
-    bool boundsKept_ = false;        // whether bounds_ holds this step's bounds
+    // The bounds as the step began, or a rough box around them until they are asked for.
+    struct StartBox {
+        Bounds bounds;
+        bool rough = false;
+    };
+    std::vector<Kept> kept_;            // one for each slot of colliders_
+    std::vector<StartBox> startBoxes_;  // for the slots below keptCount_
+    size_t keptCount_ = 0;              // slots from here on joined during this step and are read as they are
+    // What SphereChecks gathered: the colliders of its mask with their grown boxes.
+    struct SphereCandidate {
+        LooseBounds grown;
+        const Collider* collider = nullptr;
+    };
+    mutable std::vector<SphereCandidate> sphereCandidates_;
+    mutable bool sphereCandidatesHeld_ = false;
     std::vector<Contact> contacts_;  // dead ones are kept until compacted
     unsigned step_ = 0;
     int liveCount_ = 0;

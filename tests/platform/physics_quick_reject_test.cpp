@@ -160,6 +160,9 @@ TEST_F(QuickRejection, EveryHitOfTheManyHitFormIsTheExactTestsInTheOrderTheColli
 
 TEST_F(QuickRejection, SpheresThatJustTouchABoxAreFound) {
     std::array<Collider*, 64> out{};
+    // A search's checks share one gathering of the colliders; a second search at once asks the world.
+    const PhysicsWorld::SphereChecks search(world, LayerMask::Everything());
+    const PhysicsWorld::SphereChecks inner(world, LayerMask::Everything());
     for (int i = 0; i < 600; ++i) {
         const Vector3 center = RandomPoint(12);
         // A radius reaching exactly to one box, or a random one.
@@ -170,6 +173,8 @@ TEST_F(QuickRejection, SpheresThatJustTouchABoxAreFound) {
         for (const BoxCollider* box : boxes)
             if (box->WorldBox().IntersectsSphere(center, radius)) expected.push_back(box);
         EXPECT_EQ(world.CheckSphere(center, radius), !expected.empty()) << "sphere " << i;
+        EXPECT_EQ(search.Touches(center, radius), !expected.empty()) << "sphere " << i;
+        EXPECT_EQ(inner.Touches(center, radius), !expected.empty()) << "sphere " << i;
         ASSERT_EQ(world.OverlapSphere(center, radius, LayerMask::Everything(), out), static_cast<int>(expected.size()))
             << "sphere " << i;
         for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(out[k], expected[k]) << "sphere " << i;
@@ -261,20 +266,30 @@ TEST_F(Ties, FirstJoinedWinsAHitAtOneDistanceAndRejoiningSendsItLast) {
     EXPECT_EQ(hit->distance, 1.5f);
 }
 
-// The trigger step rules out boxes on objects without a parent by a rough box worked out from the
-// object's own transform, and works their bounds out from what it kept of that transform.
-TEST_F(QuickRejection, RootBoxesRoughBoundsHoldTheirBoundsWhichAreTheBoxesOwn) {
+// The trigger step works the bounds of a box on an object without a parent out from the turn of
+// its shape, kept while only the position changes, and the position: the same bounds as the box's
+// own. A box that turns is first tried by a rough box, from a reach that no rotation changes.
+TEST_F(QuickRejection, RootBoxesBoundsFromTheirTurnAndPositionAreTheBoxesOwn) {
     for (int i = 0; i < 400; ++i) {
         BoxCollider& box = AddBox("loose", RandomPoint(i % 2 ? 8 : 400), {Size(), Size(), Size()});
-        box.Object().SetRotation(Quaternion::Euler(Angle(), Angle(), Angle()));
+        // Rotations a little off unit length too, as long chains of turns leave them.
+        const Quaternion q = Quaternion::Euler(Angle(), Angle(), Angle());
+        const float off = i % 3 ? 1.0f : rng.Range(0.999f, 1.001f);
+        box.Object().SetRotation({q.x * off, q.y * off, q.z * off, q.w * off});
         box.Object().SetLocalScale({rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f), rng.Range(0.01f, 3.0f)});
         box.center = RandomPoint(2);
         BoxCollider::RootShape shape;
         ASSERT_TRUE(box.ReadRootShape(shape));
-        const Bounds exact = BoxCollider::BoundsOf(shape);
-        EXPECT_EQ(exact, box.WorldBounds()) << "box " << i;
-        const Bounds rough = BoxCollider::RoughBoundsOf(shape);
+        const BoxCollider::RootSpan span = BoxCollider::SpanOf(shape.turn);
+        const Bounds exact = box.WorldBounds();
+        EXPECT_EQ(BoxCollider::BoundsAt(span, shape.position), exact) << "box " << i;
+        const Bounds rough =
+            BoxCollider::RoughBoundsAt(BoxCollider::ReachOf(shape.turn), shape.turn.rotation, shape.position);
         for (const Vector3 corner : {exact.Min(), exact.Max()}) EXPECT_TRUE(rough.Contains(corner)) << "box " << i;
+        // Moved elsewhere, the turn kept: the same span serves.
+        const Vector3 elsewhere = RandomPoint(i % 2 ? 8 : 400);
+        box.Object().SetPosition(elsewhere);
+        EXPECT_EQ(BoxCollider::BoundsAt(span, elsewhere), box.WorldBounds()) << "box " << i;
     }
     BoxCollider::RootShape penned;
     EXPECT_FALSE(boxes.back()->ReadRootShape(penned));

@@ -231,5 +231,142 @@ TEST_F(Triggers, TurnedTriggerBoxUsesItsShape) {
     EXPECT_EQ(Take(), (Journal{"zone entered ball", "ball entered zone"}));
 }
 
+// The step keeps what it worked out of each box from one step to the next: its bounds less its
+// position, its reach, and whether a kept contact's two boxes overlap. Every change a box can go
+// through must still be seen in the very next step, whether it brings the box in or takes it out.
+struct BoxChange {
+    const char* name;
+    std::function<void(BoxCollider&)> place;   // before the first steps
+    std::function<void(BoxCollider&)> change;  // between two steps
+    bool entersThen;                           // else it leaves then
+};
+
+// Where the crate stands, against a diamond-shaped zone at the origin.
+constexpr Vector3 kAway{9, 0, 0};
+constexpr Vector3 kInside{1, 0, 0};
+constexpr Vector3 kInTheBoundsCorner{1, 0, 1};  // inside the diamond's bounds, not the diamond
+constexpr Vector3 kBeside{0, 0, 2.5f};          // a bar from here along z reaches in
+
+class KeptBoxes : public PhysicsScene, public ::testing::WithParamInterface<int> {
+protected:
+    KeptBoxes() {
+        // A diamond: corners at 1.41 along x and z, and its bounds' corners outside it.
+        zone = &AddBox("zone", {0, 0, 0}, {2, 2, 2});
+        zone->Object().SetRotation(Quaternion::Euler(0, 45, 0));
+        zone->isTrigger = true;
+        zone->Object().AddComponent<TriggerRecorder>(journal);
+        crate = &AddBox("crate", kAway, {0.2f, 0.2f, 0.2f});
+        crate->Object().AddComponent<TriggerRecorder>(journal);
+    }
+    Journal Take() {
+        Journal taken;
+        taken.swap(journal);
+        return taken;
+    }
+
+    Journal journal;
+    BoxCollider* zone = nullptr;
+    BoxCollider* crate = nullptr;
+};
+
+void At(BoxCollider& b, Vector3 p) { b.Object().SetPosition(p); }
+
+const std::vector<BoxChange>& BoxChanges() {
+    using B = BoxCollider&;
+    static const std::vector<BoxChange> changes = {
+        {"teleported in", [](B b) { At(b, kAway); }, [](B b) { At(b, kInside); }, true},
+        {"teleported out", [](B b) { At(b, kInside); }, [](B b) { At(b, kAway); }, false},
+        {"moved into the corner of the bounds", [](B b) { At(b, kInside); }, [](B b) { At(b, kInTheBoundsCorner); },
+         false},
+        {"turned in",
+         [](B b) {
+             At(b, kBeside);
+             b.size = {4, 0.2f, 0.2f};
+         },
+         [](B b) { b.Object().SetRotation(Quaternion::Euler(0, 90, 0)); }, true},
+        {"lengthened in", [](B b) { At(b, kBeside); },
+         [](B b) {
+             b.size = {0.2f, 0.2f, 4};
+         },
+         true},
+        {"scaled in",
+         [](B b) {
+             At(b, kBeside);
+             b.size = {0.2f, 0.2f, 1};
+         },
+         [](B b) {
+             b.Object().SetLocalScale({1, 1, 4});
+         },
+         true},
+        {"its centre shifted in", [](B b) { At(b, kBeside); },
+         [](B b) {
+             b.center = {0, 0, -2.5f};
+         },
+         true},
+        {"its centre shifted into the corner of the bounds", [](B b) { At(b, kInside); },
+         [](B b) {
+             b.center = {0, 0, 1};
+         },
+         false},
+        {"given a parent that stands it inside", [](B b) { At(b, kAway); },
+         [](B b) {
+             SceneObject& holder = b.GetScene().CreateObject("holder");
+             holder.SetPosition({-8, 0, 0});
+             b.Object().SetParent(&holder, false);
+         },
+         true},
+        {"disabled, teleported in and enabled", [](B b) { At(b, kAway); },
+         [](B b) {
+             b.SetEnabled(false);
+             At(b, kInside);
+             b.SetEnabled(true);
+         },
+         true},
+    };
+    return changes;
+}
+
+TEST_P(KeptBoxes, AChangeIsSeenTheNextStep) {
+    const BoxChange& change = BoxChanges()[GetParam()];
+    change.place(*crate);
+    Step();
+    Step();
+    Take();
+    change.change(*crate);
+    Step();
+    if (change.entersThen)
+        EXPECT_EQ(Take(), (Journal{"zone entered crate", "crate entered zone"})) << change.name;
+    else
+        EXPECT_EQ(Take(), (Journal{"zone left crate", "crate left zone"})) << change.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, KeptBoxes, ::testing::Range(0, static_cast<int>(BoxChanges().size())),
+                         [](const auto& testInfo) {
+                             std::string name = BoxChanges()[testInfo.param].name;
+                             for (char& c : name)
+                                 if (c == ' ' || c == ',') c = '_';
+                             return name;
+                         });
+
+// A trigger that a handler creates inside another during a step joins that same step, read as it is:
+// the zone finds it, and it finds the crate.
+TEST_F(KeptBoxes, ATriggerCreatedInsideAnotherDuringAStepSettlesItsContactsInThatStep) {
+    bool made = false;
+    zone->Object().GetComponent<TriggerRecorder>()->onEntered = [this, &made](Collider&) {
+        if (made) return;
+        made = true;
+        BoxCollider& inner = AddBox("inner", {1, 0, 0}, {0.4f, 0.4f, 0.4f});
+        inner.isTrigger = true;
+        inner.Object().AddComponent<TriggerRecorder>(journal);
+    };
+    At(*crate, kInside);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone entered crate", "crate entered zone", "zone entered inner", "inner entered zone",
+                               "inner entered crate", "crate entered inner"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"zone stayed crate", "crate stayed zone", "zone stayed inner", "inner stayed zone",
+                               "inner stayed crate", "crate stayed inner"}));
+}
+
 }  // namespace
 }  // namespace mf
