@@ -46,7 +46,7 @@ NavCrowd::NavCrowd() {
     obstacles_.reserve(kUsualCrowd);
     at_.reserve(kUsualCrowd);
     radii_.reserve(kUsualCrowd);
-    near_.reserve(kUsualCrowd);
+    obstacleNeighbours_.reserve(kUsualCrowd);
 }
 
 void NavCrowd::AttachTo(Scene& scene) {
@@ -74,7 +74,10 @@ void NavCrowd::Add(NavObstacle& obstacle) {
     if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) == obstacles_.end()) obstacles_.push_back(&obstacle);
 }
 
-void NavCrowd::Remove(NavObstacle& obstacle) { std::erase(obstacles_, &obstacle); }
+void NavCrowd::Remove(NavObstacle& obstacle) {
+    std::erase(obstacles_, &obstacle);
+    obstacleNeighbours_.clear();
+}
 
 // Pairs are settled in the order of the agents, first with first: each push moves the next pair's
 // starting point, so the order is part of where everyone ends up.
@@ -179,7 +182,10 @@ Vector3 NavCrowd::NearestOn(const Spine& spine, Vector3 at) {
     return spine.from + spine.along * std::clamp(along, 0.0f, 1.0f);
 }
 
+// Each obstacle with the agents in increasing order; a push that carries an agent out of the grid
+// rebuilds it, and the agents go on from the next one.
 bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
+    obstacleNeighbours_.resize(obstacles_.size());
     bool pushed = false;
     for (size_t k = 0; k < obstacles_.size(); ++k) {
         const NavObstacle& obstacle = *obstacles_[k];
@@ -187,8 +193,9 @@ bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
         size_t next = 0;
         for (bool rebuilt = true; rebuilt;) {
             rebuilt = false;
-            grid_.AlongSpine(spine.from, spine.from + spine.along, obstacle.radius + largestRadius_, next, near_);
-            for (const size_t i : near_) {
+            const std::vector<size_t>& near = NeighboursOf(k, spine, obstacle.radius);
+            for (auto at = std::lower_bound(near.begin(), near.end(), next); at != near.end(); ++at) {
+                const size_t i = *at;
                 next = i + 1;
                 if (!PushOutOf(k, spine, i, mesh)) continue;
                 pushed = true;
@@ -200,6 +207,22 @@ bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
         }
     }
     return pushed;
+}
+
+// The agents near an obstacle stay the same until the grid is built again or the obstacle moves,
+// which is seldom: the list is drawn once for many passes.
+const std::vector<size_t>& NavCrowd::NeighboursOf(size_t obstacle, const Spine& spine, float radius) {
+    ObstacleNeighbours& kept = obstacleNeighbours_[obstacle];
+    const bool holds = kept.known && kept.gridBuild == grid_.BuildCount() && SameBits(kept.spine.from, spine.from) &&
+                       SameBits(kept.spine.along, spine.along) && SameBits(kept.radius, radius);
+    if (holds) return kept.agents;
+    if (kept.agents.capacity() < kUsualCrowd) kept.agents.reserve(kUsualCrowd);
+    grid_.AlongSpine(spine.from, spine.from + spine.along, radius, kept.agents);
+    kept.known = true;
+    kept.gridBuild = grid_.BuildCount();
+    kept.spine = spine;
+    kept.radius = radius;
+    return kept.agents;
 }
 
 void NavCrowd::KeepEveryoneOnSurface(NavMesh& mesh) {

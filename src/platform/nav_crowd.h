@@ -5,6 +5,7 @@
 // aside instead of walking through it, and agents put down on the same spot spread out, so no two
 // ever stand inside each other. Obstacles (things on the ground that do not walk) push agents out
 // of their circle and are never pushed themselves. A scene service (`scene.Service<NavCrowd>()`).
+#include <cstdint>
 #include <vector>
 
 #include "platform/nav_crowd_grid.h"
@@ -72,6 +73,7 @@ private:
     static Spine SpineOf(const NavObstacle& obstacle);
     static Vector3 NearestOn(const Spine& spine, Vector3 at);
     bool PushOutOf(size_t obstacle, const Spine& spine, size_t member, const NavMesh& mesh);
+    const std::vector<size_t>& NeighboursOf(size_t obstacle, const Spine& spine, float radius);
     void KeepOnSurface(size_t member, NavMesh& mesh);
     bool IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const;
     void Settle(size_t member, Vector3 at, const NavMesh& mesh);
@@ -92,7 +94,15 @@ private:
     // up to date with every move, so the dense passes read them without walking to the objects.
     std::vector<Vector3> at_;
     std::vector<float> radii_;
-    std::vector<size_t> near_;  // scratch: the agents near the one being settled
+    // Per obstacle: the agents the grid found near it, and what they were found for.
+    struct ObstacleNeighbours {
+        bool known = false;
+        std::uint64_t gridBuild = 0;
+        Spine spine{};
+        float radius = 0;
+        std::vector<size_t> agents;
+    };
+    std::vector<ObstacleNeighbours> obstacleNeighbours_;
     float largestRadius_ = 0;
 };
 

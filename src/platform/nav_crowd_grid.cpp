@@ -12,17 +12,22 @@ namespace {
 constexpr float kLargestCell = 1e9f;
 // Room for the rounding of distances and cell numbers, which the bounds below do not allow for.
 constexpr float kRoundingRoom = 1.025f;
+// Room for the rounding of positions, as a share of how large they are.
+constexpr float kFloatRoom = 1e-5f;
 
 }  // namespace
 
 // Two agents that touch now stood less than reach + 2 * slack apart along each axis when the grid
-// was built, which is one cell: they are in the same cell or in neighbouring ones.
+// was built, which is one cell: they are in the same cell or in neighbouring ones. The slack is a
+// quarter of the reach: where a few large animals set the reach, a larger one pairs nearly every
+// small animal with every other, which costs more pass after pass than the builds it saves.
 void NavCrowdGrid::Build(std::span<const Vector3> positions, std::span<const float> radii, float reach) {
+    ++buildCount_;
     builtAt_.assign(positions.begin(), positions.end());
     radii_.assign(radii.begin(), radii.end());
     pairs_.clear();
     reach_ = reach;
-    slack_ = reach * 0.5f;
+    slack_ = reach * 0.25f;
     cellSize_ = (reach + 2 * slack_) * kRoundingRoom;
     everyoneNear_ = !(reach > 0) || !std::isfinite(cellSize_);
     if (everyoneNear_) return;
@@ -58,11 +63,21 @@ void NavCrowdGrid::FindPairs() {
 // stood no further apart, along either axis, than their radii and twice the slack. The room
 // allows for the rounding of positions as large as theirs.
 bool NavCrowdGrid::MayTouch(std::size_t first, std::size_t second) const {
-    constexpr float kFloatRoom = 1e-5f;
     const Vector3 a = builtAt_[first], b = builtAt_[second];
     const float room = kFloatRoom * (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.z) + std::fabs(b.z));
     const float furthest = (radii_[first] + radii_[second] + 2 * slack_) * kRoundingRoom + room;
     return std::fabs(b.x - a.x) <= furthest && std::fabs(b.z - a.z) <= furthest;
+}
+
+// Likewise for a spine between `low` and `high` (its bounds): an agent that comes within its reach
+// now stands inside those bounds grown by the reach along each axis, and stood no further out than
+// the slack more when the grid was built. The room allows for the rounding of positions as large
+// as the spine's and those near it, the spine's nearest point among them.
+bool NavCrowdGrid::MayComeNear(std::size_t member, float radius, const SpineBounds& spine) const {
+    const Vector3 a = builtAt_[member];
+    const float furthest = (radius + radii_[member] + slack_) * kRoundingRoom + spine.room;
+    return a.x >= spine.low.x - furthest && a.x <= spine.high.x + furthest && a.z >= spine.low.z - furthest &&
+           a.z <= spine.high.z + furthest;
 }
 
 std::size_t NavCrowdGrid::PairsAfter(Pair pair) const {
@@ -93,15 +108,22 @@ void NavCrowdGrid::NeighboursOf(std::size_t member, std::size_t first, std::vect
     Collect({c.x - 1, c.x + 1, c.z - 1, c.z + 1}, first, near);
 }
 
-void NavCrowdGrid::AlongSpine(Vector3 from, Vector3 to, float reach, std::size_t first,
-                              std::vector<std::size_t>& near) const {
-    const float margin = (reach + slack_) * kRoundingRoom;
+// The cells within the largest agent's reach of the spine, and of their agents those whose own
+// reach comes near it.
+void NavCrowdGrid::AlongSpine(Vector3 from, Vector3 to, float radius, std::vector<std::size_t>& near) const {
+    SpineBounds spine{
+        {std::min(from.x, to.x), 0, std::min(from.z, to.z)}, {std::max(from.x, to.x), 0, std::max(from.z, to.z)}, 0};
+    const float reach = (radius + reach_ * 0.5f + slack_) * kRoundingRoom;
+    spine.room = 4 * kFloatRoom *
+                 (std::fabs(spine.low.x) + std::fabs(spine.high.x) + std::fabs(spine.low.z) + std::fabs(spine.high.z) +
+                  reach + 1);
+    const float margin = reach + spine.room;
     Cell low, high;
-    if (everyoneNear_ || !(margin >= 0) ||
-        !CellOf({std::min(from.x, to.x) - margin, 0, std::min(from.z, to.z) - margin}, low) ||
-        !CellOf({std::max(from.x, to.x) + margin, 0, std::max(from.z, to.z) + margin}, high))
-        return Everyone(first, near);
-    Collect({low.x, high.x, low.z, high.z}, first, near);
+    if (everyoneNear_ || !(margin >= 0) || !CellOf({spine.low.x - margin, 0, spine.low.z - margin}, low) ||
+        !CellOf({spine.high.x + margin, 0, spine.high.z + margin}, high))
+        return Everyone(0, near);
+    Collect({low.x, high.x, low.z, high.z}, 0, near);
+    std::erase_if(near, [&](std::size_t i) { return !MayComeNear(i, radius, spine); });
 }
 
 // Cell by cell, each cell's agents already in order; the few gathered are put in order at the end.

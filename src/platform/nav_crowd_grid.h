@@ -39,8 +39,11 @@ public:
 
     // The agents numbered `first` or more that may be near enough to touch `member`, into `near`.
     void NeighboursOf(std::size_t member, std::size_t first, std::vector<std::size_t>& near) const;
-    // The agents numbered `first` or more that may stand within `reach` of the spine from `from` to `to`.
-    void AlongSpine(Vector3 from, Vector3 to, float reach, std::size_t first, std::vector<std::size_t>& near) const;
+    // The agents that may come to stand within `radius` and their own radius of the spine from
+    // `from` to `to`, for as long as the grid holds, in increasing order.
+    void AlongSpine(Vector3 from, Vector3 to, float radius, std::vector<std::size_t>& near) const;
+    // Counts the builds, so a holder of lists drawn from the grid can tell they are out of date.
+    std::uint64_t BuildCount() const { return buildCount_; }
 
     float Slack() const { return slack_; }
     // Whether the agent, standing at `now`, is still where the cells expect it. Asked after every
@@ -67,6 +70,11 @@ private:
 
     void FindPairs();
     bool MayTouch(std::size_t first, std::size_t second) const;
+    struct SpineBounds {
+        Vector3 low, high;
+        float room;
+    };
+    bool MayComeNear(std::size_t member, float radius, const SpineBounds& spine) const;
 
     std::vector<Vector3> builtAt_;
     std::vector<float> radii_;
@@ -83,6 +91,7 @@ private:
     float cellSize_ = 0;
     float slack_ = 0;
     bool everyoneNear_ = true;
+    std::uint64_t buildCount_ = 0;
 };
 
 }  // namespace mf

@@ -51,5 +51,52 @@ TEST(NavCrowdGrid, EveryPairThatCanComeToTouchIsAmongThePairs) {
     }
 }
 
+float DistanceToSpine(Vector3 p, Vector3 from, Vector3 to) {
+    const float ax = to.x - from.x, az = to.z - from.z, length2 = ax * ax + az * az;
+    const float t = length2 > 0 ? std::clamp(((p.x - from.x) * ax + (p.z - from.z) * az) / length2, 0.0f, 1.0f) : 0;
+    return std::hypot(p.x - (from.x + ax * t), p.z - (from.z + az * t));
+}
+
+// Likewise for obstacles: every agent that comes within the obstacle's radius and its own of the
+// spine is among the agents along it, for spines long and short, lying any way, far out or not.
+TEST(NavCrowdGrid, EveryAgentThatCanComeNearASpineIsAlongIt) {
+    Random random(9);
+    for (int round = 0; round < 40; ++round) {
+        const int count = 2 + round * 3;
+        const float spread = 0.5f + static_cast<float>(round % 5) * 2, centre = round % 3 == 0 ? 400.0f : 0.0f;
+        std::vector<Vector3> at;
+        std::vector<float> radii;
+        for (int i = 0; i < count; ++i) {
+            at.push_back({centre + random.Range(-spread, spread), 0, centre + random.Range(-spread, spread)});
+            radii.push_back(random.Range(0.05f, 0.6f));
+        }
+        NavCrowdGrid grid;
+        grid.Build(at, radii, 2 * *std::max_element(radii.begin(), radii.end()));
+        ASSERT_FALSE(grid.EveryoneNear());
+        std::vector<Vector3> moved = at;
+        for (int i = 0; i < count; ++i) {
+            const float slack = grid.Slack();
+            const float ends[] = {-slack, slack, random.Range(-slack, slack)};
+            Vector3& p = moved[i];
+            p.x += ends[random.Next() % 3], p.z += ends[random.Next() % 3];
+            while (!grid.StillHolds(i, p)) p = {std::nextafter(p.x, at[i].x), 0, std::nextafter(p.z, at[i].z)};
+        }
+        for (int spine = 0; spine < 8; ++spine) {
+            const Vector3 from{centre + random.Range(-spread, spread), 0, centre + random.Range(-spread, spread)};
+            const float length = spine % 2 == 0 ? 0 : random.Range(0.1f, 3.0f), angle = random.Range(0.0f, 6.3f);
+            const Vector3 to{from.x + length * std::cos(angle), 0, from.z + length * std::sin(angle)};
+            const float radius = random.Range(0.1f, 1.0f);
+            std::vector<std::size_t> along;
+            grid.AlongSpine(from, to, radius, along);
+            EXPECT_TRUE(std::is_sorted(along.begin(), along.end()));
+            for (int i = 0; i < count; ++i) {
+                if (!(DistanceToSpine(moved[i], from, to) < radius + radii[i])) continue;
+                EXPECT_TRUE(std::binary_search(along.begin(), along.end(), static_cast<std::size_t>(i)))
+                    << "round " << round << ", spine " << spine << ": " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mf
