@@ -96,7 +96,10 @@ std::size_t DigitCount(std::uint64_t value) {
 }
 
 // The same; the one to four digits of a shown amount take no loop and no call.
-inline std::size_t WriteDigits(char* out, std::uint64_t value) {
+constexpr std::uint64_t kFewDigitsLimit = 10000;
+
+// The one to four digits of a value below kFewDigitsLimit.
+inline std::size_t WriteFewDigits(char* out, std::uint64_t value) {
     if (value < 10) {
         out[0] = static_cast<char>('0' + value);
         return 1;
@@ -110,12 +113,13 @@ inline std::size_t WriteDigits(char* out, std::uint64_t value) {
         std::memcpy(out + 1, kDigitPairs + 2 * (value % 100), 2);
         return 3;
     }
-    if (value < 10000) {
-        std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
-        std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
-        return 4;
-    }
-    return WriteLongDigits(out, value);
+    std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
+    return 4;
+}
+
+inline std::size_t WriteDigits(char* out, std::uint64_t value) {
+    return value < kFewDigitsLimit ? WriteFewDigits(out, value) : WriteLongDigits(out, value);
 }
 
 // value × 10^precision rounded to a whole number, midpoints away from zero, as the platform's
@@ -433,6 +437,66 @@ inline bool IsShownKind(const BigAmount& amount) { return std::fabs(amount.coeff
     return length;
 }
 
+// The suffixes of magnitudes 1 to 30, one letter each.
+constexpr char kOneLetterSuffixes[] = "KMBTabcdefghijklmnopqrstuvwxyz";
+
+// The kinds nearly every amount on screen is: up to four whole digits, a one-letter suffix, no
+// rounding midpoint in the cents. Written without a single call, so without a frame; any other amount
+// starts over on the full shown path, which may overwrite what was begun (the buffer has room). The
+// text is the one ComposeShown writes; the amount is of the shown kind.
+[[gnu::noinline]] std::size_t WriteCommonF2(const BigAmount& amount, char* out) {
+    const double c = amount.coefficient;
+    const std::int32_t m = amount.magnitude;
+    char* p = out;
+    *p = '-';
+    p += c < 0;  // every kind's sign is the coefficient's: c × 1000 and c × 1 have it too
+    if (m == 0) {
+        const double size = std::fabs(c);
+        if (!(size < kFewDigitsLimit - 0.5)) return WriteShownF2(amount, out);
+        p += WriteFewDigits(p, RoundToWhole(size));
+    } else if (m == 1 && c < 1) {
+        // RoundScaled of the thousands with two decimals, its midpoint left to the full path.
+        const double high = std::fabs(c * 1000) * kPowersOfTen[kShownPrecision];
+        auto cents = static_cast<std::int64_t>(high);
+        const double rest = high - static_cast<double>(cents);
+        if (rest > 0.5) {
+            ++cents;
+        } else if (rest == 0.5) {
+            return WriteShownF2(amount, out);
+        }
+        const auto shownCents = static_cast<std::uint64_t>(cents);
+        if (shownCents >= kFewDigitsLimit * 100) return WriteShownF2(amount, out);
+        p += WriteFewDigits(p, shownCents / 100);
+        *p++ = '.';
+        std::memcpy(p, kDigitPairs + 2 * (shownCents % 100), 2);
+        p += 2;
+    } else {
+        if (m < 1 || m > kLastOneLetterMagnitude) return WriteShownF2(amount, out);
+        const auto whole = static_cast<std::int64_t>(c);
+        const auto wholeDigits = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
+        if (wholeDigits >= kFewDigitsLimit) return WriteShownF2(amount, out);
+        const std::size_t written = WriteFewDigits(p, wholeDigits);
+        p += written;
+        if (written < 3) {
+            const std::size_t k = 3 - written;
+            const auto scaled = static_cast<std::int64_t>((c - static_cast<double>(whole)) * kPowersOfTen[k]);
+            if (scaled != 0) {
+                const auto digits = static_cast<unsigned>(scaled < 0 ? -scaled : scaled);
+                *p++ = '.';
+                if (k == 2) {
+                    std::memcpy(p, kDigitPairs + 2 * digits, 2);
+                    p += 2;
+                } else {
+                    *p++ = static_cast<char>('0' + digits);
+                }
+            }
+        }
+        *p++ = kOneLetterSuffixes[m - 1];
+    }
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
+}
+
 // Whether the text is the "F2" of a shown amount into a buffer with room: what the screen asks for.
 inline bool TakesShownPath(const BigAmount& amount, std::string_view format, std::size_t capacity) {
     return capacity > kShownTextLimit && IsShownFormat(format) && IsShownKind(amount);
@@ -454,7 +518,7 @@ void FillAmountText(AmountText& text, const BigAmount& amount, const TextFormat&
 }  // namespace
 
 std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity, std::string_view format) const {
-    if (TakesShownPath(*this, format, capacity)) return WriteShownF2(*this, buffer);
+    if (TakesShownPath(*this, format, capacity)) return WriteCommonF2(*this, buffer);
     return WriteFormatted(*this, format, buffer, capacity);
 }
 
@@ -465,7 +529,7 @@ std::size_t BigAmount::WriteText(char* buffer, std::size_t capacity) const {
 AmountText BigAmount::Text(std::string_view format) const {
     AmountText text;
     if (TakesShownPath(*this, format, sizeof text.data)) {
-        text.length = static_cast<std::uint8_t>(WriteShownF2(*this, text.data));  // far below the capacity
+        text.length = static_cast<std::uint8_t>(WriteCommonF2(*this, text.data));  // far below the capacity
     } else {
         FillAmountText(text, *this, ParseFormat(format));
     }
@@ -480,7 +544,7 @@ AmountText BigAmount::Text() const {
 
 std::string BigAmount::ToString(std::string_view format) const {
     char shown[kShownTextLimit + 1];
-    if (TakesShownPath(*this, format, sizeof shown)) return std::string(shown, WriteShownF2(*this, shown));
+    if (TakesShownPath(*this, format, sizeof shown)) return std::string(shown, WriteCommonF2(*this, shown));
     return ToOwnedString(*this, ParseFormat(format));
 }
 
