@@ -9,6 +9,7 @@
 // components with no per-frame work cost the frame nothing. An override must not call the base
 // version of these two (there is nothing in it to call).
 #include <memory>
+#include <type_traits>
 
 #include "platform/handle.h"
 #include "platform/routine.h"
@@ -24,6 +25,11 @@ class SceneObject;
 class UiGraphic;
 class UiMask;
 class UiRect;
+
+// One per component class, told apart by address alone: an inline variable has a single address in
+// the whole program, so comparing two tags is comparing two classes.
+template <class T>
+inline constexpr char kComponentTypeTag = 0;
 
 class Component {
 public:
@@ -63,6 +69,13 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Whether this component was made as exactly a T (not a class derived from it): one pointer
+    // comparison, where asking the type information compares the classes' names whenever they differ.
+    template <class T>
+    bool IsExactly() const {
+        return typeTag_ == &kComponentTypeTag<std::remove_cv_t<T>>;
+    }
+
 protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
@@ -98,6 +111,8 @@ private:
     void ChangeEveryFrameIdle(bool idle);
 
     SceneObject* object_ = nullptr;
+    // The exact class's tag, set by the object that made it (AddComponent knows the class it makes).
+    const char* typeTag_ = nullptr;
     // The object's scene, which never changes: kept here so the many per-frame reads of the clock
     // do not go through the object.
     Scene* scene_ = nullptr;

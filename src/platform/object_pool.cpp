@@ -1,7 +1,6 @@
 #include "platform/object_pool.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace mf {
 
@@ -53,8 +52,7 @@ PooledInstance* ObjectPool::MarkerOf(const SceneObject& instance) {
     // An object has at most one (only Build adds it), so this finds what GetComponent would.
     const auto& components = instance.Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it)
-        if (typeid(**it) == typeid(PooledInstance) && !(*it)->IsDestroyed())
-            return static_cast<PooledInstance*>(it->get());
+        if ((*it)->IsExactly<PooledInstance>() && !(*it)->IsDestroyed()) return static_cast<PooledInstance*>(it->get());
     return nullptr;
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -111,6 +110,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->typeTag_ = &kComponentTypeTag<T>;
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;
@@ -151,12 +151,13 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
-    // A class nothing derives from is found by its exact type, which costs a comparison instead of
-    // a cast that walks the class tree (scene-wide searches ask every component); same answer.
+    // A class nothing derives from is found by its exact type, which costs a pointer comparison
+    // instead of a cast that walks the class tree (scene-wide searches ask every component); same
+    // answer.
     template <class T>
     static T* As(Component* c) {
         if constexpr (std::is_final_v<T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+            return c->IsExactly<T>() ? static_cast<T*>(c) : nullptr;
         else
             return dynamic_cast<T*>(c);
     }
