@@ -68,17 +68,24 @@ TEST(Scene, TemplateFieldsAreSetBeforeCreated) {
 class Looked : public Component {};
 class LookedLeaf final : public Looked {};
 class OtherLeaf final : public Component {};
+class TwinLeaf final : public Component {};  // the same shape as OtherLeaf, yet another class
 
 // Components are found by class and by base class, and a class nothing derives from (matched by
 // its exact type) is found the same way.
 TEST(Scene, ComponentsAreFoundByClassAndByBaseClass) {
     Scene scene;
     SceneObject& object = scene.CreateObject("object");
-    object.AddComponent<OtherLeaf>();
+    OtherLeaf& other = object.AddComponent<OtherLeaf>();
     LookedLeaf& leaf = object.AddComponent<LookedLeaf>();
     EXPECT_EQ(object.GetComponent<LookedLeaf>(), &leaf);
     EXPECT_EQ(object.GetComponent<Looked>(), &leaf);
-    EXPECT_NE(object.GetComponent<OtherLeaf>(), nullptr);
+    EXPECT_EQ(object.GetComponent<OtherLeaf>(), &other);
+    EXPECT_EQ(object.GetComponent<TwinLeaf>(), nullptr);
+    TwinLeaf& twin = object.AddComponent<TwinLeaf>();
+    EXPECT_EQ(object.GetComponent<TwinLeaf>(), &twin);
+    EXPECT_TRUE(twin.IsExactly<TwinLeaf>());
+    EXPECT_FALSE(twin.IsExactly<OtherLeaf>());
+    EXPECT_FALSE(leaf.IsExactly<Looked>()) << "a derived class is not exactly its base";
     std::vector<LookedLeaf*> all;
     object.GetComponents(all);
     EXPECT_EQ(all, std::vector<LookedLeaf*>{&leaf});
