@@ -261,40 +261,25 @@ void BM_AmountCompareScattered(benchmark::State& state) { RunBatch(state, Scatte
 BENCHMARK(BM_AmountCompareScattered);
 
 // The HUD's text path over a batch: the lengths are summed so no write can be dropped.
-void BM_AmountTextF2Batch(benchmark::State& state) {
-    const PairBatch pairs = RepeatedPairs(0);
+void RunTextBatch(benchmark::State& state, const std::vector<BigAmount>& amounts) {
     char buffer[32];
     bench::MeasureAllocations(state, [&] {
         for (auto _ : state) {
-            benchmark::DoNotOptimize(pairs.left.data());
+            benchmark::DoNotOptimize(amounts.data());
             std::size_t total = 0;
-            for (const BigAmount& amount : pairs.left) {
+            for (const BigAmount& amount : amounts) {
                 total += amount.WriteText(buffer, sizeof buffer, "F2");
                 benchmark::DoNotOptimize(buffer);
             }
             benchmark::DoNotOptimize(total);
         }
     });
-    ReportPerOperation(state, pairs.left.size());
+    ReportPerOperation(state, amounts.size());
 }
-BENCHMARK(BM_AmountTextF2Batch);
 
-void BM_AmountTextF2ScatteredBatch(benchmark::State& state) {
-    const PairBatch pairs = ScatteredPairs();
-    char buffer[32];
-    bench::MeasureAllocations(state, [&] {
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(pairs.left.data());
-            std::size_t total = 0;
-            for (const BigAmount& amount : pairs.left) {
-                total += amount.WriteText(buffer, sizeof buffer, "F2");
-                benchmark::DoNotOptimize(buffer);
-            }
-            benchmark::DoNotOptimize(total);
-        }
-    });
-    ReportPerOperation(state, pairs.left.size());
-}
+void BM_AmountTextF2Batch(benchmark::State& state) { RunTextBatch(state, RepeatedPairs(0).left); }
+BENCHMARK(BM_AmountTextF2Batch);
+void BM_AmountTextF2ScatteredBatch(benchmark::State& state) { RunTextBatch(state, ScatteredPairs().left); }
 BENCHMARK(BM_AmountTextF2ScatteredBatch);
 
 void BM_EquationGetValue(benchmark::State& state) {

@@ -330,6 +330,24 @@ inline std::size_t WriteShortSuffix(std::int32_t magnitude, char* out) {
     return WriteMagnitudeSuffix(magnitude, out);
 }
 
+// The three-figure form's fraction after `written` whole digits of a coefficient below 10^9: truncated
+// to the figures left, (c − whole) × 10^k is below 100 in size, and nothing at all when it is 0.
+// Returns the number of characters written.
+inline std::size_t WriteShownFraction(char* out, double c, std::int64_t whole, std::size_t written) {
+    if (written >= 3) return 0;
+    const std::size_t k = 3 - written;
+    const auto scaled = static_cast<std::int64_t>((c - static_cast<double>(whole)) * kPowersOfTen[k]);
+    if (scaled == 0) return 0;
+    const auto digits = static_cast<unsigned>(scaled < 0 ? -scaled : scaled);
+    out[0] = '.';
+    if (k == 2) {
+        std::memcpy(out + 1, kDigitPairs + 2 * digits, 2);
+        return 3;
+    }
+    out[1] = static_cast<char>('0' + digits);
+    return 2;
+}
+
 // What the screen shows all the time, written without the general steps: a coefficient below 10^9
 // and the "F2" of every on-screen amount. The text is the one Compose writes; 0 when the amount is
 // not of this kind (every text has at least one character). The decimals are split off by a
@@ -361,21 +379,7 @@ constexpr int kShownPrecision = 2;
     if (c < 0) *p++ = '-';  // by the coefficient, so −0.5M keeps its minus
     const std::size_t written = WriteDigits(p, static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
     p += written;
-    if (written < 3) {
-        // The fraction truncated to the figures left: (c − whole) × 10^k is below 100 in size.
-        const std::size_t k = 3 - written;
-        const auto scaled = static_cast<std::int64_t>((c - static_cast<double>(whole)) * kPowersOfTen[k]);
-        if (scaled != 0) {
-            const auto digits = static_cast<unsigned>(scaled < 0 ? -scaled : scaled);
-            *p++ = '.';
-            if (k == 2) {
-                std::memcpy(p, kDigitPairs + 2 * digits, 2);
-                p += 2;
-            } else {
-                *p++ = static_cast<char>('0' + digits);
-            }
-        }
-    }
+    p += WriteShownFraction(p, c, whole, written);
     return static_cast<std::size_t>(p - out) + WriteShortSuffix(amount.magnitude, p);
 }
 
@@ -477,20 +481,7 @@ constexpr char kOneLetterSuffixes[] = "KMBTabcdefghijklmnopqrstuvwxyz";
         if (wholeDigits >= kFewDigitsLimit) return WriteShownF2(amount, out);
         const std::size_t written = WriteFewDigits(p, wholeDigits);
         p += written;
-        if (written < 3) {
-            const std::size_t k = 3 - written;
-            const auto scaled = static_cast<std::int64_t>((c - static_cast<double>(whole)) * kPowersOfTen[k]);
-            if (scaled != 0) {
-                const auto digits = static_cast<unsigned>(scaled < 0 ? -scaled : scaled);
-                *p++ = '.';
-                if (k == 2) {
-                    std::memcpy(p, kDigitPairs + 2 * digits, 2);
-                    p += 2;
-                } else {
-                    *p++ = static_cast<char>('0' + digits);
-                }
-            }
-        }
+        p += WriteShownFraction(p, c, whole, written);
         *p++ = kOneLetterSuffixes[m - 1];
     }
     *p = '\0';
