@@ -1,7 +1,7 @@
 // Physics, camera and pool costs on a farm-sized scene: ray casts (nearest and up to 20 hits),
-// the sphere overlap of the free-spot search, a fixed step with trigger contacts, a touch ray from
-// the main camera and a pool take-and-return. Each reports its heap allocations per iteration;
-// the target for all of them is none.
+// the sphere overlap of the free-spot search and a whole search's draws, a fixed step with trigger
+// contacts, a touch ray from the main camera and a pool take-and-return. Each reports its heap
+// allocations per iteration; the target for all of them is none.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -68,6 +68,27 @@ void BM_FreeSpotOverlap(benchmark::State& state) {
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_FreeSpotOverlap);
+
+// A whole free-spot search's checks, 200 draws against colliders that stand still meanwhile: the
+// draws share one gathering of the colliders (the search's way), against 200 plain CheckSphere calls.
+void BM_FreeSpotSearchOf200Draws(benchmark::State& state) {
+    Farm farm;
+    const LayerMask mask = LayerMask::Of(8) | LayerMask::Of(9);
+    const bool gathered = state.range(0) != 0;
+    const long before = bench::AllocationCount();
+    for (auto _ : state) {
+        const PhysicsWorld::SphereChecks search(farm.world, mask);
+        float x = 0;
+        int touching = 0;
+        for (int draw = 0; draw < 200; ++draw) {
+            touching += gathered ? search.Touches({x, 0, 3}, 0.075f) : farm.world.CheckSphere({x, 0, 3}, 0.075f, mask);
+            x = x > 14 ? 0 : x + 0.37f;
+        }
+        benchmark::DoNotOptimize(touching);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_FreeSpotSearchOf200Draws)->ArgName("gathered")->Arg(0)->Arg(1);
 
 // A trigger volume with a few things inside it, settled every fixed step.
 void BM_FixedStepWithTriggerContacts(benchmark::State& state) {
