@@ -16,7 +16,7 @@ class SceneObject;
 
 enum class AIState { Idle = 0, Walk = 1 };
 
-class AnimalAI : public Component {
+class AnimalAI final : public Component {
 public:
     static constexpr float kWanderRadius = 1.5f;
     static constexpr float kMinIdleSeconds = 1.5f;

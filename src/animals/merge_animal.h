@@ -24,7 +24,7 @@ class NavAgent;
 class SceneObject;
 class Tile;
 
-class MergeAnimal : public Component, public IInteractable {
+class MergeAnimal final : public Component, public IInteractable {
 public:
     static constexpr int kMaxRayHits = 20;
     static constexpr float kRayDistance = 25;

@@ -14,7 +14,7 @@ class UiButton;
 class UiImage;
 class UiText;
 
-class ShopUIItem : public Component {
+class ShopUIItem final : public Component {
 public:
     static constexpr std::string_view ANIMAL_INDEX_ = "ANIMAL_INDEX_";
 

@@ -25,7 +25,7 @@ class SpriteRenderer;
 class TextLabel;
 class Tile;
 
-class UnlockableTile : public Component, public IInteractable {
+class UnlockableTile final : public Component, public IInteractable {
 public:
     // The saved suffixes "_IS_UNLOCKED", "_CURRENT_GIVEN" and "_LAST_BUILD_INDEX" after the
     // piece's identifier.

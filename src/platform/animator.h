@@ -37,7 +37,7 @@ struct AnimatorPose {
     Vector3 scale = Vector3::One();
 };
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     static constexpr size_t kLogCapacity = 128;
 

@@ -12,7 +12,7 @@ namespace mf {
 
 class NavCrowd;
 
-class NavAgent : public Component {
+class NavAgent final : public Component {
 public:
     // Tuning, set with the object.
     float speed = 2.0f;             // top walking speed, units per second

@@ -30,7 +30,7 @@ public:
     virtual void BringUpToDate() = 0;
 };
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh_, MaterialRef material) : mesh(std::move(mesh_)) {

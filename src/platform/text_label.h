@@ -38,7 +38,7 @@ private:
     std::shared_ptr<Mesh> mesh_;
 };
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
 public:
     static constexpr const char* kSpriteChildName = "TextSprites";
 
