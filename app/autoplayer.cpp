@@ -10,6 +10,7 @@
 #include "land/tile_manager.h"
 #include "platform/camera.h"
 #include "platform/game_world.h"
+#include "platform/loose_bounds.h"
 #include "platform/physics_world.h"
 #include "platform/touch.h"
 
@@ -47,6 +48,9 @@ void Autoplayer::Step() {
 }
 
 namespace {
+// How far a finger's ray reaches into the farm.
+constexpr float kTouchReach = 225;
+
 // Where `world` shows on the screen, if it is in front of the camera and inside the view.
 bool ScreenPointThrough(const Camera& camera, Vector3 world, Vector2& screen) {
     const Vector3 p = camera.WorldToScreenPoint(world);
@@ -68,12 +72,15 @@ bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const 
     // The middle first, then around it: a person aims at what they can see of it.
     static constexpr Vector3 kOffsets[] = {{0, 0.1f, 0},     {0, 0.25f, 0},     {0.15f, 0.1f, 0}, {-0.15f, 0.1f, 0},
                                            {0, 0.1f, 0.15f}, {0, 0.1f, -0.15f}, {0, 0.4f, 0},     {0, 0, 0}};
+    const PhysicsWorld& physics = world_.Physics();
+    aims_.Take(target, physics, input->interactableMask);
     const Vector3 middle = target.Position();
     for (const Vector3 offset : kOffsets) {
         Vector2 candidate;
         if (!ScreenPointThrough(*camera, middle + offset, candidate)) continue;
         const Ray ray = camera->ScreenPointToRay({candidate.x, candidate.y, 0});
-        if (world_.Physics().NearestHitIsOn(target, ray, 225, input->interactableMask, blocker_)) {
+        if (aims_.SurelyMisses(RaySlabs(ray), kTouchReach, blocker_.Get())) continue;
+        if (physics.NearestHitIsOn(target, ray, kTouchReach, input->interactableMask, blocker_)) {
             screen = candidate;
             return true;
         }

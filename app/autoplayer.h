@@ -6,6 +6,7 @@
 // buys animals in the shop through its buttons when it has the coins and the room.
 #include <vector>
 
+#include "app/touch_aim.h"
 #include "app/tutorial_follower.h"
 #include "platform/handle.h"
 #include "platform/vector.h"
@@ -121,6 +122,7 @@ private:
     mutable Handle<ShopList> shop_;
     // What last stood in front of a touch aimed at something: tried first the next time.
     mutable Handle<Collider> blocker_;
+    mutable AimScreen aims_;
 };
 
 }  // namespace mf::app
