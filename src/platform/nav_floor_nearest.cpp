@@ -130,6 +130,12 @@ float NavFloorIndex::Score(const dtNavMeshQuery& query, const Polygon& polygon, 
 // Whether the library takes (x, z) to lie over the polygon: its own crossing test, step for step,
 // so that a point on an edge falls on the same side as it does there.
 bool NavFloorIndex::Holds(const Polygon& polygon, float x, float z) const {
+    // Beyond the outline's bounds no edge straddles the point's row, or every straddling edge lies on
+    // one side of it, in pairs: the test says outside without running.
+    constexpr float kRoundingRoom = 1e-3f;
+    if (!(z >= polygon.minZ && z < polygon.maxZ) || x > polygon.maxX + kRoundingRoom ||
+        x < polygon.minX - kRoundingRoom)
+        return false;
     const float* c = &corners_[polygon.firstCorner * 2];
     const std::uint32_t n = polygon.cornerCount;
     bool inside = false;
