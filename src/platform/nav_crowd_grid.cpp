@@ -18,16 +18,16 @@ constexpr float kFloatRoom = 1e-5f;
 }  // namespace
 
 // Two agents that touch now stood less than reach + 2 * slack apart along each axis when the grid
-// was built, which is one cell: they are in the same cell or in neighbouring ones. The slack is a
-// quarter of the reach: where a few large animals set the reach, a larger one pairs nearly every
-// small animal with every other, which costs more pass after pass than the builds it saves.
+// was built, which is one cell: they are in the same cell or in neighbouring ones. A smaller slack
+// pairs fewer small animals where a few large ones set the reach, but a crowd on the move then
+// builds the grid again so often that a long game costs more.
 void NavCrowdGrid::Build(std::span<const Vector3> positions, std::span<const float> radii, float reach) {
     ++buildCount_;
     builtAt_.assign(positions.begin(), positions.end());
     radii_.assign(radii.begin(), radii.end());
     pairs_.clear();
     reach_ = reach;
-    slack_ = reach * 0.25f;
+    slack_ = reach * 0.5f;
     cellSize_ = (reach + 2 * slack_) * kRoundingRoom;
     everyoneNear_ = !(reach > 0) || !std::isfinite(cellSize_);
     if (everyoneNear_) return;
