@@ -32,7 +32,6 @@ void Component::StopRoutine(RoutineHandle& handle) {
 
 void Component::StopAllRoutines() { Routines().StopAllOf(this); }
 
-const FrameTime& Component::Time() const { return GetScene().Time(); }
 Random& Component::Rng() const { return GetScene().Rng(); }
 DebugLog& Component::Log() const { return GetScene().Log(); }
 

@@ -62,7 +62,8 @@ public:
     RoutineScheduler& Routines() const;
 
     // Shortcuts to the scene's services that almost every behaviour uses.
-    const FrameTime& Time() const;
+    // Read by nearly every step of every frame, so kept at hand rather than asked of the scene.
+    const FrameTime& Time() const { return *clock_; }
     Random& Rng() const;
     DebugLog& Log() const;
 
@@ -116,6 +117,7 @@ private:
     // The object's scene, which never changes: kept here so the many per-frame reads of the clock
     // do not go through the object.
     Scene* scene_ = nullptr;
+    const FrameTime* clock_ = nullptr;  // the scene's, likewise
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     long sequence_ = 0;
     int order_ = 0;

@@ -55,6 +55,7 @@ void SceneObject::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->object_ = this;
     c->scene_ = scene_;
+    c->clock_ = &scene_->Time();
     components_.push_back(std::move(owned));
     MarkShapeChanged();
     scene_->Register(c);
