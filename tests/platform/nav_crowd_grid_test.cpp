@@ -13,25 +13,23 @@ namespace {
 
 bool Touch(Vector3 a, Vector3 b, float apart) { return std::hypot(b.x - a.x, b.z - a.z) < apart; }
 
-// However the agents move, each no further than the slack along either axis, every pair that comes
-// to touch is among the grid's pairs: a crowd of mixed sizes, some heaped, some far out, moved
-// towards each other and apart by up to the whole slack.
-TEST(NavCrowdGrid, EveryPairThatCanComeToTouchIsAmongThePairs) {
-    Random random(5);
-    for (int round = 0; round < 40; ++round) {
+// A round's crowd of mixed sizes, some heaped, some far out, on a grid built for it, and where each
+// agent stands after moving towards the others or away by up to the whole slack.
+struct MovedCrowd {
+    float spread, centre;
+    std::vector<Vector3> at, moved;
+    std::vector<float> radii;
+    NavCrowdGrid grid;
+
+    MovedCrowd(Random& random, int round)
+        : spread(0.5f + static_cast<float>(round % 5) * 2), centre(round % 3 == 0 ? 400.0f : 0.0f) {
         const int count = 2 + round * 3;
-        const float spread = 0.5f + static_cast<float>(round % 5) * 2, centre = round % 3 == 0 ? 400.0f : 0.0f;
-        std::vector<Vector3> at;
-        std::vector<float> radii;
         for (int i = 0; i < count; ++i) {
             at.push_back({centre + random.Range(-spread, spread), 0, centre + random.Range(-spread, spread)});
             radii.push_back(random.Range(0.05f, 0.6f));
         }
-        const float reach = 2 * *std::max_element(radii.begin(), radii.end());
-        NavCrowdGrid grid;
-        grid.Build(at, radii, reach);
-        ASSERT_FALSE(grid.EveryoneNear());
-        std::vector<Vector3> moved = at;
+        grid.Build(at, radii, 2 * *std::max_element(radii.begin(), radii.end()));
+        moved = at;
         for (int i = 0; i < count; ++i) {
             const float slack = grid.Slack();
             const float ends[] = {-slack, slack, random.Range(-slack, slack)};
@@ -40,6 +38,21 @@ TEST(NavCrowdGrid, EveryPairThatCanComeToTouchIsAmongThePairs) {
             // As far as the grid still holds: the rounding of a move of the whole slack can go a hair past it.
             while (!grid.StillHolds(i, p)) p = {std::nextafter(p.x, at[i].x), 0, std::nextafter(p.z, at[i].z)};
         }
+    }
+    int Count() const { return static_cast<int>(at.size()); }
+};
+
+// However the agents move, each no further than the slack along either axis, every pair that comes
+// to touch is among the grid's pairs.
+TEST(NavCrowdGrid, EveryPairThatCanComeToTouchIsAmongThePairs) {
+    Random random(5);
+    for (int round = 0; round < 40; ++round) {
+        const MovedCrowd crowd(random, round);
+        ASSERT_FALSE(crowd.grid.EveryoneNear());
+        const int count = crowd.Count();
+        const std::vector<Vector3>& moved = crowd.moved;
+        const std::vector<float>& radii = crowd.radii;
+        const NavCrowdGrid& grid = crowd.grid;
         for (int i = 0; i < count; ++i) {
             for (int j = i + 1; j < count; ++j) {
                 if (!Touch(moved[i], moved[j], radii[i] + radii[j])) continue;
@@ -62,25 +75,13 @@ float DistanceToSpine(Vector3 p, Vector3 from, Vector3 to) {
 TEST(NavCrowdGrid, EveryAgentThatCanComeNearASpineIsAlongIt) {
     Random random(9);
     for (int round = 0; round < 40; ++round) {
-        const int count = 2 + round * 3;
-        const float spread = 0.5f + static_cast<float>(round % 5) * 2, centre = round % 3 == 0 ? 400.0f : 0.0f;
-        std::vector<Vector3> at;
-        std::vector<float> radii;
-        for (int i = 0; i < count; ++i) {
-            at.push_back({centre + random.Range(-spread, spread), 0, centre + random.Range(-spread, spread)});
-            radii.push_back(random.Range(0.05f, 0.6f));
-        }
-        NavCrowdGrid grid;
-        grid.Build(at, radii, 2 * *std::max_element(radii.begin(), radii.end()));
-        ASSERT_FALSE(grid.EveryoneNear());
-        std::vector<Vector3> moved = at;
-        for (int i = 0; i < count; ++i) {
-            const float slack = grid.Slack();
-            const float ends[] = {-slack, slack, random.Range(-slack, slack)};
-            Vector3& p = moved[i];
-            p.x += ends[random.Next() % 3], p.z += ends[random.Next() % 3];
-            while (!grid.StillHolds(i, p)) p = {std::nextafter(p.x, at[i].x), 0, std::nextafter(p.z, at[i].z)};
-        }
+        const MovedCrowd crowd(random, round);
+        ASSERT_FALSE(crowd.grid.EveryoneNear());
+        const int count = crowd.Count();
+        const std::vector<Vector3>& moved = crowd.moved;
+        const std::vector<float>& radii = crowd.radii;
+        const NavCrowdGrid& grid = crowd.grid;
+        const float spread = crowd.spread, centre = crowd.centre;
         for (int spine = 0; spine < 8; ++spine) {
             const Vector3 from{centre + random.Range(-spread, spread), 0, centre + random.Range(-spread, spread)};
             const float length = spine % 2 == 0 ? 0 : random.Range(0.1f, 3.0f), angle = random.Range(0.0f, 6.3f);
