@@ -204,46 +204,36 @@ void Scene::Frame(float dt) {
     for (FrameSystem* s : systems_) s->FrameEnded(time_.Time());
 }
 
-void Scene::RunEveryFrameSteps() {
-    // A step may enable, disable, start or end others: the list then changed, and the loop goes on
-    // after this component's place, so later ones run as they stand now and earlier ones wait for
-    // the next frame. Every change of the list counts as an edit, so while the count holds, the
-    // list's buffer and length are the ones read before the step.
-    Component* const* list = everyFrame_.data();
-    size_t count = everyFrame_.size();
+// A step may enable, disable, start or end others: the list then changed, and the loop goes on
+// after this component's place, so later ones run as they stand now and earlier ones wait for
+// the next frame. Every change of the list counts as an edit, so while the count holds, the
+// list's buffer and length are the ones read before the step.
+template <void (Component::*Step)(), bool Component::*NoWork>
+void Scene::RunRunningList(const std::vector<Component*>& running, const unsigned long& edits) {
+    Component* const* list = running.data();
+    size_t count = running.size();
     for (size_t i = 0; i < count;) {
         Component* c = list[i];
         assert(c->started_ && c->WorksOutActiveAndEnabled());
-        const unsigned long edits = everyFrameEdits_;
-        c->OnEveryFrame();
-        if (c->noEveryFrameWork_) SyncRunningLists(c);
-        if (edits == everyFrameEdits_) {
+        const unsigned long editsBefore = edits;
+        (c->*Step)();
+        if (c->*NoWork) SyncRunningLists(c);
+        if (editsBefore == edits) {
             ++i;
             continue;
         }
-        list = everyFrame_.data();
-        count = everyFrame_.size();
-        i = PositionAfter(everyFrame_, c);
+        list = running.data();
+        count = running.size();
+        i = PositionAfter(running, c);
     }
 }
 
+void Scene::RunEveryFrameSteps() {
+    RunRunningList<&Component::OnEveryFrame, &Component::noEveryFrameWork_>(everyFrame_, everyFrameEdits_);
+}
+
 void Scene::RunAfterFrameSteps() {
-    Component* const* list = afterFrame_.data();
-    size_t count = afterFrame_.size();
-    for (size_t i = 0; i < count;) {
-        Component* c = list[i];
-        assert(c->started_ && c->WorksOutActiveAndEnabled());
-        const unsigned long edits = afterFrameEdits_;
-        c->OnAfterFrame();
-        if (c->noAfterFrameWork_) SyncRunningLists(c);
-        if (edits == afterFrameEdits_) {
-            ++i;
-            continue;
-        }
-        list = afterFrame_.data();
-        count = afterFrame_.size();
-        i = PositionAfter(afterFrame_, c);
-    }
+    RunRunningList<&Component::OnAfterFrame, &Component::noAfterFrameWork_>(afterFrame_, afterFrameEdits_);
 }
 
 void Scene::DestroyDue() {

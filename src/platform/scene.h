@@ -128,6 +128,9 @@ private:
     void RunFirstFramePass();
     void RunEveryFrameSteps();
     void RunAfterFrameSteps();
+    // One running list's steps in order, for as long as `edits` says the list stands.
+    template <void (Component::*Step)(), bool Component::*NoWork>
+    void RunRunningList(const std::vector<Component*>& running, const unsigned long& edits);
     void MergePendingComponents();
     void DestroyDue();
     void FreeDestroyed();
