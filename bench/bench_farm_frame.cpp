@@ -48,7 +48,9 @@ constexpr float kChickFootprint = 0.108f;
 // The animals are laid out in rows of twenty, two rows to a tile's depth.
 constexpr int kAnimalsPerRow = 20;
 constexpr float kAnimalSpacingX = 0.72f, kAnimalSpacingZ = 1.44f, kFirstAnimal = -7.2f;
-constexpr float kTileSize = 4, kTilePitch = 8;
+// The tiles meet edge to edge, so that every animal stands on the ground as in the game. With gaps
+// between them, two animals in five stood beside the floor and asked for a new walk every frame.
+constexpr float kTileSize = 8, kTilePitch = 8;
 
 Vector3 AnimalSpot(int i) {
     return {kFirstAnimal + kAnimalSpacingX * static_cast<float>(i % kAnimalsPerRow), 0,
