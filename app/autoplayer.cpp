@@ -52,9 +52,9 @@ namespace {
 constexpr float kTouchReach = 225;
 
 // Where `world` shows on the screen, if it is in front of the camera and inside the view.
-bool ScreenPointThrough(const Camera& camera, Vector3 world, Vector2& screen) {
-    const Vector3 p = camera.WorldToScreenPoint(world);
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > camera.PixelWidth() || p.y > camera.PixelHeight()) return false;
+bool ScreenPointThrough(const CameraView& view, Vector3 world, Vector2& screen) {
+    const Vector3 p = view.WorldToScreenPoint(world);
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > view.pixelWidth || p.y > view.pixelHeight) return false;
     screen = {p.x, p.y};
     return true;
 }
@@ -62,7 +62,7 @@ bool ScreenPointThrough(const Camera& camera, Vector3 world, Vector2& screen) {
 
 bool Autoplayer::ScreenPointOf(Vector3 world, Vector2& screen) const {
     const Camera* camera = Camera::Main(world_.GetScene());
-    return camera && ScreenPointThrough(*camera, world, screen);
+    return camera && ScreenPointThrough(camera->View(), world, screen);
 }
 
 bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const {
@@ -75,10 +75,11 @@ bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const 
     const PhysicsWorld& physics = world_.Physics();
     aims_.Take(target, physics, input->interactableMask);
     const Vector3 middle = target.Position();
+    const CameraView view = camera->View();
     for (const Vector3 offset : kOffsets) {
         Vector2 candidate;
-        if (!ScreenPointThrough(*camera, middle + offset, candidate)) continue;
-        const Ray ray = camera->ScreenPointToRay({candidate.x, candidate.y, 0});
+        if (!ScreenPointThrough(view, middle + offset, candidate)) continue;
+        const Ray ray = view.ScreenPointToRay({candidate.x, candidate.y, 0});
         if (aims_.SurelyMisses(RaySlabs(ray), kTouchReach, blocker_.Get())) continue;
         if (physics.NearestHitIsOn(target, ray, kTouchReach, input->interactableMask, blocker_)) {
             screen = candidate;

@@ -63,7 +63,12 @@ float Camera::Aspect() const {
 
 Vector3 Camera::Position() const { return Object().Position(); }
 Vector3 Camera::Forward() const { return Object().Forward(); }
-float Camera::TanHalfFieldOfView() const { return std::tan(fieldOfView * kDegToRad * 0.5f); }
+
+CameraView Camera::View() const {
+    return {Position(), Object().Rotation(), std::tan(fieldOfView * kDegToRad * 0.5f),
+            Aspect(),   PixelWidth(),        PixelHeight(),
+            nearPlane};
+}
 
 Matrix4x4 Camera::ViewMatrix() const { return Matrix4x4::View(Position(), Object().Rotation()); }
 
@@ -71,39 +76,41 @@ Matrix4x4 Camera::ProjectionMatrix() const {
     return Matrix4x4::Perspective(fieldOfView, Aspect(), nearPlane, farPlane);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 local = Object().Rotation().Inverse() * (world - Position());
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return View().WorldToViewportPoint(world); }
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const { return View().ViewportToWorldPoint(viewport); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return View().WorldToScreenPoint(world); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const CameraView view = View();
+    return view.ViewportToWorldPoint(view.ScreenToViewportPoint(screen));
+}
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const { return View().ScreenToViewportPoint(screen); }
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const { return View().ViewportToScreenPoint(viewport); }
+Ray Camera::ViewportPointToRay(Vector3 viewport) const { return View().ViewportPointToRay(viewport); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const { return View().ScreenPointToRay(screen); }
+
+Vector3 CameraView::WorldToViewportPoint(Vector3 world) const {
+    const Vector3 local = rotation.Inverse() * (world - position);
     const float depth = AwayFromZero(local.z);
-    const float halfHeight = depth * TanHalfFieldOfView();
-    const float halfWidth = halfHeight * Aspect();
+    const float halfHeight = depth * tanHalfFieldOfView;
+    const float halfWidth = halfHeight * aspect;
     return {0.5f + 0.5f * local.x / halfWidth, 0.5f + 0.5f * local.y / halfHeight, local.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-    const float halfHeight = viewport.z * TanHalfFieldOfView();
-    const float halfWidth = halfHeight * Aspect();
+Vector3 CameraView::ViewportToWorldPoint(Vector3 viewport) const {
+    const float halfHeight = viewport.z * tanHalfFieldOfView;
+    const float halfWidth = halfHeight * aspect;
     const Vector3 local{(viewport.x * 2 - 1) * halfWidth, (viewport.y * 2 - 1) * halfHeight, viewport.z};
-    return Position() + Object().Rotation() * local;
+    return position + rotation * local;
 }
 
-Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-    const float w = PixelWidth(), h = PixelHeight();
+Vector3 CameraView::ScreenToViewportPoint(Vector3 screen) const {
+    const float w = pixelWidth, h = pixelHeight;
     return {w != 0 ? screen.x / w : 0, h != 0 ? screen.y / h : 0, screen.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
-    return {viewport.x * PixelWidth(), viewport.y * PixelHeight(), viewport.z};
-}
-
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
-
-Ray Camera::ViewportPointToRay(Vector3 viewport) const {
+Ray CameraView::ViewportPointToRay(Vector3 viewport) const {
     const Vector3 onNearPlane = ViewportToWorldPoint({viewport.x, viewport.y, nearPlane});
-    return Ray(onNearPlane, onNearPlane - Position());
+    return Ray(onNearPlane, onNearPlane - position);
 }
-
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 }  // namespace mf

@@ -18,6 +18,28 @@ namespace mf {
 
 class Scene;
 
+// A camera as it stands at one moment, for many conversions in a row while nothing moves it or
+// changes the screen (an aim tried at several points of a target): the camera's own sums, with
+// what they share read once instead of at every conversion.
+struct CameraView {
+    Vector3 position;
+    Quaternion rotation;
+    float tanHalfFieldOfView = 0;
+    float aspect = 1;
+    float pixelWidth = 0, pixelHeight = 0;
+    float nearPlane = 0;
+
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const {
+        return {viewport.x * pixelWidth, viewport.y * pixelHeight, viewport.z};
+    }
+    Ray ViewportPointToRay(Vector3 viewport) const;
+    Ray ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+};
+
 class Camera : public Component {
 public:
     float fieldOfView = 60;  // vertical, in degrees
@@ -37,6 +59,9 @@ public:
     Vector3 Position() const;
     Vector3 Forward() const;
 
+    // How it stands now; every conversion below is this view's.
+    CameraView View() const;
+
     Matrix4x4 ViewMatrix() const;
     Matrix4x4 ProjectionMatrix() const;
 
@@ -55,7 +80,6 @@ protected:
 
 private:
     void ForgetIfProvided();
-    float TanHalfFieldOfView() const;
 };
 
 }  // namespace mf
