@@ -198,13 +198,13 @@ void SceneRenderer::DrawBillboardParticles(const ParticleSystem& system, const M
     const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     for (const Particle& particle : system.Particles()) {
         const Vector3 centre = system.WorldPosition(particle);
-        const float half = particle.size * 0.5f;
+        const float half = system.ParticleSize(particle) * 0.5f;
         const float c = std::cos(particle.rotation * kDegreesToRadians);
         const float s = std::sin(particle.rotation * kDegreesToRadians);
         const Vector3 right = (view.right * c + view.up * s) * half;
         const Vector3 up = (view.up * c - view.right * s) * half;
         const Vector3 corners[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
-        quads.AddQuad(corners, uvs, particle.color);
+        quads.AddQuad(corners, uvs, system.ParticleColor(particle));
     }
     const Texture* texture = material.texture.get();
     drawer_.DrawQuads(quads, material, texture, texture == nullptr);
@@ -213,8 +213,9 @@ void SceneRenderer::DrawBillboardParticles(const ParticleSystem& system, const M
 void SceneRenderer::DrawMeshParticles(const ParticleSystem& system, const Material& material) {
     const Mesh& mesh = *system.Renderer().mesh;
     for (const Particle& particle : system.Particles()) {
-        if (particle.color.a <= 0) continue;
-        drawer_.DrawSurface(mesh, system.MeshParticleMatrix(particle), material, particle.color);
+        const Color color = system.ParticleColor(particle);
+        if (color.a <= 0) continue;
+        drawer_.DrawSurface(mesh, system.MeshParticleMatrix(particle), material, color);
         if (material.shader == Shader::kOutline) drawer_.DrawHull(mesh, system.MeshParticleMatrix(particle), material);
     }
 }

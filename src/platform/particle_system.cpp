@@ -62,12 +62,62 @@ void ParticleSystem::OnEnabled() {
     }
 }
 
+// Every frame of every live system passes here, and most frames of most systems only age or count
+// their particles and move the cycle's clock on: those looks are inline, the rest is not.
+[[gnu::always_inline]] inline void ParticleSystem::CountAges(float dt) {
+    if (countedAges_ && dt == countedStep_) {
+        if (++steps_ >= nextCheck_) AgeCounted(dt);
+        return;
+    }
+    RecountAges(dt);
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::AdvanceParticles(float dt) {
+    if (count_ == 0) return;
+    // Where a particle is only matters to the picture; when and which particles die decides when
+    // the system stops, which the game sees, so an undrawn scene counts ages exactly.
+    if (!GetScene().IsDrawn()) {
+        CountAges(dt);
+        return;
+    }
+    UseCountedAges(false);
+    MoveParticles(dt);
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::AdvanceEmission(float emitTime) {
+    // A cycle only finishes once its start delay is spent, so nothing is left but to stop with the
+    // last particle.
+    if (cycleFinished_) {
+        if (count_ == 0) state_ = State::Stopped;
+        return;
+    }
+    // Most steps of a playing system fall inside its cycle and emit nothing: its clock moves on.
+    if (!(delayLeft_ > 0) && emitTime > 0) {
+        const float to = time_ + emitTime;
+        if (to < std::max(main.duration, 0.0001f) && EmitsNothingBefore(to)) {
+            time_ = to;
+            return;
+        }
+    }
+    RunEmission(emitTime);
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::Step(float dt) {
+    if (state_ == State::Paused || !(dt > 0)) return;
+    EnsureCapacity();
+    dt *= std::max(0.0f, main.simulationSpeed);
+    AdvanceParticles(dt);
+    if (state_ == State::Playing) AdvanceEmission(dt);
+}
+
 void ParticleSystem::OnEveryFrame() {
-    if (!IsIdle()) Simulate(GetScene().Time().SmoothedDeltaTime());
+    if (!IsIdle()) Step(Time().SmoothedDeltaTime());
     // A stopped system with nothing alive has nothing to do until it is played or emits, which
     // wakes it: until then the frame need not visit it.
     if (IsIdle()) SetEveryFrameIdle(true);
 }
+
+void ParticleSystem::Simulate(float dt) { Step(dt); }
 
 void ParticleSystem::Resize() {
     const int wanted = std::clamp(main.maxParticles, 0, kMaxCapacity);
@@ -116,14 +166,6 @@ void ParticleSystem::Emit(int count) {
     if (count_ > 0) SetEveryFrameIdle(false);
 }
 
-void ParticleSystem::Simulate(float dt) {
-    if (state_ == State::Paused || !(dt > 0)) return;
-    EnsureCapacity();
-    dt *= std::max(0.0f, main.simulationSpeed);
-    AdvanceParticles(dt);
-    if (state_ == State::Playing) AdvanceEmission(dt);
-}
-
 float ParticleSystem::KeptExcessSpeed(float dt) {
     // The same for every frame of equal length: worked out again only when dampen or step change.
     const float dampen = std::clamp(velocityLimit.dampen, 0.0f, 1.0f);
@@ -135,8 +177,8 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
     return keptExcess_;
 }
 
-// On screen every particle ages, moves and changes its look each step.
-[[gnu::always_inline]] inline void ParticleSystem::MoveParticles(float dt) {
+// On screen every particle ages and moves each step; how it looks is worked out when it is drawn.
+void ParticleSystem::MoveParticles(float dt) {
     // Without a gravity modifier there is nothing to add, and the emitter's world rotation (a walk
     // up its parents) is not needed.
     const bool falls = main.gravityModifier != 0;
@@ -144,9 +186,6 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
     const bool limits = velocityLimit.enabled;
     const float keepExcess = limits ? KeptExcessSpeed(dt) : 1.0f;
     const float limit = std::max(0.0f, velocityLimit.limit);
-    const bool colours = colorOverLifetime.enabled, sizes = sizeOverLifetime.enabled;
-    const float sizeStart = sizeOverLifetime.startMultiplier;
-    const float sizeChange = sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier;
     for (int i = 0; i < count_;) {
         Particle& p = particles_[i];
         p.age += dt;
@@ -161,31 +200,22 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
             if (speed > limit) p.velocity *= (limit + (speed - limit) * keepExcess) / speed;
         }
         p.position += p.velocity * dt;
-        if (colours || sizes) {
-            const float t = p.NormalizedAge();
-            p.color = colours ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(t)) : p.startColor;
-            p.size = sizes ? p.startSize * (sizeStart + sizeChange * t) : p.startSize;
-        } else {
-            p.color = p.startColor;
-            p.size = p.startSize;
-        }
         ++i;
     }
 }
 
-void ParticleSystem::AdvanceParticles(float dt) {
-    if (count_ == 0) return;
-    // Where a particle is and how it looks only matter to the picture; when and which particles die
-    // decides when the system stops, which the game sees, so an undrawn scene counts ages exactly.
-    if (!GetScene().IsDrawn()) {
-        CountAges(dt);
-        return;
-    }
-    UseCountedAges(false);
-    MoveParticles(dt);
+Color ParticleSystem::ParticleColor(const Particle& p) const {
+    if (!colorOverLifetime.enabled) return p.startColor;
+    return Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(p.NormalizedAge()));
 }
 
-void ParticleSystem::CountAges(float dt) {
+float ParticleSystem::ParticleSize(const Particle& p) const {
+    if (!sizeOverLifetime.enabled) return p.startSize;
+    const float change = sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier;
+    return p.startSize * (sizeOverLifetime.startMultiplier + change * p.NormalizedAge());
+}
+
+void ParticleSystem::RecountAges(float dt) {
     UseCountedAges(true);
     if (dt != countedStep_) {
         CatchUpAll();
@@ -349,15 +379,7 @@ void ParticleSystem::EmitOverTime(float from, float to) {
     if (whole > 0) Emit(whole);
 }
 
-void ParticleSystem::AdvanceEmission(float emitTime) {
-    // Most steps of a playing system fall inside its cycle and emit nothing: its clock moves on.
-    if (!(delayLeft_ > 0) && !cycleFinished_ && emitTime > 0) {
-        const float to = time_ + emitTime;
-        if (to < std::max(main.duration, 0.0001f) && EmitsNothingBefore(to)) {
-            time_ = to;
-            return;
-        }
-    }
+void ParticleSystem::RunEmission(float emitTime) {
     if (delayLeft_ > 0) {
         const float waited = std::min(delayLeft_, emitTime);
         delayLeft_ -= waited;
@@ -511,8 +533,6 @@ void ParticleSystem::StartParticle(Particle& p, Random& draws) {
     p.startSize = main.startSize.Pick(draws);
     p.rotation = main.startRotation.Pick(draws);
     p.startColor = main.startColor.Pick(draws);
-    p.color = colorOverLifetime.enabled ? Multiply(p.startColor, colorOverLifetime.gradient.Evaluate(0)) : p.startColor;
-    p.size = sizeOverLifetime.enabled ? p.startSize * sizeOverLifetime.startMultiplier : p.startSize;
 }
 
 // An undrawn start: the stream moves on by the draws a drawn start takes, and only the lifetime is
@@ -536,7 +556,7 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
 
 Matrix4x4 ParticleSystem::MeshParticleMatrix(const Particle& p) const {
     const Quaternion rotation = Object().Rotation() * Quaternion::Euler(0, 0, p.rotation);
-    Vector3 scale = Vector3::One() * p.size;
+    Vector3 scale = Vector3::One() * ParticleSize(p);
     if (main.simulationSpace == ParticleSimulationSpace::Local) scale = Vector3::Scale(scale, Object().LossyScale());
     return Matrix4x4::TRS(WorldPosition(p), rotation, scale);
 }

@@ -182,11 +182,13 @@ struct ParticleRenderer {
     int sortingOrder = 0;
 };
 
+// How a particle looks now (its start colour and size under the over-lifetime modules) is asked of
+// its system: only the picture needs it, once per drawn frame, so the steps leave it alone.
 struct Particle {
     Vector3 position;  // in the simulation space
     Vector3 velocity;
-    Color startColor, color;
-    float startSize = 1, size = 1;
+    Color startColor;
+    float startSize = 1;
     float rotation = 0;  // degrees
     float age = 0, lifetime = 1;
     float NormalizedAge() const { return lifetime > 0 ? age / lifetime : 1.0f; }
@@ -234,6 +236,10 @@ public:
     int Capacity() const { return slots_; }
     std::span<const Particle> Particles() const { return {particles_.data(), static_cast<size_t>(count_)}; }
 
+    // A particle's colour and size at its age, as the colour and size over lifetime modules say.
+    Color ParticleColor(const Particle& p) const;
+    float ParticleSize(const Particle& p) const;
+
     // Where a particle is in the world, and the matrix a mesh particle is drawn with: its position,
     // the object's rotation turned by the particle's rotation about z, and its size.
     Vector3 WorldPosition(const Particle& p) const;
@@ -266,7 +272,9 @@ private:
     }
     void Resize();
     void Restart();
+    void Step(float dt);
     void AdvanceEmission(float dt);
+    [[gnu::noinline]] void RunEmission(float dt);  // a step that may emit, or ends a cycle
     bool EmitsNothingBefore(float to) const;
     void EmitDue(float from, float to);
     void FireBursts(float to);  // every burst due before `to` in this cycle
@@ -287,8 +295,9 @@ private:
     float KeptExcessSpeed(float dt);
 
     void AdvanceParticles(float dt);
-    void MoveParticles(float dt);
+    [[gnu::noinline]] void MoveParticles(float dt);
     void CountAges(float dt);
+    [[gnu::noinline]] void RecountAges(float dt);  // the step changed, or ages are to be counted now
     // The undrawn step and its bookkeeping.
     void UseCountedAges(bool counted) {
         if (counted != countedAges_) SwitchAges(counted);

@@ -164,17 +164,18 @@ TEST_F(ParticleTest, ColourOverLifetimeFadesEachParticle) {
     for (int i = 0; i < 4; ++i) {
         Run(0.2f);
         const Particle& p = fx->Particles()[0];
-        EXPECT_LT(p.color.a, previousAlpha);
-        EXPECT_NEAR(p.color.a, 1 - p.NormalizedAge(), 1e-4f);
-        EXPECT_FLOAT_EQ(p.color.g, 0.5f) << "the start colour is kept under the gradient";
-        previousAlpha = p.color.a;
+        const Color colour = fx->ParticleColor(p);
+        EXPECT_LT(colour.a, previousAlpha);
+        EXPECT_NEAR(colour.a, 1 - p.NormalizedAge(), 1e-4f);
+        EXPECT_FLOAT_EQ(colour.g, 0.5f) << "the start colour is kept under the gradient";
+        previousAlpha = colour.a;
     }
     // A gradient with a colour change tints as well.
     fx->colorOverLifetime.gradient = ColorGradient::Between(Color(1, 1, 1, 1), Color(0, 0, 1, 1));
     fx->Clear();
     fx->Emit(1);
     Run(0.5f);
-    EXPECT_NEAR(fx->Particles()[0].color.r, 0.5f, 0.02f);
+    EXPECT_NEAR(fx->ParticleColor(fx->Particles()[0]).r, 0.5f, 0.02f);
 }
 
 TEST_F(ParticleTest, VelocityLimitSlowsParticlesTowardsTheLimit) {
@@ -396,7 +397,7 @@ protected:
                 ASSERT_EQ(b.lifetime, a.lifetime) << "particle " << i;
                 if (!subject.IsDrawn()) continue;
                 ASSERT_EQ(b.age, a.age) << "particle " << i;
-                ASSERT_EQ(b.color.a, a.color.a) << "particle " << i;
+                ASSERT_EQ(counted.ParticleColor(b).a, shown.ParticleColor(a).a) << "particle " << i;
                 ASSERT_EQ(b.position, a.position) << "particle " << i;
             }
             framesAlive += shown.IsAlive() ? 1 : 0;

@@ -90,11 +90,12 @@ TEST_F(RewardTextTest, RisesFadingWithItsIconAndGoesBackToThePoolAfterItsDelay) 
         const float iconY = icon.WorldPosition(icon.Particles()[0]).y;
         EXPECT_GT(textY, lastTextY);
         EXPECT_GT(iconY, lastIconY);
-        EXPECT_LT(word.color.a, lastAlpha);
+        const float textAlpha = MainSystem(shown).ParticleColor(word).a;
+        EXPECT_LT(textAlpha, lastAlpha);
         // The sprite child appears after the text's first frame, so the icon is a frame younger.
         EXPECT_NEAR(icon.Particles()[0].age, word.age - kDt, 1e-5);
-        EXPECT_GE(icon.Particles()[0].color.a, word.color.a) << "the icon fades with the text";
-        lastTextY = textY, lastIconY = iconY, lastAlpha = word.color.a;
+        EXPECT_GE(icon.ParticleColor(icon.Particles()[0]).a, textAlpha) << "the icon fades with the text";
+        lastTextY = textY, lastIconY = iconY, lastAlpha = textAlpha;
         ++framesSeen;
         RunFrames(1);
     }
