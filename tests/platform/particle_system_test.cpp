@@ -178,6 +178,39 @@ TEST_F(ParticleTest, ColourOverLifetimeFadesEachParticle) {
     EXPECT_NEAR(fx->ParticleColor(fx->Particles()[0]).r, 0.5f, 0.02f);
 }
 
+TEST_F(ParticleTest, AFinishedCycleStopsWithItsLastParticle) {
+    fx->main.duration = 0.2f;
+    fx->emission.bursts = {ParticleBurst(0, 1)};
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "undrawn");
+        scene.SetDrawn(drawn);
+        fx->Stop(ParticleStopBehavior::StopEmittingAndClear);
+        fx->Play();
+        Run(0.5f);
+        EXPECT_FALSE(fx->IsEmitting()) << "the cycle is over";
+        EXPECT_TRUE(fx->IsPlaying()) << "while its particle lives";
+        Run(0.6f);
+        EXPECT_EQ(fx->ParticleCount(), 0);
+        EXPECT_TRUE(fx->IsStopped()) << "and stops once it is gone";
+    }
+}
+
+TEST_F(ParticleTest, SizeOverLifetimeScalesEachParticle) {
+    fx->sizeOverLifetime.enabled = true;
+    fx->sizeOverLifetime.startMultiplier = 2;
+    fx->sizeOverLifetime.endMultiplier = 0;
+    fx->Emit(1);
+    EXPECT_FLOAT_EQ(fx->ParticleSize(fx->Particles()[0]), 1) << "born at the start multiplier";
+    Run(0.5f);
+    const Particle& p = fx->Particles()[0];
+    EXPECT_NEAR(fx->ParticleSize(p), 0.5f * 2 * (1 - p.NormalizedAge()), 1e-5f) << "blended over its life";
+    const Matrix4x4 m = fx->MeshParticleMatrix(p);
+    EXPECT_NEAR(m.MultiplyPoint3x4({1, 0, 0}).x - m.MultiplyPoint3x4({0, 0, 0}).x, fx->ParticleSize(p), 1e-5f)
+        << "and drawn at that size";
+    fx->sizeOverLifetime.enabled = false;
+    EXPECT_FLOAT_EQ(fx->ParticleSize(p), 0.5f) << "without the module, its start size";
+}
+
 TEST_F(ParticleTest, VelocityLimitSlowsParticlesTowardsTheLimit) {
     fx->main.startSpeed = 10;
     fx->main.startLifetime = 5;
