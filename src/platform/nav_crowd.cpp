@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <span>
 
 #include "platform/nav_agent.h"
 #include "platform/nav_mesh.h"
@@ -42,6 +41,7 @@ NavCrowd::NavCrowd() {
     agents_.reserve(kUsualCrowd);
     footings_.reserve(kUsualCrowd);
     stances_.reserve(kUsualCrowd);
+    movedSinceKept_.reserve(kUsualCrowd);
     standingRanks_.reserve(kUsualCrowd);
     obstacles_.reserve(kUsualCrowd);
     at_.reserve(kUsualCrowd);
@@ -86,6 +86,8 @@ void NavCrowd::KeepApart() {
     NavMesh* mesh = scene_ ? scene_->Service<NavMesh>() : nullptr;
     if (!mesh || !mesh->IsBuilt()) return;
     stances_.assign(agents_.size(), Stance::Unasked);
+    // Where the agents stand now is new to the surface, whoever moved them since the last frame.
+    movedSinceKept_.assign(agents_.size(), true);
     standingCount_ = -1;
     TakeStock();
     for (int pass = 0; pass < kPasses; ++pass) {
@@ -118,55 +120,68 @@ void NavCrowd::MoveTo(size_t member, Vector3 to) {
     SceneObject& object = agents_[member]->Object();
     object.SetPosition(to);
     at_[member] = object.Position();
+    movedSinceKept_[member] = true;
 }
 
 void NavCrowd::BuildGrid() {
     grid_.Build(at_, radii_, 2 * largestRadius_);
     gridStale_ = false;
-    leftGrid_ = false;
 }
 
-// The grid of a frame or two ago still serves while every agent is near where it was.
-void NavCrowd::BuildGridUnlessItHolds() {
-    if (!gridStale_ && grid_.Fits(agents_.size(), 2 * largestRadius_) && !grid_.EveryoneNear()) {
-        bool holds = true;
-        for (size_t i = 0; i < agents_.size() && holds; ++i) holds = StillInGrid(i);
-        if (holds) return;
-    }
-    BuildGrid();
+// The grid of a frame or two ago still serves for every agent near where it was filed; the few
+// that walked further are filed again, each on its own.
+void NavCrowd::BringGridUpToDate() {
+    if (gridStale_ || !grid_.Fits(agents_.size(), 2 * largestRadius_) || grid_.EveryoneNear()) return BuildGrid();
+    for (size_t i = 0; i < agents_.size(); ++i) RefileIfAway(i);
 }
 
-bool NavCrowd::StillInGrid(size_t member) const { return grid_.StillHolds(member, at_[member]); }
+// Whichever of the grid's pairs and obstacle lists an agent belongs to is found again for where it
+// stands, once it has gone further than the grid allows.
+void NavCrowd::Refile(size_t member) {
+    grid_.Refile(member, at_[member]);
+    for (ObstacleNeighbours& kept : obstacleNeighbours_) KeepInList(kept, member);
+}
+
+// A list drawn for the grid as it is now holds the agent exactly when the grid's own test for the
+// spine says it may come near.
+void NavCrowd::KeepInList(ObstacleNeighbours& kept, size_t member) const {
+    if (!kept.known || kept.gridBuild != grid_.BuildCount() || kept.everyone) return;
+    const bool near = grid_.MayComeNearSpine(member, kept.spine.from, kept.spine.from + kept.spine.along, kept.radius);
+    const auto at = std::lower_bound(kept.agents.begin(), kept.agents.end(), member);
+    const bool listed = at != kept.agents.end() && *at == member;
+    if (near && !listed) kept.agents.insert(at, member);
+    if (!near && listed) kept.agents.erase(at);
+}
 
 // The pairs that may touch, first with first. A push that carries an agent further than the grid
-// allows rebuilds it, and the pairs go on from the one that pushed. Between the passes of a frame
-// every push has checked its own agents, so only a move back onto the surface can have left the
-// grid behind.
+// allows files it again, and the pairs go on from the one that pushed.
 bool NavCrowd::PushPairs(const NavMesh& mesh, bool firstPass) {
-    if (firstPass || leftGrid_ || grid_.EveryoneNear()) BuildGridUnlessItHolds();
-    leftGrid_ = false;
-    if (grid_.EveryoneNear()) return PushEveryPairAfter({0, 0}, mesh);
+    if (firstPass || grid_.EveryoneNear()) BringGridUpToDate();
+    if (grid_.EveryoneNear()) return PushEveryPairAfter(0, 0, mesh);
     bool pushed = false;
-    std::span<const NavCrowdGrid::Pair> pairs = grid_.Pairs();
-    for (size_t k = 0; k < pairs.size();) {
-        const NavCrowdGrid::Pair pair = pairs[k++];
-        if (!Touch(pair.first, pair.second) || !PushPairApart(pair.first, pair.second, mesh)) continue;
-        pushed = true;
-        if (StillInGrid(pair.first) && StillInGrid(pair.second)) continue;
-        BuildGrid();
-        if (grid_.EveryoneNear()) return PushEveryPairAfter(pair, mesh) || pushed;
-        pairs = grid_.Pairs();
-        k = grid_.PairsAfter(pair);
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        const std::vector<std::uint32_t>& near = grid_.Later(i);
+        for (size_t k = 0; k < near.size();) {
+            const size_t j = near[k];
+            if (!Touch(i, j) || !PushPairApart(i, j, mesh)) {
+                ++k;
+                continue;
+            }
+            pushed = true;
+            const bool refiled = RefileIfAway(i) | RefileIfAway(j);
+            if (grid_.EveryoneNear()) return PushEveryPairAfter(i, j, mesh) || pushed;
+            k = refiled ? static_cast<size_t>(std::upper_bound(near.begin(), near.end(), j) - near.begin()) : k + 1;
+        }
     }
     return pushed;
 }
 
-// Without a grid to go by (a position or a radius off every scale), every pair is tried.
-bool NavCrowd::PushEveryPairAfter(NavCrowdGrid::Pair after, const NavMesh& mesh) {
+// Without a grid to go by (a position or a radius off every scale), every pair after `first` with
+// `second` is tried.
+bool NavCrowd::PushEveryPairAfter(size_t first, size_t second, const NavMesh& mesh) {
     bool pushed = false;
-    for (size_t i = after.first; i < agents_.size(); ++i)
-        for (size_t j = i == after.first ? after.second + 1 : i + 1; j < agents_.size(); ++j)
-            pushed |= PushPairApart(i, j, mesh);
+    for (size_t i = first; i < agents_.size(); ++i)
+        for (size_t j = i == first ? second + 1 : i + 1; j < agents_.size(); ++j) pushed |= PushPairApart(i, j, mesh);
     return pushed;
 }
 
@@ -199,8 +214,7 @@ bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
                 next = i + 1;
                 if (!PushOutOf(k, spine, i, mesh)) continue;
                 pushed = true;
-                if (StillInGrid(i)) continue;
-                BuildGrid();
+                if (!RefileIfAway(i)) continue;
                 rebuilt = true;
                 break;
             }
@@ -217,7 +231,7 @@ const std::vector<size_t>& NavCrowd::NeighboursOf(size_t obstacle, const Spine& 
                        SameBits(kept.spine.along, spine.along) && SameBits(kept.radius, radius);
     if (holds) return kept.agents;
     if (kept.agents.capacity() < kUsualCrowd) kept.agents.reserve(kUsualCrowd);
-    grid_.AlongSpine(spine.from, spine.from + spine.along, radius, kept.agents);
+    kept.everyone = !grid_.AlongSpine(spine.from, spine.from + spine.along, radius, kept.agents);
     kept.known = true;
     kept.gridBuild = grid_.BuildCount();
     kept.spine = spine;
@@ -225,8 +239,15 @@ const std::vector<size_t>& NavCrowd::NeighboursOf(size_t obstacle, const Spine& 
     return kept.agents;
 }
 
+// An agent the crowd has not moved since it was last kept on the surface would be kept the same way
+// again: every answer it was kept by is asked of the same place, the same surface and the same
+// stance, which is asked at most once a frame and always before the agent's first move.
 void NavCrowd::KeepEveryoneOnSurface(NavMesh& mesh) {
-    for (size_t i = 0; i < agents_.size(); ++i) KeepOnSurface(i, mesh);
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        if (!movedSinceKept_[i]) continue;
+        movedSinceKept_[i] = false;
+        KeepOnSurface(i, mesh);
+    }
 }
 
 // Only agents on the ground are in the crowd: one lifted off it (held in a hand, flying to a
@@ -308,7 +329,7 @@ void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
     if (!mesh.FindNearestPoint(at, agent.searchExtents, nearest, footings_[member].ground)) return;
     if (std::fabs(nearest.x - at.x) > kSameSpot || std::fabs(nearest.z - at.z) > kSameSpot) {
         MoveTo(member, {nearest.x, at.y, nearest.z});
-        if (!StillInGrid(member)) leftGrid_ = true;
+        RefileIfAway(member);
     } else
         Settle(member, at, mesh);
 }

@@ -56,9 +56,16 @@ private:
     bool PushOutOfObstacles(const NavMesh& mesh);
     void KeepEveryoneOnSurface(NavMesh& mesh);
     void BuildGrid();
-    void BuildGridUnlessItHolds();
-    bool StillInGrid(size_t member) const;
-    bool PushEveryPairAfter(NavCrowdGrid::Pair after, const NavMesh& mesh);
+    void BringGridUpToDate();
+    bool StillInGrid(size_t member) const { return grid_.StillHolds(member, at_[member]); }
+    // Asked after every push, so the usual answer, that the agent is still in its place, is inline.
+    bool RefileIfAway(size_t member) {
+        if (StillInGrid(member)) return false;
+        Refile(member);
+        return true;
+    }
+    void Refile(size_t member);
+    bool PushEveryPairAfter(size_t first, size_t second, const NavMesh& mesh);
     bool Stands(size_t member, const NavMesh& mesh);
     int PairNumber(size_t first, size_t second, const NavMesh& mesh);
     int ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& mesh);
@@ -82,14 +89,14 @@ private:
 
     Scene* scene_ = nullptr;
     std::vector<NavAgent*> agents_;
-    std::vector<Footing> footings_;   // per agent, kept from frame to frame
-    std::vector<Stance> stances_;     // per agent, this frame
-    std::vector<int> standingRanks_;  // per agent, this frame: its place among those standing, once needed
-    int standingCount_ = -1;          // this frame, once needed
+    std::vector<Footing> footings_;     // per agent, kept from frame to frame
+    std::vector<Stance> stances_;       // per agent, this frame
+    std::vector<char> movedSinceKept_;  // per agent, this frame: moved since it was last kept on the surface
+    std::vector<int> standingRanks_;    // per agent, this frame: its place among those standing, once needed
+    int standingCount_ = -1;            // this frame, once needed
     std::vector<NavObstacle*> obstacles_;
     NavCrowdGrid grid_;
     bool gridStale_ = true;  // agents joined or left since it was built
-    bool leftGrid_ = false;  // an agent put back on the surface this pass is no longer where the grid expects it
     // Per agent, this frame: where it stands and how much ground it takes up, read once and kept
     // up to date with every move, so the dense passes read them without walking to the objects.
     std::vector<Vector3> at_;
@@ -97,12 +104,14 @@ private:
     // Per obstacle: the agents the grid found near it, and what they were found for.
     struct ObstacleNeighbours {
         bool known = false;
+        bool everyone = false;  // the grid could not narrow it down
         std::uint64_t gridBuild = 0;
         Spine spine{};
         float radius = 0;
         std::vector<size_t> agents;
     };
     std::vector<ObstacleNeighbours> obstacleNeighbours_;
+    void KeepInList(ObstacleNeighbours& kept, size_t member) const;
     float largestRadius_ = 0;
 };
 

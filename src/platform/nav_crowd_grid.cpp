@@ -15,73 +15,146 @@ constexpr float kRoundingRoom = 1.025f;
 // Room for the rounding of positions, as a share of how large they are.
 constexpr float kFloatRoom = 1e-5f;
 
+// An agent may stray as far as its own radius before it is filed again: a small animal is then
+// paired only with those near it, where one slack for all, set by the largest animal, paired every
+// small one with a dozen others. Never less than an eighth of the reach, so that a tiny walker is
+// not filed again every other step.
+float SlackFor(float radius, float reach) { return std::max(radius, reach * 0.125f); }
+
+void InsertInOrder(std::vector<std::uint32_t>& list, std::uint32_t member) {
+    list.insert(std::upper_bound(list.begin(), list.end(), member), member);
+}
+
+void EraseFromOrder(std::vector<std::uint32_t>& list, std::uint32_t member) {
+    const auto at = std::lower_bound(list.begin(), list.end(), member);
+    if (at != list.end() && *at == member) list.erase(at);
+}
+
 }  // namespace
 
-// Two agents that touch now stood less than reach + 2 * slack apart along each axis when the grid
-// was built, which is one cell: they are in the same cell or in neighbouring ones. A smaller slack
-// pairs fewer small animals where a few large ones set the reach, but a crowd on the move then
-// builds the grid again so often that a long game costs more.
+// Two agents that touch now stood less than their reach and their two slacks apart along each axis
+// when they were filed, which is at most one cell: they are in the same cell or in neighbouring
+// ones.
 void NavCrowdGrid::Build(std::span<const Vector3> positions, std::span<const float> radii, float reach) {
     ++buildCount_;
-    builtAt_.assign(positions.begin(), positions.end());
+    filedAt_.assign(positions.begin(), positions.end());
     radii_.assign(radii.begin(), radii.end());
-    pairs_.clear();
     reach_ = reach;
-    slack_ = reach * 0.5f;
-    cellSize_ = (reach + 2 * slack_) * kRoundingRoom;
+    slacks_.resize(radii.size());
+    float largestSlack = 0;
+    for (std::size_t i = 0; i < radii.size(); ++i) {
+        slacks_[i] = SlackFor(radii[i], reach);
+        largestSlack = std::max(largestSlack, slacks_[i]);
+    }
+    cellSize_ = (reach + 2 * largestSlack) * kRoundingRoom;
+    largestSlack_ = largestSlack;
     everyoneNear_ = !(reach > 0) || !std::isfinite(cellSize_);
     if (everyoneNear_) return;
     cells_.resize(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        if (CellOf(positions[i], cells_[i])) continue;
-        everyoneNear_ = true;
-        return;
-    }
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (!CellOf(positions[i], cells_[i])) return KnowNothing();
     const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(2 * positions.size(), 16));
     bucketMask_ = buckets - 1;
-    bucketStarts_.assign(buckets + 1, 0);
-    for (const Cell& cell : cells_) ++bucketStarts_[BucketOf(cell) + 1];
-    for (std::size_t b = 0; b < buckets; ++b) bucketStarts_[b + 1] += bucketStarts_[b];
-    bucketed_.resize(positions.size());
-    // Filled in agent order from each bucket's start, so every bucket's agents come in order.
-    std::vector<std::size_t>& next = scratchStarts_;
-    next.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
-    for (std::size_t i = 0; i < cells_.size(); ++i) bucketed_[next[BucketOf(cells_[i])]++] = i;
-    FindPairs();
+    if (buckets_.size() < buckets) buckets_.resize(buckets);
+    for (std::size_t b = 0; b < buckets; ++b) buckets_[b].clear();
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        buckets_[BucketOf(cells_[i])].push_back(static_cast<std::uint32_t>(i));
+    if (later_.size() < positions.size()) {
+        earlier_.resize(positions.size());
+        later_.resize(positions.size());
+    }
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        earlier_[i].clear();
+        later_[i].clear();
+    }
+    // Each agent takes its later neighbours, and they it: every list fills in increasing order.
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const Cell c = cells_[i];
+        Collect({c.x - 1, c.x + 1, c.z - 1, c.z + 1}, i + 1, found_);
+        for (const std::size_t j : found_) {
+            if (!MayTouch(i, j)) continue;
+            later_[i].push_back(static_cast<std::uint32_t>(j));
+            earlier_[j].push_back(static_cast<std::uint32_t>(i));
+        }
+    }
 }
 
-void NavCrowdGrid::FindPairs() {
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        NeighboursOf(i, i + 1, near_);
-        for (const std::size_t j : near_)
-            if (MayTouch(i, j)) pairs_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
+void NavCrowdGrid::KnowNothing() {
+    everyoneNear_ = true;
+    ++buildCount_;
+}
+
+// The others keep the bounds they were filed with: filing one agent anew changes only the pairs it
+// is in, which are found again with the same test a build makes.
+void NavCrowdGrid::Refile(std::size_t member, Vector3 now) {
+    if (everyoneNear_) return;
+    Cell cell;
+    if (!CellOf(now, cell)) return KnowNothing();
+    Unfile(member);
+    filedAt_[member] = now;
+    cells_[member] = cell;
+    buckets_[BucketOf(cell)].push_back(static_cast<std::uint32_t>(member));
+    FindNeighbours(member);
+}
+
+void NavCrowdGrid::Unfile(std::size_t member) {
+    const auto m = static_cast<std::uint32_t>(member);
+    for (const std::uint32_t j : earlier_[member]) EraseFromOrder(later_[j], m);
+    for (const std::uint32_t j : later_[member]) EraseFromOrder(earlier_[j], m);
+    earlier_[member].clear();
+    later_[member].clear();
+    std::vector<std::uint32_t>& bucket = buckets_[BucketOf(cells_[member])];
+    bucket.erase(std::find(bucket.begin(), bucket.end(), m));
+}
+
+void NavCrowdGrid::FindNeighbours(std::size_t member) {
+    const Cell c = cells_[member];
+    Collect({c.x - 1, c.x + 1, c.z - 1, c.z + 1}, 0, found_);
+    const auto m = static_cast<std::uint32_t>(member);
+    for (const std::size_t j : found_) {
+        if (j == member || !MayTouch(std::min(member, j), std::max(member, j))) continue;
+        if (j < member) {
+            earlier_[member].push_back(static_cast<std::uint32_t>(j));
+            InsertInOrder(later_[j], m);
+        } else {
+            later_[member].push_back(static_cast<std::uint32_t>(j));
+            InsertInOrder(earlier_[j], m);
+        }
     }
 }
 
 // Two agents that touch now stand less than their two radii apart along each axis, and each has
-// moved at most Slack() along each axis since the grid was built: when the grid was built they
-// stood no further apart, along either axis, than their radii and twice the slack. The room
-// allows for the rounding of positions as large as theirs.
+// moved at most its slack along each axis since it was filed: when they were filed they stood no
+// further apart, along either axis, than their radii and their two slacks. The room allows for the
+// rounding of positions as large as theirs.
 bool NavCrowdGrid::MayTouch(std::size_t first, std::size_t second) const {
-    const Vector3 a = builtAt_[first], b = builtAt_[second];
+    const Vector3 a = filedAt_[first], b = filedAt_[second];
     const float room = kFloatRoom * (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.z) + std::fabs(b.z));
-    const float furthest = (radii_[first] + radii_[second] + 2 * slack_) * kRoundingRoom + room;
+    const float furthest = (radii_[first] + radii_[second] + slacks_[first] + slacks_[second]) * kRoundingRoom + room;
     return std::fabs(b.x - a.x) <= furthest && std::fabs(b.z - a.z) <= furthest;
 }
 
 // Likewise for a spine between `low` and `high` (its bounds): an agent that comes within its reach
 // now stands inside those bounds grown by the reach along each axis, and stood no further out than
-// the slack more when the grid was built. The room allows for the rounding of positions as large
-// as the spine's and those near it, the spine's nearest point among them.
+// its slack more when it was filed. The room allows for the rounding of positions as large as the
+// spine's and those near it, the spine's nearest point among them.
 bool NavCrowdGrid::MayComeNear(std::size_t member, float radius, const SpineBounds& spine) const {
-    const Vector3 a = builtAt_[member];
-    const float furthest = (radius + radii_[member] + slack_) * kRoundingRoom + spine.room;
+    const Vector3 a = filedAt_[member];
+    const float furthest = (radius + radii_[member] + slacks_[member]) * kRoundingRoom + spine.room;
     return a.x >= spine.low.x - furthest && a.x <= spine.high.x + furthest && a.z >= spine.low.z - furthest &&
            a.z <= spine.high.z + furthest;
 }
 
-std::size_t NavCrowdGrid::PairsAfter(Pair pair) const {
-    return static_cast<std::size_t>(std::upper_bound(pairs_.begin(), pairs_.end(), pair) - pairs_.begin());
+// `reach`: how far from the spine, along either axis, the furthest agent that may come near it
+// was filed.
+NavCrowdGrid::SpineBounds NavCrowdGrid::BoundsOf(Vector3 from, Vector3 to, float reach) {
+    SpineBounds spine{
+        {std::min(from.x, to.x), 0, std::min(from.z, to.z)}, {std::max(from.x, to.x), 0, std::max(from.z, to.z)}, 0, 0};
+    spine.room = 4 * kFloatRoom *
+                 (std::fabs(spine.low.x) + std::fabs(spine.high.x) + std::fabs(spine.low.z) + std::fabs(spine.high.z) +
+                  reach + 1);
+    spine.margin = reach + spine.room;
+    return spine;
 }
 
 bool NavCrowdGrid::CellOf(Vector3 p, Cell& cell) const {
@@ -99,34 +172,33 @@ std::size_t NavCrowdGrid::BucketOf(Cell cell) const {
 
 void NavCrowdGrid::Everyone(std::size_t first, std::vector<std::size_t>& near) const {
     near.clear();
-    for (std::size_t i = first; i < builtAt_.size(); ++i) near.push_back(i);
-}
-
-void NavCrowdGrid::NeighboursOf(std::size_t member, std::size_t first, std::vector<std::size_t>& near) const {
-    if (everyoneNear_) return Everyone(first, near);
-    const Cell c = cells_[member];
-    Collect({c.x - 1, c.x + 1, c.z - 1, c.z + 1}, first, near);
+    for (std::size_t i = first; i < filedAt_.size(); ++i) near.push_back(i);
 }
 
 // The cells within the largest agent's reach of the spine, and of their agents those whose own
 // reach comes near it.
-void NavCrowdGrid::AlongSpine(Vector3 from, Vector3 to, float radius, std::vector<std::size_t>& near) const {
-    SpineBounds spine{
-        {std::min(from.x, to.x), 0, std::min(from.z, to.z)}, {std::max(from.x, to.x), 0, std::max(from.z, to.z)}, 0};
-    const float reach = (radius + reach_ * 0.5f + slack_) * kRoundingRoom;
-    spine.room = 4 * kFloatRoom *
-                 (std::fabs(spine.low.x) + std::fabs(spine.high.x) + std::fabs(spine.low.z) + std::fabs(spine.high.z) +
-                  reach + 1);
-    const float margin = reach + spine.room;
+bool NavCrowdGrid::AlongSpine(Vector3 from, Vector3 to, float radius, std::vector<std::size_t>& near) const {
+    const SpineBounds spine = BoundsOf(from, to, (radius + reach_ * 0.5f + largestSlack_) * kRoundingRoom);
     Cell low, high;
-    if (everyoneNear_ || !(margin >= 0) || !CellOf({spine.low.x - margin, 0, spine.low.z - margin}, low) ||
-        !CellOf({spine.high.x + margin, 0, spine.high.z + margin}, high))
-        return Everyone(0, near);
+    if (everyoneNear_ || !(spine.margin >= 0) ||
+        !CellOf({spine.low.x - spine.margin, 0, spine.low.z - spine.margin}, low) ||
+        !CellOf({spine.high.x + spine.margin, 0, spine.high.z + spine.margin}, high)) {
+        Everyone(0, near);
+        return false;
+    }
     Collect({low.x, high.x, low.z, high.z}, 0, near);
     std::erase_if(near, [&](std::size_t i) { return !MayComeNear(i, radius, spine); });
+    return true;
 }
 
-// Cell by cell, each cell's agents already in order; the few gathered are put in order at the end.
+// An agent that may come near stood within the margin of the spine's bounds, so in one of the
+// cells AlongSpine gathers: the test of its own reach is all that decides.
+bool NavCrowdGrid::MayComeNearSpine(std::size_t member, Vector3 from, Vector3 to, float radius) const {
+    const SpineBounds spine = BoundsOf(from, to, (radius + reach_ * 0.5f + largestSlack_) * kRoundingRoom);
+    return MayComeNear(member, radius, spine);
+}
+
+// Cell by cell; the few gathered are put in order at the end.
 void NavCrowdGrid::Collect(CellRange range, std::size_t first, std::vector<std::size_t>& near) const {
     near.clear();
     const std::int64_t cells = (range.x1 - range.x0 + 1) * (range.z1 - range.z0 + 1);
@@ -141,11 +213,8 @@ void NavCrowdGrid::Collect(CellRange range, std::size_t first, std::vector<std::
     for (std::int64_t x = range.x0; x <= range.x1; ++x) {
         for (std::int64_t z = range.z0; z <= range.z1; ++z) {
             const Cell cell{x, z};
-            const std::size_t bucket = BucketOf(cell);
-            for (std::size_t k = bucketStarts_[bucket]; k < bucketStarts_[bucket + 1]; ++k) {
-                const std::size_t i = bucketed_[k];
+            for (const std::uint32_t i : buckets_[BucketOf(cell)])
                 if (i >= first && cells_[i] == cell) near.push_back(i);
-            }
         }
     }
     std::sort(near.begin(), near.end());

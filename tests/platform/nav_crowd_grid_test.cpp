@@ -13,8 +13,9 @@ namespace {
 
 bool Touch(Vector3 a, Vector3 b, float apart) { return std::hypot(b.x - a.x, b.z - a.z) < apart; }
 
-// A round's crowd of mixed sizes, some heaped, some far out, on a grid built for it, and where each
-// agent stands after moving towards the others or away by up to the whole slack.
+// A round's crowd of mixed sizes, some heaped, some far out, on a grid built for it. In every other
+// round a third of the agents then walk off anywhere and are filed again there on their own. Then
+// each agent moves from where it was filed towards the others or away, by up to its whole slack.
 struct MovedCrowd {
     float spread, centre;
     std::vector<Vector3> at, moved;
@@ -25,19 +26,26 @@ struct MovedCrowd {
         : spread(0.5f + static_cast<float>(round % 5) * 2), centre(round % 3 == 0 ? 400.0f : 0.0f) {
         const int count = 2 + round * 3;
         for (int i = 0; i < count; ++i) {
-            at.push_back({centre + random.Range(-spread, spread), 0, centre + random.Range(-spread, spread)});
+            at.push_back(Anywhere(random));
             radii.push_back(random.Range(0.05f, 0.6f));
         }
         grid.Build(at, radii, 2 * *std::max_element(radii.begin(), radii.end()));
+        for (int i = 0; round % 2 == 1 && i < count; i += 3) {
+            at[i] = Anywhere(random);
+            grid.Refile(i, at[i]);
+        }
         moved = at;
         for (int i = 0; i < count; ++i) {
-            const float slack = grid.Slack();
+            const float slack = grid.SlackOf(i);
             const float ends[] = {-slack, slack, random.Range(-slack, slack)};
             Vector3& p = moved[i];
             p.x += ends[random.Next() % 3], p.z += ends[random.Next() % 3];
             // As far as the grid still holds: the rounding of a move of the whole slack can go a hair past it.
             while (!grid.StillHolds(i, p)) p = {std::nextafter(p.x, at[i].x), 0, std::nextafter(p.z, at[i].z)};
         }
+    }
+    Vector3 Anywhere(Random& random) const {
+        return {centre + random.Range(-spread, spread), 0, centre + random.Range(-spread, spread)};
     }
     int Count() const { return static_cast<int>(at.size()); }
 };
@@ -54,10 +62,11 @@ TEST(NavCrowdGrid, EveryPairThatCanComeToTouchIsAmongThePairs) {
         const std::vector<float>& radii = crowd.radii;
         const NavCrowdGrid& grid = crowd.grid;
         for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(std::is_sorted(grid.Later(i).begin(), grid.Later(i).end()));
             for (int j = i + 1; j < count; ++j) {
                 if (!Touch(moved[i], moved[j], radii[i] + radii[j])) continue;
-                const NavCrowdGrid::Pair pair{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
-                EXPECT_TRUE(std::binary_search(grid.Pairs().begin(), grid.Pairs().end(), pair))
+                const std::vector<std::uint32_t>& later = grid.Later(i);
+                EXPECT_TRUE(std::binary_search(later.begin(), later.end(), static_cast<std::uint32_t>(j)))
                     << "round " << round << ": " << i << " and " << j;
             }
         }
@@ -71,7 +80,8 @@ float DistanceToSpine(Vector3 p, Vector3 from, Vector3 to) {
 }
 
 // Likewise for obstacles: every agent that comes within the obstacle's radius and its own of the
-// spine is among the agents along it, for spines long and short, lying any way, far out or not.
+// spine is among the agents along it, and is said to come near it when asked on its own, for spines
+// long and short, lying any way, far out or not.
 TEST(NavCrowdGrid, EveryAgentThatCanComeNearASpineIsAlongIt) {
     Random random(9);
     for (int round = 0; round < 40; ++round) {
@@ -88,11 +98,13 @@ TEST(NavCrowdGrid, EveryAgentThatCanComeNearASpineIsAlongIt) {
             const Vector3 to{from.x + length * std::cos(angle), 0, from.z + length * std::sin(angle)};
             const float radius = random.Range(0.1f, 1.0f);
             std::vector<std::size_t> along;
-            grid.AlongSpine(from, to, radius, along);
+            EXPECT_TRUE(grid.AlongSpine(from, to, radius, along));
             EXPECT_TRUE(std::is_sorted(along.begin(), along.end()));
             for (int i = 0; i < count; ++i) {
                 if (!(DistanceToSpine(moved[i], from, to) < radius + radii[i])) continue;
                 EXPECT_TRUE(std::binary_search(along.begin(), along.end(), static_cast<std::size_t>(i)))
+                    << "round " << round << ", spine " << spine << ": " << i;
+                EXPECT_TRUE(grid.MayComeNearSpine(i, from, to, radius))
                     << "round " << round << ", spine " << spine << ": " << i;
             }
         }
