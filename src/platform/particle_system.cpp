@@ -178,7 +178,7 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
 }
 
 // On screen every particle ages and moves each step; how it looks is worked out when it is drawn.
-void ParticleSystem::MoveParticles(float dt) {
+[[gnu::always_inline]] inline void ParticleSystem::MoveParticles(float dt) {
     // Without a gravity modifier there is nothing to add, and the emitter's world rotation (a walk
     // up its parents) is not needed.
     const bool falls = main.gravityModifier != 0;

@@ -295,7 +295,7 @@ private:
     float KeptExcessSpeed(float dt);
 
     void AdvanceParticles(float dt);
-    [[gnu::noinline]] void MoveParticles(float dt);
+    void MoveParticles(float dt);
     void CountAges(float dt);
     [[gnu::noinline]] void RecountAges(float dt);  // the step changed, or ages are to be counted now
     // The undrawn step and its bookkeeping.
