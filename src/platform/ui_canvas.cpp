@@ -29,11 +29,10 @@ bool UiCanvas::ScaleInputs::SameAs(const ScaleInputs& other) const {
            SameBits(match, other.match) && pixels == other.pixels;
 }
 
-float UiCanvas::CurrentScaleFactor(float screenWidth, float screenHeight) {
-    const ScaleInputs now{screenWidth, screenHeight, referenceResolution, matchHeight, measuresInPixels};
+float UiCanvas::CurrentScaleFactor(const ScaleInputs& now) {
     if (!scaleKnown_ || !now.SameAs(scaleInputs_)) {
         scaleInputs_ = now;
-        scaleForInputs_ = ScaleFactorFor(screenWidth, screenHeight);
+        scaleForInputs_ = ScaleFactorFor(now.screenWidth, now.screenHeight);
         scaleKnown_ = true;
     }
     return scaleForInputs_;
@@ -41,11 +40,18 @@ float UiCanvas::CurrentScaleFactor(float screenWidth, float screenHeight) {
 
 void UiCanvas::Refresh() {
     const ScreenInfo& screen = GetScene().Screen();
-    const float scale = CurrentScaleFactor(screen.width, screen.height);
+    const ScaleInputs now{screen.width, screen.height, referenceResolution, matchHeight, measuresInPixels};
+    if (settled_ && settledStamp_ == Object().WorldStamp() && now.SameAs(scaleInputs_)) return;
+    settled_ = false;
+    const float scale = CurrentScaleFactor(now);
     const Vector2 size{screen.width / scale, screen.height / scale};
     const Vector3 centre{screen.width * 0.5f, screen.height * 0.5f, 0};
     const bool placed = Object().Position() == centre && Object().LocalScale() == Vector3(scale, scale, scale);
-    if (placed && size == appliedSize_ && scale == appliedScale_) return;
+    if (placed && size == appliedSize_ && scale == appliedScale_) {
+        settled_ = true;
+        settledStamp_ = Object().WorldStamp();
+        return;
+    }
 
     const Vector2 oldSize = appliedSize_;
     appliedSize_ = size;

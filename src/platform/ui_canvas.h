@@ -55,13 +55,17 @@ private:
         bool pixels = false;
         bool SameAs(const ScaleInputs& other) const;
     };
-    float CurrentScaleFactor(float screenWidth, float screenHeight);
+    float CurrentScaleFactor(const ScaleInputs& now);
 
     Vector2 appliedSize_{1080, 1920};
     float appliedScale_ = 1;
     ScaleInputs scaleInputs_;
     float scaleForInputs_ = 1;
     bool scaleKnown_ = false;
+    // The last refresh found the canvas in place, from scaleInputs_ and with its object at this world
+    // stamp: while both read the same it is in place still, as a few comparisons tell.
+    bool settled_ = false;
+    uint64_t settledStamp_ = 0;
 };
 
 }  // namespace mf

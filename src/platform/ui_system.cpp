@@ -1,6 +1,7 @@
 #include "platform/ui_system.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/scene.h"
 #include "platform/touch.h"
@@ -27,6 +28,7 @@ UiSystem::UiSystem(Scene& scene) : scene_(scene) {
     canvases_.reserve(8);
     // Room for a HUD several times the farm's, so a rebuild reuses what it has.
     targets_.reserve(512);
+    steps_.reserve(1024);
     masks_.reserve(32);
     placements_.reserve(512);
     canvasShares_.reserve(8);
@@ -64,7 +66,7 @@ void UiSystem::SortAndRefreshCanvases() {
 }
 
 // A finger held down asks every frame, and more than once, while the HUD's shape rarely changes:
-// the flattened targets are walked from the top down and the first one that takes the touch wins.
+// the canvases are asked from the top down, and the first with a target under the point answers.
 UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
     SortAndRefreshCanvases();
     if (!TargetsAreCurrent()) RebuildTargets();
@@ -72,10 +74,25 @@ UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
     for (size_t c = canvasShares_.size(); c-- > 0;) {
         const CanvasShare& share = canvasShares_[c];
         if (!share.canvas->IsActiveAndEnabled()) continue;
-        for (size_t i = share.end; i-- > share.begin;)
-            if (TakesTouch(targets_[i], screenPoint)) return targets_[i].graphic;
+        if (UiGraphic* top = TopTargetIn(share, screenPoint)) return top;
     }
     return nullptr;
+}
+
+// The last target in drawing order that takes the touch. No graphic below a hidden object is
+// active, so a hidden gate passes over its whole subtree.
+UiGraphic* UiSystem::TopTargetIn(const CanvasShare& share, Vector2 point) {
+    UiGraphic* top = nullptr;
+    for (size_t i = share.begin; i < share.end;) {
+        const Step& step = steps_[i];
+        if (step.gate) {
+            i = step.gate->ActiveInHierarchy() ? i + 1 : step.index;
+            continue;
+        }
+        if (TakesTouch(targets_[step.index], point)) top = targets_[step.index].graphic;
+        ++i;
+    }
+    return top;
 }
 
 bool UiSystem::TargetsAreCurrent() const {
@@ -90,13 +107,14 @@ bool UiSystem::TargetsAreCurrent() const {
 
 void UiSystem::RebuildTargets() {
     targets_.clear();
+    steps_.clear();
     masks_.clear();
     placements_.clear();
     canvasShares_.clear();
     for (const UiCanvas* canvas : canvases_) {
-        const size_t begin = targets_.size();
+        const size_t begin = steps_.size();
         CollectTargets(canvas->Object(), -1);
-        canvasShares_.push_back({canvas, canvas->Object().SubtreeShapeStamp(), begin, targets_.size()});
+        canvasShares_.push_back({canvas, canvas->Object().SubtreeShapeStamp(), begin, steps_.size()});
     }
     maskInside_.assign(masks_.size(), int8_t{-1});
     targetsBuilt_ = true;
@@ -106,6 +124,9 @@ void UiSystem::RebuildTargets() {
 // Inactive objects are collected too: whether they are active is asked at every test.
 void UiSystem::CollectTargets(const SceneObject& object, int mask) {
     if (object.IsDestroyed()) return;  // never back, and its children go with it
+    // A gate before a lone target would cost as much as the target's own test.
+    const size_t gate = TargetsIn(object) > 1 ? steps_.size() : SIZE_MAX;
+    if (gate != SIZE_MAX) steps_.push_back({&object, 0});
     const UiRect* rect = RectOf(object);
     int maskBelow = mask;
     if (rect) {
@@ -113,6 +134,7 @@ void UiSystem::CollectTargets(const SceneObject& object, int mask) {
         for (const auto& component : object.Components())
             if (UiGraphic* graphic = component->AsUiGraphic()) {
                 if (placement < 0) placement = AddPlacement(object, *rect);
+                steps_.push_back({nullptr, targets_.size()});
                 targets_.push_back({graphic, placement, mask});
             }
         // A mask needs a rectangle to mask with; without one it masks nothing, as it draws nothing.
@@ -123,6 +145,18 @@ void UiSystem::CollectTargets(const SceneObject& object, int mask) {
         }
     }
     for (const SceneObject* child : object.Children()) CollectTargets(*child, maskBelow);
+    if (gate != SIZE_MAX) steps_[gate].index = steps_.size();
+}
+
+// The targets CollectTargets finds on the object and below it. Asked again at every level on the
+// way down, which a HUD rebuilt a few times a game can afford.
+size_t UiSystem::TargetsIn(const SceneObject& object) {
+    if (object.IsDestroyed()) return 0;
+    size_t count = 0;
+    if (RectOf(object))
+        for (const auto& component : object.Components()) count += component->AsUiGraphic() ? 1 : 0;
+    for (const SceneObject* child : object.Children()) count += TargetsIn(*child);
+    return count;
 }
 
 int UiSystem::AddPlacement(const SceneObject& object, const UiRect& rect) {

@@ -53,9 +53,10 @@ private:
         bool used = false;
     };
     // The HUD as a hit test reads it, flattened in drawing order: every graphic on an object with a
-    // rectangle (the last one hit is on top), the masks above each, and each canvas's share. It is
-    // rebuilt when the canvases or the shape of a canvas's tree change; flags, transforms and sizes are read
-    // afresh at every test, so the answer is the walk of the whole tree's, for less.
+    // rectangle (the last one hit is on top), the masks above each, the steps of the walk over them
+    // and each canvas's share. It is rebuilt when the canvases or the shape of a canvas's tree change;
+    // flags, transforms and sizes are read afresh at every test, so the answer is the walk of the
+    // whole tree's, for less.
     struct Placement {  // one rectangle's place on the screen, kept while it holds
         const SceneObject* object = nullptr;
         const UiRect* rect = nullptr;
@@ -70,6 +71,13 @@ private:
         int placement;
         int mask;  // the innermost mask above the graphic's object, or -1
     };
+    // One step of a test's walk, in drawing order: a target to try, or a gate, an object with more
+    // than one target on it and below it, which passes over all of them while it is hidden (most of a
+    // HUD waits hidden: the shop's rows, the popups).
+    struct Step {
+        const SceneObject* gate;  // nullptr for a target
+        size_t index;             // the target's, or for a gate the step after its subtree's
+    };
     struct MaskArea {
         const UiMask* mask;
         int placement;
@@ -78,13 +86,15 @@ private:
     struct CanvasShare {
         const UiCanvas* canvas;
         uint64_t shape;     // its object's subtree shape stamp when collected
-        size_t begin, end;  // its targets
+        size_t begin, end;  // its steps
     };
 
     void SortAndRefreshCanvases();
     bool TargetsAreCurrent() const;
     void RebuildTargets();
     void CollectTargets(const SceneObject& object, int mask);
+    static size_t TargetsIn(const SceneObject& object);
+    UiGraphic* TopTargetIn(const CanvasShare& share, Vector2 point);
     int AddPlacement(const SceneObject& object, const UiRect& rect);
     bool TakesTouch(const Target& target, Vector2 point);
     bool InsideEveryMask(int mask, Vector2 point);
@@ -96,6 +106,7 @@ private:
     std::array<Press, 10> presses_{};
 
     std::vector<Target> targets_;
+    std::vector<Step> steps_;
     std::vector<MaskArea> masks_;
     std::vector<Placement> placements_;
     std::vector<CanvasShare> canvasShares_;

@@ -118,6 +118,55 @@ TEST_F(UiLayoutTest, ElementsKeepTheirAnchorsWhenTheScreenChanges) {
     ExpectNear(onBar.AnchoredPosition(), {-10, 0});
 }
 
+// A canvas found in place stays put cheaply until something it was placed from changes; each such
+// change, made after it has settled, must still put it back over the screen.
+TEST_F(UiLayoutTest, ASettledCanvasIsPlacedAgainAfterEveryKindOfChange) {
+    UiRect& corner = AddRect("corner");
+    corner.Place({1, 1}, {1, 1}, {1, 1}, {-20, -40}, {200, 100});
+    struct Case {
+        const char* name;
+        void (*change)(UiCanvas&, Scene&);
+        float expectedScale;
+    };
+    const Case cases[] = {
+        {"moved away",
+         [](UiCanvas& c, Scene&) {
+             c.Object().SetPosition({5, 7, 0});
+         },
+         0.5f},
+        {"scaled",
+         [](UiCanvas& c, Scene&) {
+             c.Object().SetLocalScale({2, 2, 2});
+         },
+         0.5f},
+        {"a taller screen", [](UiCanvas&, Scene& s) { s.Screen().height = 1920; }, std::sqrt(0.5f)},
+        {"another reference",
+         [](UiCanvas& c, Scene&) {
+             c.referenceResolution = {540, 960};
+         },
+         1},
+        {"following the width", [](UiCanvas& c, Scene&) { c.matchHeight = 0; }, 0.5f},
+        {"in pixels", [](UiCanvas& c, Scene&) { c.measuresInPixels = true; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Screen() = {540, 960, 160};
+        canvas->referenceResolution = {1080, 1920};
+        canvas->matchHeight = 0.5f;
+        canvas->measuresInPixels = false;
+        canvas->Refresh();
+        canvas->Refresh();  // found in place: settled
+        c.change(*canvas, scene);
+        canvas->Refresh();
+        const ScreenInfo& screen = scene.Screen();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.expectedScale, 1e-5);
+        EXPECT_EQ(root->Position(), Vector3(screen.width * 0.5f, screen.height * 0.5f, 0));
+        EXPECT_EQ(root->LocalScale(), Vector3::One() * canvas->ScaleFactor());
+        ExpectNear(corner.ScreenArea().max, {screen.width - 20 * c.expectedScale, screen.height - 40 * c.expectedScale},
+                   1e-2f);
+    }
+}
+
 TEST_F(UiLayoutTest, ChangingPivotAnchorsOrSizeKeepsAnchoredPositions) {
     UiRect& panel = AddRect("panel");
     panel.Place({0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 400});
@@ -260,6 +309,31 @@ protected:
     SceneObject* root = nullptr;
     std::vector<std::string> clicks;
 };
+
+// A hidden panel is passed over whole: nothing in it is hit, and what comes after it in drawing
+// order (a sibling over it, the next panel, a later element of its parent) is hit as before.
+TEST_F(UiTouchTest, AHiddenPanelHidesWhatIsInItAndNothingElse) {
+    const UiArea all{{0, 0}, {200, 200}};
+    UiImage& outer = AddImage("outer", all);
+    UiImage& panel = AddImage("panel", all, &outer.Object());
+    AddImage("row", all, &panel.Object());
+    AddImage("row icon", all, &panel.Object());
+    UiImage& after = AddImage("after the panel", {{0, 0}, {100, 100}}, &outer.Object());
+    UiImage& next = AddImage("next panel", {{100, 100}, {200, 200}});
+    AddImage("next panel's row", {{150, 150}, {200, 200}}, &next.Object());
+
+    panel.Object().SetActive(false);
+    EXPECT_EQ(ui.TopTargetAt({50, 50}), &after);
+    EXPECT_EQ(ui.TopTargetAt({150, 50}), &outer) << "under the hidden panel";
+    EXPECT_EQ(ui.TopTargetAt({120, 120}), &next);
+    EXPECT_EQ(ui.TopTargetAt({170, 170})->Object().Name(), "next panel's row");
+    after.Object().SetActive(false);
+    next.Object().SetActive(false);
+    EXPECT_EQ(ui.TopTargetAt({50, 50}), &outer);
+    EXPECT_EQ(ui.TopTargetAt({170, 170}), &outer);
+    panel.Object().SetActive(true);
+    EXPECT_EQ(ui.TopTargetAt({50, 50})->Object().Name(), "row icon");
+}
 
 TEST_F(UiTouchTest, OnlyElementsThatTakeTouchesAreHit) {
     UiImage& target = AddImage("target", {{0, 0}, {100, 100}});
