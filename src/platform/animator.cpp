@@ -35,6 +35,7 @@ void Animator::SetWalkingParameter(std::string name) {
 void Animator::FindWalkingParameter() {
     const Parameter* p = Find(walkingParameter_);
     walkingIndex_ = p ? static_cast<int>(p - parameters_.data()) : -1;
+    SetEveryFrameIdle(false);  // the model may be walking now
 }
 
 bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
@@ -89,6 +90,7 @@ void Animator::Record(AnimatorCall::Kind kind, std::string_view name, bool value
     if (calls_.size() >= kLogCapacity + kLogSlack)
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(calls_.size() - kLogCapacity + 1));
     calls_.push_back({kind, std::string(name), value, known, Time().FrameCount()});
+    SetEveryFrameIdle(false);
 }
 
 std::span<const AnimatorCall> Animator::Calls() const {
@@ -117,6 +119,13 @@ void Animator::OnEveryFrame() {
         if (hopTime_ >= hopSeconds) hopTime_ = -1;
     }
     AdvanceBob(dt);
+    RestIfStill();
+}
+
+// Standing on the ground with no hop and no trigger set, a step changes nothing until a call gives
+// the animator something to do: until then it stays out of the frame.
+void Animator::RestIfStill() {
+    if (!anyTriggerSet_ && hopTime_ < 0 && !stepUnderWay_ && !IsWalking()) SetEveryFrameIdle(true);
 }
 
 // A trigger that is set starts a hop from the beginning and is used up.

@@ -29,6 +29,7 @@ NavMesh* NavAgent::Mesh() const {
 bool NavAgent::SetDestination(Vector3 target) {
     requested_ = target;
     destination_ = target;
+    SetEveryFrameIdle(false);
     NavMesh* mesh = Mesh();
     if (!mesh) {
         path_.Clear();
@@ -98,12 +99,19 @@ void NavAgent::Halt() {
 
 float NavAgent::RemainingDistance() const {
     if (!HasPath()) return 0;
-    float total = 0;
-    Vector3 from = Object().Position();
-    for (int i = nextCorner_; i < path_.cornerCount; ++i) {
-        total += Vector3::Distance(from, path_.corners[i]);
-        from = path_.corners[i];
-    }
+    const Vector3 at = Object().Position();
+    return RemainingFrom(DistanceToNextCorner(at));
+}
+
+float NavAgent::DistanceToNextCorner(Vector3 at) const {
+    return nextCorner_ < path_.cornerCount ? Vector3::Distance(at, path_.corners[nextCorner_]) : 0;
+}
+
+// Summed leg by leg from the agent on, so the total rounds the same whichever leg it stands on.
+float NavAgent::RemainingFrom(float toNextCorner) const {
+    float total = toNextCorner;
+    for (int i = nextCorner_ + 1; i < path_.cornerCount; ++i)
+        total += Vector3::Distance(path_.corners[i - 1], path_.corners[i]);
     return total;
 }
 
@@ -133,6 +141,7 @@ void NavAgent::LeaveCrowd() {
     if (!inCrowd_) return;
     if (NavCrowd* crowd = Crowd()) crowd->Leave(*this);
     inCrowd_ = false;
+    SetEveryFrameIdle(false);  // its next step joins again
 }
 
 void NavAgent::SettleOntoSurface(NavMesh& mesh) {
@@ -160,9 +169,12 @@ void NavAgent::OnEveryFrame() {
     const float dt = Time().DeltaTime();
     if (!HasPath() || stopped_ || dt <= 0) {
         Halt();
+        RestUntilSentOff();
         return;
     }
-    const float remaining = RemainingDistance();
+    const Vector3 before = Object().Position();
+    const float toNextCorner = DistanceToNextCorner(before);
+    const float remaining = RemainingFrom(toNextCorner);
     const float left = remaining - stoppingDistance;
     if (left <= 0) {
         Halt();  // arrived: the path stays, so RemainingDistance still reads how close it came
@@ -172,11 +184,17 @@ void NavAgent::OnEveryFrame() {
     const float target = TargetSpeed(remaining);
     currentSpeed_ = acceleration > 0 ? std::min(currentSpeed_ + acceleration * dt, target) : target;
 
-    const Vector3 before = Object().Position();
-    StepAlongPath(std::min(currentSpeed_ * dt, left));
+    StepAlongPath(before, toNextCorner, std::min(currentSpeed_ * dt, left));
     const Vector3 after = Object().Position();
     velocity_ = (after - before) / dt;
     TurnTowards(after - before, dt);
+}
+
+// Without a path or a request an agent's step only halts it again, which it already is: it stays
+// out of the frame until a destination is set. One with a radius that has not joined its crowd yet
+// stays in until it has.
+void NavAgent::RestUntilSentOff() {
+    if (!HasPath() && !pending_ && (inCrowd_ || radius <= 0)) SetEveryFrameIdle(true);
 }
 
 // In a crowd a walker can be held where it is for good: its destination taken by an agent that
@@ -203,21 +221,29 @@ float NavAgent::TargetSpeed(float remaining) const {
     return std::min(speed, std::sqrt(2 * acceleration * brakingRoom));
 }
 
-void NavAgent::StepAlongPath(float distance) {
-    Vector3 position = Object().Position();
+// `toNextCorner` is how far `from` lies from the next corner, as the step has measured already.
+void NavAgent::StepAlongPath(Vector3 from, float toNextCorner, float distance) {
+    Vector3 position = from;
+    float toCorner = toNextCorner;
     while (distance > 0 && nextCorner_ < path_.cornerCount) {
         const Vector3 corner = path_.corners[nextCorner_];
-        const float toCorner = Vector3::Distance(position, corner);
         if (toCorner <= distance) {
             position = corner;
             distance -= toCorner;
-            ++nextCorner_;
+            if (++nextCorner_ < path_.cornerCount) toCorner = Vector3::Distance(position, path_.corners[nextCorner_]);
         } else {
-            position = Vector3::MoveTowards(position, corner, distance);
+            position = PartWay(position, corner, toCorner, distance);
             distance = 0;
         }
     }
     Object().SetPosition(position);
+}
+
+// Vector3::MoveTowards short of the corner, with the length it would measure again given: the
+// distance from the corner back is the same float as from here to the corner.
+Vector3 NavAgent::PartWay(Vector3 from, Vector3 corner, float toCorner, float distance) {
+    if (toCorner < 1e-6f) return corner;
+    return from + (corner - from) / toCorner * distance;
 }
 
 // A walker on a straight stretch often steps the very same way as the frame before, and once it has

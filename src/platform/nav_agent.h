@@ -20,7 +20,8 @@ public:
     float acceleration = 8.0f;      // units per second², for speeding up and braking; 0 = at once
     float stoppingDistance = 0.0f;  // the agent halts this far short of its destination
     // How much ground the agent takes up: the scene's crowd keeps agents this far (summed) apart.
-    // 0 walks through everyone, as a ghost would.
+    // 0 walks through everyone, as a ghost would. Set with the object: a resting ghost given a
+    // radius joins the crowd when it is next sent somewhere.
     float radius = 0.0f;
     // A walker in a crowd that comes no closer than this in this many seconds gives its
     // destination up and stops where it stands.
@@ -63,13 +64,18 @@ private:
     NavMesh* Mesh() const;
     NavCrowd* Crowd() const;
     void JoinCrowd();
+    void RestUntilSentOff();
     bool GivesWayToTheCrowd(float remaining, float dt);
     void ForgetProgress();
     void LeaveCrowd();
     bool Plan(NavMesh& mesh);
     void ReplanIfTheSurfaceChanged();
     float TargetSpeed(float remaining) const;
-    void StepAlongPath(float distance);
+    float DistanceToNextCorner(Vector3 at) const;
+    float RemainingFrom(float toNextCorner) const;
+    // Moves the object `distance` on along the path from `from`, where it stands.
+    void StepAlongPath(Vector3 from, float toNextCorner, float distance);
+    static Vector3 PartWay(Vector3 from, Vector3 corner, float toCorner, float distance);
     void TurnTowards(Vector3 direction, float dt);
     void Halt();
     // An agent lives on the surface: put down wherever it was placed (a merge's lifted spot, a

@@ -75,6 +75,17 @@ TEST_F(AnimatorTest, TheWalkingParameterCanBeNamedAndRedeclared) {
     EXPECT_TRUE(animator.IsWalking());
 }
 
+// A model at rest is left alone until something changes; naming a walking parameter that is
+// already set is such a change.
+TEST_F(AnimatorTest, AModelAtRestBobsOnceItsWalkingParameterNamesOneAlreadySet) {
+    animator.AddBool("Run", true);
+    Frames(3);
+    EXPECT_FLOAT_EQ(animator.Pose().offset.y, 0);
+    animator.SetWalkingParameter("Run");
+    Frames(3);
+    EXPECT_GT(animator.Pose().offset.y, 0);
+}
+
 TEST_F(AnimatorTest, ATriggerPlaysOneHopAndIsUsedUp) {
     Frames(1);
     animator.SetTrigger("Farm");

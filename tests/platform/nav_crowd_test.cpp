@@ -135,5 +135,19 @@ TEST_F(NavCrowdTest, AnAgentWithoutARadiusOrDisabledIsNoPartOfTheCrowd) {
     EXPECT_LT(Apart(ghost.Object(), other.Object()), 1e-4f);
 }
 
+// An agent with nowhere to go rests out of the frame; switched off and on again (a held animal put
+// down), it joins its crowd at its next step all the same and is pushed apart from its neighbour.
+TEST_F(NavCrowdTest, ARestingAgentSwitchedOffAndOnRejoinsItsCrowd) {
+    NavAgent& resting = Agent({0, 0, 0});
+    NavAgent& other = Agent({0.8f, 0, 0});
+    Run(0.5f);
+    resting.SetEnabled(false);
+    resting.Object().SetPosition(other.Object().Position());
+    resting.SetEnabled(true);
+    Run(0.5f);
+    EXPECT_EQ(crowd.Size(), 2u);
+    EXPECT_GE(Apart(resting.Object(), other.Object()), 0.6f - 0.02f);
+}
+
 }  // namespace
 }  // namespace mf
