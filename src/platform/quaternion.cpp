@@ -7,6 +7,8 @@ namespace mf {
 namespace {
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kRadToDeg = 57.29577951308232f;
+// Rotations whose unit forms' dot product is above this are taken as the same.
+constexpr float kSameRotation = 0.999999f;
 
 float WrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
@@ -121,20 +123,37 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     const float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRadToDeg;
+    return d > kSameRotation ? 0.0f : std::acos(d) * 2.0f * kRadToDeg;
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
-    float d = Dot(a, b);
-    if (d < 0) {
-        b = {-b.x, -b.y, -b.z, -b.w};
-        d = -d;
-    }
-    if (d > 0.9995f) return LerpUnclamped(a, b, t);
-    const float theta = std::acos(std::min(d, 1.0f));
+namespace {
+// `b`, or the same rotation from a's side of the sphere, with its dot product with `a`.
+struct NearSide {
+    Quaternion b;
+    float dot;
+};
+NearSide OnTheSideOf(Quaternion a, Quaternion b) {
+    const float d = Quaternion::Dot(a, b);
+    if (d < 0) return {{-b.x, -b.y, -b.z, -b.w}, -d};
+    return {b, d};
+}
+
+// Far enough apart for the spherical blend: nearer, a linear one is as good and safer.
+constexpr float kSlerpAbove = 0.9995f;
+
+// The spherical blend of a and the near-side b, `theta` being the angle whose cosine is their dot
+// product (clamped to one).
+Quaternion SlerpThrough(Quaternion a, Quaternion b, float theta, float t) {
     const float s = std::sin(theta);
     const float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+}
+}  // namespace
+
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+    const NearSide near = OnTheSideOf(a, b);
+    if (near.dot > kSlerpAbove) return LerpUnclamped(a, near.b, t);
+    return SlerpThrough(a, near.b, std::acos(std::min(near.dot, 1.0f)), t);
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
@@ -151,10 +170,23 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     return LerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f));
 }
 
+// Angle and then SlerpUnclamped, with the arc cosine both take worked out once where it is the same:
+// when both rotations are of length exactly one, normalising leaves them as they are, so the angle's
+// cosine is the blend's own.
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-    const float angle = Angle(from, to);
-    if (angle == 0) return to;
-    return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
+    const float fromLength = std::sqrt(Dot(from, from)), toLength = std::sqrt(Dot(to, to));
+    if (fromLength != 1 || toLength != 1) {
+        const float angle = Angle(from, to);
+        if (angle == 0) return to;
+        return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
+    }
+    const float d = std::min(std::fabs(Dot(from, to)), 1.0f);
+    if (d > kSameRotation) return to;
+    const float theta = std::acos(d);
+    const float t = std::min(1.0f, maxDegrees / (theta * 2.0f * kRadToDeg));
+    const NearSide near = OnTheSideOf(from, to);
+    if (near.dot > kSlerpAbove) return LerpUnclamped(from, near.b, t);
+    return SlerpThrough(from, near.b, theta, t);
 }
 
 }  // namespace mf

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/bounds.h"
 #include "platform/matrix4x4.h"
 #include "platform/plane.h"
 #include "platform/quaternion.h"
+#include "platform/random.h"
 #include "platform/ray.h"
 #include "platform/vector.h"
 #include "support/expect_near.h"
@@ -90,6 +93,38 @@ TEST(QuaternionBuilders, LookFromToAngleAndRotateTowards) {
     EXPECT_NEAR(Quaternion::Angle(a, b), 100, 0.01f);
     EXPECT_NEAR(Quaternion::Angle(Quaternion::RotateTowards(a, b, 30), a), 30, 0.01f);
     EXPECT_EQ(Quaternion::RotateTowards(a, b, 200), b);
+}
+
+// RotateTowards is Angle, then SlerpUnclamped by the share of the angle allowed; it works the arc
+// cosine out once when both rotations are exactly of length one. Turns about the vertical (as a
+// walker makes), about any axis, of a length a hair off one, to the far side of the sphere and to
+// the same rotation all land on the same floats as the two steps.
+TEST(QuaternionBuilders, RotateTowardsLandsWhereAngleAndSlerpTakeItToTheBit) {
+    Random random(7);
+    auto facing = [&] { return Quaternion::LookRotation({random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)}); };
+    auto any = [&] {
+        return Quaternion::AngleAxis(random.Range(-180.0f, 180.0f),
+                                     {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)});
+    };
+    auto lengthOf = [](Quaternion q) { return std::sqrt(Quaternion::Dot(q, q)); };
+    int unitPairs = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Quaternion from = i % 2 ? facing() : any();
+        Quaternion to = i % 3 ? facing() : any();
+        if (i % 5 == 0) to = {-to.x, -to.y, -to.z, -to.w};
+        if (i % 7 == 0) to = {to.x * 1.0001f, to.y * 1.0001f, to.z * 1.0001f, to.w * 1.0001f};
+        if (i % 11 == 0) to = Quaternion::AngleAxis(random.Range(0.0f, 0.3f), Vector3::Up()) * from;
+        if (i % 13 == 0) to = from;
+        unitPairs += lengthOf(from) == 1 && lengthOf(to) == 1;
+        for (const float maxDegrees : {0.5f, 6.0f, 45.0f, 400.0f}) {
+            const float angle = Quaternion::Angle(from, to);
+            const Quaternion expected =
+                angle == 0 ? to : Quaternion::SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
+            const Quaternion got = Quaternion::RotateTowards(from, to, maxDegrees);
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "pair " << i << ", " << maxDegrees << " degrees";
+        }
+    }
+    EXPECT_GT(unitPairs, 400) << "the pairs of length exactly one are the shortcut's own";
 }
 
 TEST(QuaternionOperators, CompositionAndInverse) {
