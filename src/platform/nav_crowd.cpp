@@ -132,7 +132,7 @@ void NavCrowd::BuildGrid() {
 // that walked further are filed again, each on its own.
 void NavCrowd::BringGridUpToDate() {
     if (gridStale_ || !grid_.Fits(agents_.size(), 2 * largestRadius_) || grid_.EveryoneNear()) return BuildGrid();
-    for (size_t i = 0; i < agents_.size(); ++i) RefileIfAway(i);
+    for (size_t i = grid_.FirstAway(at_, 0); i < agents_.size(); i = grid_.FirstAway(at_, i + 1)) Refile(i);
 }
 
 // Whichever of the grid's pairs and obstacle lists an agent belongs to is found again for where it
@@ -161,9 +161,10 @@ bool NavCrowd::PushPairs(const NavMesh& mesh, bool firstPass) {
     bool pushed = false;
     for (size_t i = 0; i < agents_.size(); ++i) {
         const std::vector<std::uint32_t>& near = grid_.Later(i);
-        for (size_t k = 0; k < near.size();) {
+        if (near.empty()) continue;
+        for (size_t k = 0; (k = NextTouching(i, near, k)) < near.size();) {
             const size_t j = near[k];
-            if (!Touch(i, j) || !PushPairApart(i, j, mesh)) {
+            if (!PushPairApart(i, j, mesh)) {
                 ++k;
                 continue;
             }
@@ -174,6 +175,19 @@ bool NavCrowd::PushPairs(const NavMesh& mesh, bool firstPass) {
         }
     }
     return pushed;
+}
+
+// Where in `near`, from `k` on, the first agent that touches `member` is. The loop calls nothing,
+// so what it reads stays in registers.
+size_t NavCrowd::NextTouching(size_t member, const std::vector<std::uint32_t>& near, size_t k) const {
+    const Vector3* at = at_.data();
+    const float* radii = radii_.data();
+    const Vector3 here = at[member];
+    const float radius = radii[member];
+    const std::uint32_t* others = near.data();
+    const size_t count = near.size();
+    while (k < count && !Touch(here, radius, at[others[k]], radii[others[k]])) ++k;
+    return k;
 }
 
 // Without a grid to go by (a position or a radius off every scale), every pair after `first` with
@@ -282,9 +296,9 @@ int NavCrowd::ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& 
 // The first question PushPairApart asks, on its own: most pairs the grid offers stand apart, and
 // this is all they cost. Worded as the push words it, so a distance that is not a number still
 // goes on to the push.
-bool NavCrowd::Touch(size_t first, size_t second) const {
-    const float apart = radii_[first] + radii_[second];
-    Vector3 between = at_[second] - at_[first];
+bool NavCrowd::Touch(Vector3 first, float firstRadius, Vector3 second, float secondRadius) {
+    const float apart = firstRadius + secondRadius;
+    Vector3 between = second - first;
     between.y = 0;
     return !(between.Magnitude() >= apart);
 }

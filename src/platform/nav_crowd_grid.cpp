@@ -79,6 +79,19 @@ void NavCrowdGrid::Build(std::span<const Vector3> positions, std::span<const flo
     }
 }
 
+// Read through plain pointers: the loop calls nothing that could move what they point at.
+std::size_t NavCrowdGrid::FirstAway(std::span<const Vector3> now, std::size_t member) const {
+    if (everyoneNear_) return now.size();
+    const Vector3* then = filedAt_.data();
+    const float* slacks = slacks_.data();
+    for (; member < now.size(); ++member) {
+        const float slack = slacks[member];
+        if (!(std::fabs(now[member].x - then[member].x) <= slack && std::fabs(now[member].z - then[member].z) <= slack))
+            break;
+    }
+    return member;
+}
+
 void NavCrowdGrid::KnowNothing() {
     everyoneNear_ = true;
     ++buildCount_;

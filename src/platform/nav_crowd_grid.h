@@ -54,6 +54,9 @@ public:
         const float slack = slacks_[member];
         return std::fabs(now.x - then.x) <= slack && std::fabs(now.z - then.z) <= slack;
     }
+    // The first agent from `member` on that, standing at `now`, is no longer where the cells
+    // expect it; as many as there are if none.
+    std::size_t FirstAway(std::span<const Vector3> now, std::size_t member) const;
 
 private:
     struct Cell {

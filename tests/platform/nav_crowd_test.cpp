@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/nav_agent.h"
 #include "platform/nav_mesh.h"
 #include "platform/nav_obstacle.h"
+#include "platform/random.h"
 
 namespace mf {
 namespace {
@@ -123,6 +127,82 @@ TEST_F(NavCrowdTest, AWalkerHeldBackForGoodGivesItsDestinationUpAndStops) {
     EXPECT_LT(Vector3::Distance(walker.Destination(), walker.Object().Position()), 1e-4f)
         << "it stands at its destination, so a wanderer sees it arrived";
     EXPECT_GE(Apart(walker.Object(), sitter), 0.6f - 0.02f);
+}
+
+// Every pair tried in every pass, first with first, then every post with every agent: where the
+// crowd must leave everyone, to the bit, on ground wide enough that no one is pushed off it.
+void PushEveryPairEveryPass(std::vector<Vector3>& at, const std::vector<float>& radii,
+                            const std::vector<Vector3>& posts, float postRadius) {
+    for (int pass = 0; pass < NavCrowd::kPasses; ++pass) {
+        bool pushed = false;
+        for (size_t i = 0; i < at.size(); ++i) {
+            for (size_t j = i + 1; j < at.size(); ++j) {
+                const float apart = radii[i] + radii[j];
+                Vector3 between = at[j] - at[i];
+                between.y = 0;
+                const float distance = between.Magnitude();
+                if (distance >= apart) continue;
+                const Vector3 half = between / distance * ((apart - distance) * 0.5f);
+                at[i] = at[i] - half;
+                at[j] = at[j] + half;
+                pushed = true;
+            }
+        }
+        for (const Vector3 post : posts) {
+            for (size_t i = 0; i < at.size(); ++i) {
+                const float apart = postRadius + radii[i];
+                Vector3 away = at[i] - post;
+                away.y = 0;
+                const float distance = away.Magnitude();
+                if (distance >= apart) continue;
+                at[i] = at[i] + away / distance * (apart - distance);
+                pushed = true;
+            }
+        }
+        if (!pushed) return;
+    }
+}
+
+// A heap of agents of mixed sizes round a few posts, frame after frame, with some of them carried a
+// little or a long way off between frames: however the crowd narrows down whom to try, it ends
+// each frame exactly where trying everyone every pass does.
+TEST_F(NavCrowdTest, TheCrowdEndsEveryFrameWhereTryingEveryPairDoes) {
+    ASSERT_TRUE(mesh.Build(std::vector<NavGroundPiece>{{{0, 0, 0}, {10, 0, 10}}}));
+    Random random(3);
+    const std::vector<Vector3> posts{{0.5f, 0, 0.5f}, {-1, 0, 0}, {0, 0, -1.5f}};
+    constexpr float kPostRadius = 0.25f;
+    for (const Vector3 post : posts) {
+        SceneObject& object = scene.CreateObject("post");
+        object.SetPosition(post);
+        NavObstacle& obstacle = object.AddComponent<NavObstacle>();
+        obstacle.radius = kPostRadius;
+        crowd.Add(obstacle);
+    }
+    std::vector<NavAgent*> agents;
+    std::vector<Vector3> expected;
+    std::vector<float> radii;
+    for (int i = 0; i < 40; ++i) {
+        expected.push_back({random.Range(-2.0f, 2.0f), 0, random.Range(-2.0f, 2.0f)});
+        radii.push_back(random.Range(0.05f, 0.5f));
+        agents.push_back(&Agent(expected.back(), radii.back()));
+        crowd.Join(*agents.back());
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        for (size_t i = random.Next() % 3; i < agents.size(); i += 3) {
+            const float step = frame % 4 == 0 ? 1.5f : 0.05f;
+            expected[i] += {random.Range(-step, step), 0, random.Range(-step, step)};
+            agents[i]->Object().SetPosition(expected[i]);
+        }
+        crowd.KeepApart();
+        PushEveryPairEveryPass(expected, radii, posts, kPostRadius);
+        for (size_t i = 0; i < agents.size(); ++i) {
+            const Vector3 at = agents[i]->Object().Position();
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(at.x), std::bit_cast<std::uint32_t>(expected[i].x))
+                << "frame " << frame << ", agent " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(at.z), std::bit_cast<std::uint32_t>(expected[i].z))
+                << "frame " << frame << ", agent " << i;
+        }
+    }
 }
 
 TEST_F(NavCrowdTest, AnAgentWithoutARadiusOrDisabledIsNoPartOfTheCrowd) {
