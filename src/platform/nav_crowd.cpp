@@ -159,12 +159,14 @@ bool NavCrowd::PushPairs(const NavMesh& mesh, bool firstPass) {
     if (firstPass || grid_.EveryoneNear()) BringGridUpToDate();
     if (grid_.EveryoneNear()) return PushEveryPairAfter(0, 0, mesh);
     bool pushed = false;
+    // Nothing the pairs call adds agents, so these stay where they are.
+    const Vector3* at = at_.data();
+    const float* radii = radii_.data();
     for (size_t i = 0; i < agents_.size(); ++i) {
         const std::vector<std::uint32_t>& near = grid_.Later(i);
-        if (near.empty()) continue;
-        for (size_t k = 0; (k = NextTouching(i, near, k)) < near.size();) {
+        for (size_t k = 0; k < near.size();) {
             const size_t j = near[k];
-            if (!PushPairApart(i, j, mesh)) {
+            if (!Touch(at[i], radii[i], at[j], radii[j]) || !PushPairApart(i, j, mesh)) {
                 ++k;
                 continue;
             }
@@ -175,19 +177,6 @@ bool NavCrowd::PushPairs(const NavMesh& mesh, bool firstPass) {
         }
     }
     return pushed;
-}
-
-// Where in `near`, from `k` on, the first agent that touches `member` is. The loop calls nothing,
-// so what it reads stays in registers.
-size_t NavCrowd::NextTouching(size_t member, const std::vector<std::uint32_t>& near, size_t k) const {
-    const Vector3* at = at_.data();
-    const float* radii = radii_.data();
-    const Vector3 here = at[member];
-    const float radius = radii[member];
-    const std::uint32_t* others = near.data();
-    const size_t count = near.size();
-    while (k < count && !Touch(here, radius, at[others[k]], radii[others[k]])) ++k;
-    return k;
 }
 
 // Without a grid to go by (a position or a radius off every scale), every pair after `first` with

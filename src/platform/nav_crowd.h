@@ -71,7 +71,6 @@ private:
     int ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& mesh);
     void RankWhoStands(const NavMesh& mesh);
     static bool Touch(Vector3 first, float firstRadius, Vector3 second, float secondRadius);
-    size_t NextTouching(size_t member, const std::vector<std::uint32_t>& near, size_t k) const;
     bool PushPairApart(size_t first, size_t second, const NavMesh& mesh);
     // An obstacle's swept circle's spine, read once a pass: obstacles stand still while the crowd moves.
     struct Spine {
