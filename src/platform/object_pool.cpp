@@ -92,23 +92,28 @@ void ObjectPool::Park(SceneObject& instance, PooledInstance& marker) {
 
 void ObjectPool::FrameEnded(double now) {
     // A return is taken out when it is due or its instance has gone; most frames neither happens.
-    if (now < earliestReturn_ && scene_->DestroyedCount() == destroyedSeen_) return;
+    bool noneGone = scene_->DestroyedCount() == destroyedSeen_;
+    if (now < earliestReturn_ && noneGone) return;
     destroyedSeen_ = scene_->DestroyedCount();
     // Every return that stays is passed over exactly once below (also one made while parking), so
-    // the next earliest time is gathered on the way.
+    // the next earliest time is gathered on the way. While nothing has been destroyed since the last
+    // look (a parked instance's disabled moments may destroy something), every marker is still
+    // there: a return that is not due stays without a look at it.
     double earliest = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < delayed_.size();) {
-        PooledInstance* marker = delayed_[i].marker.Get();
         const double when = delayed_[i].when;
-        if (marker && when > now) {
+        if (when > now && (noneGone || delayed_[i].marker)) {
             earliest = std::min(earliest, when);
             ++i;
             continue;
         }
+        PooledInstance* marker = delayed_[i].marker.Get();
         const unsigned lease = delayed_[i].lease;
         delayed_[i] = std::move(delayed_.back());
         delayed_.pop_back();
-        if (marker && !marker->inPool_ && marker->lease_ == lease) Park(marker->Object(), *marker);
+        if (!marker || marker->inPool_ || marker->lease_ != lease) continue;
+        Park(marker->Object(), *marker);
+        noneGone = noneGone && scene_->DestroyedCount() == destroyedSeen_;
     }
     earliestReturn_ = earliest;
 }

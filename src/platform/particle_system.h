@@ -198,10 +198,11 @@ class ParticleSystem : public Component {
 public:
     static constexpr int kMaxCapacity = 100000;
 
+    // In this order so that what every frame step reads lies together.
     ParticleMainModule main;
     ParticleEmissionModule emission;
-    ParticleShapeModule shape;
     ParticleVelocityLimitModule velocityLimit;
+    ParticleShapeModule shape;
     ParticleColorOverLifetimeModule colorOverLifetime;
     ParticleSizeOverLifetimeModule sizeOverLifetime;
     ParticleRenderer renderer;
@@ -310,32 +311,34 @@ private:
     void RecheckAll();
     void Recheck(int i);
 
+    // What every frame step reads comes first, together.
     std::vector<Particle> particles_;
-    std::vector<AgeClock> clocks_;  // beside particles_, kept while ages are counted
-    int slots_ = 0;                 // particles_.size(), asked every step
-    std::vector<int> burstCyclesFired_;
+    int slots_ = 0;  // particles_.size(), asked every step
+    int count_ = 0;
+    State state_ = State::Stopped;
+    bool cycleFinished_ = false;
+    bool nextBurstKnown_ = false;
+    bool countedAges_ = false;  // undrawn: ages are counted, not moved
+    float time_ = 0;
+    float delayLeft_ = 0;
     // The earliest time into this cycle at which a burst may fire, for the bursts as they were at
     // their change count `burstsSeen_` and the cycles fired so far; most frames fire none.
     float nextBurstAt_ = 0;
     uint64_t burstsSeen_ = 0;
-    bool nextBurstKnown_ = false;
-    Random random_;
-    int count_ = 0;
-    State state_ = State::Stopped;
-    float time_ = 0;
-    float delayLeft_ = 0;
-    float rateCarry_ = 0;
-    bool cycleFinished_ = false;
     // The last velocity limit slowdown worked out, for the dampen and step it was worked out for.
     float keptExcessDampen_ = -1, keptExcessStep_ = -1, keptExcess_ = 1;
+    float countedStep_ = -1;  // the step every counted age not yet brought up to date is behind by
+    // Undrawn ageing steps taken with particles alive; a counted age is known up to one of them.
+    int64_t steps_ = 0;
+    int64_t nextCheck_ = 0;  // no counted particle dies before this step
+
+    std::vector<AgeClock> clocks_;  // beside particles_, kept while ages are counted
+    std::vector<int> burstCyclesFired_;
+    Random random_;
+    float rateCarry_ = 0;
     Quaternion shapeTurn_;
     Vector3 shapeTurnOf_;
     bool shapeTurnKnown_ = false;
-    // Undrawn ageing steps taken with particles alive; a counted age is known up to one of them.
-    int64_t steps_ = 0;
-    bool countedAges_ = false;  // undrawn: ages are counted, not moved
-    float countedStep_ = -1;    // the step every counted age not yet brought up to date is behind by
-    int64_t nextCheck_ = 0;     // no counted particle dies before this step
 };
 
 }  // namespace mf

@@ -107,6 +107,28 @@ TEST_F(Pool, EachDelayedReturnComesBackAtItsOwnTimeAndAGoneInstanceLeavesAtOnce)
     EXPECT_EQ(pool.IdleCount(puff), 2);
 }
 
+// Destroys another object the moment it is put away.
+struct Doomer : Component {
+    SceneObject* victim = nullptr;
+    void OnDisabled() override {
+        if (victim) GetScene().Destroy(victim);
+    }
+};
+
+TEST_F(Pool, AnInstanceDestroyedWhileAnotherIsParkedLeavesTheReturnsInTheSamePass) {
+    const Template doomer{"doomer", [](SceneObject& root) { root.AddComponent<Doomer>(); }};
+    SceneObject& parked = pool.Take(doomer, {}, Quaternion::Identity());
+    SceneObject& victim = pool.Take(puff, {}, Quaternion::Identity());
+    parked.GetComponent<Doomer>()->victim = &victim;
+    pool.Return(parked, 0.25f);
+    pool.Return(victim, 5.0f);
+    Frames(2);
+    EXPECT_EQ(pool.PendingReturns(), 2);
+    Frames(1);
+    EXPECT_FALSE(parked.ActiveInHierarchy());
+    EXPECT_EQ(pool.PendingReturns(), 0) << "the victim's return is dropped as the pass reaches it";
+}
+
 TEST_F(Pool, LateDelayedReturnDoesNotSnatchTheInstanceFromItsNextUser) {
     SceneObject& p = pool.Take(puff, {}, Quaternion::Identity());
     pool.Return(p, 0.3f);
