@@ -1,6 +1,7 @@
 #include "input/input_manager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "math/math_u_interpolation.h"
 #include "math/math_u_rotation.h"
@@ -160,6 +161,33 @@ void InputManager::Release() {
 // --- every frame ---
 
 void InputManager::OnEveryFrame() {
+    const ViewState found = ReadViewState();
+    if (viewAtRest_ && std::memcmp(&found, &restingView_, sizeof found) == 0) return;
+    RunViewSteps();
+    restingView_ = ReadViewState();
+    viewAtRest_ = std::memcmp(&found, &restingView_, sizeof found) == 0;
+}
+
+InputManager::ViewState InputManager::ReadViewState() const {
+    ViewState view;
+    const Camera* camera = cam.Get();
+    const SceneObject* group = ShredderGroup.Get();
+    const SceneObject* model = shrederModel.Get();
+    const SceneObject* rig = cameraTransform.Get();
+    view.cam = camera, view.shredderGroup = group, view.shredderModel = model, view.cameraTransform = rig;
+    view.targetZoom = targetZoom, view.fieldOfView = camera ? camera->fieldOfView : 0, view.fVel = fVel;
+    view.shrederRemap = shrederRemap, view.smoothTime = smoothTime, view.deltaTime = Time().DeltaTime();
+    if (group) view.groupPosition = group->LocalPosition();
+    view.shredVel = shredVel, view.groupStart = shrederGroupStartLocalPos, view.groupMax = shrederGroupMaxLocalPos;
+    if (model) view.modelRotation = model->LocalRotation();
+    view.shredRotVel = shredRotVel, view.startQua = startQua, view.targetQua = targetQua;
+    if (rig) view.cameraPosition = rig->Position();
+    view.camTarget = camTarget, view.smoothVel = smoothVel, view.centre = Object().Position(),
+    view.camBounds = camBounds;
+    return view;
+}
+
+void InputManager::RunViewSteps() {
     ClampZoom();
     GlideFieldOfView();
     shrederRemap = MathU::Remap(kClosestZoom, kWidestZoom, 1, 0, targetZoom);

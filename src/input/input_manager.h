@@ -124,6 +124,23 @@ private:
     void PanCamera(const Finger& finger);
     void PinchStep();
 
+    // Everything the frame's steps read, and so everything they write, as a frame found it or left
+    // it: the objects by address, their state by value. It has no padding, so two of them compare
+    // as bytes, bit for bit.
+    struct ViewState {
+        const void* cam = nullptr;
+        const void* shredderGroup = nullptr;
+        const void* shredderModel = nullptr;
+        const void* cameraTransform = nullptr;
+        float targetZoom = 0, fieldOfView = 0, fVel = 0, shrederRemap = 0, smoothTime = 0, deltaTime = 0;
+        Vector3 groupPosition, shredVel, groupStart, groupMax;
+        Quaternion modelRotation, shredRotVel, startQua, targetQua;
+        Vector3 cameraPosition, camTarget, smoothVel, centre, camBounds;
+        float filler = 0;  // takes the room the pointers' alignment would leave as padding
+    };
+    static_assert(sizeof(ViewState) == 4 * sizeof(void*) + 50 * sizeof(float), "no padding goes uncompared");
+    ViewState ReadViewState() const;
+    void RunViewSteps();
     void ClampZoom();
     void GlideFieldOfView();
     void PlaceShredderGroup();
@@ -139,6 +156,10 @@ private:
     KeptGlide<Vector3, Vector3> shredderGlide_;
     KeptGlide<Quaternion, Quaternion> tiltGlide_;
     KeptGlide<Vector3, Vector3> cameraGlide_;
+    // A frame that left the view as it found it is at rest, and so is every frame that finds the
+    // view as that one left it: it would write the same values again, so it is passed over.
+    bool viewAtRest_ = false;
+    ViewState restingView_{};
 };
 
 // The IInteractable among the object's own components (not its parents' or children's).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "math/scalar_math.h"
 #include "support/input_fixture.h"
@@ -303,6 +305,115 @@ TEST_F(InputCameraTest, ShredderGroupGlidesRatherThanJumps) {
     EXPECT_GT(Vector3::Distance(at, InputFarm::kShredderMaxLocalPos), 0.01f);
     EXPECT_GT(RotationAngleBetween(farm.shredderModel->LocalRotation(), Quaternion::Identity()), 0.01f);
     EXPECT_LT(RotationAngleBetween(farm.shredderModel->LocalRotation(), Quaternion::Identity()), 29);
+}
+
+// What a frame of the view writes, bit for bit.
+std::vector<float> ViewReadings(const InputManager& in, const InputFarm& f) {
+    const Vector3 camera = f.cameraObject->Position(), group = f.shredderGroup->LocalPosition();
+    const Quaternion model = f.shredderModel->LocalRotation(), turnRate = in.shredRotVel;
+    return {f.camera->fieldOfView,
+            in.fVel,
+            camera.x,
+            camera.y,
+            camera.z,
+            in.smoothVel.x,
+            in.smoothVel.y,
+            in.smoothVel.z,
+            group.x,
+            group.y,
+            group.z,
+            in.shredVel.x,
+            in.shredVel.y,
+            in.shredVel.z,
+            model.x,
+            model.y,
+            model.z,
+            model.w,
+            turnRate.x,
+            turnRate.y,
+            turnRate.z,
+            turnRate.w,
+            in.camTarget.x,
+            in.camTarget.z};
+}
+
+// A view that has come to rest is passed over frame after frame; whatever any of its steps reads
+// that changes, from outside as well as by a finger, must set it going again on the next frame.
+TEST_F(InputCameraTest, AViewAtRestFollowsAChangeToAnythingItReads) {
+    struct Case {
+        const char* name;
+        void (*change)(InputManager&, InputFarm&);
+        float (*reading)(InputManager&, InputFarm&);
+    };
+    const auto fieldOfView = [](InputManager&, InputFarm& f) { return f.camera->fieldOfView; };
+    const auto cameraX = [](InputManager&, InputFarm& f) { return f.cameraObject->Position().x; };
+    const auto groupZ = [](InputManager&, InputFarm& f) { return f.shredderGroup->LocalPosition().z; };
+    const auto modelTurn = [](InputManager&, InputFarm& f) { return f.shredderModel->LocalRotation().x; };
+    const auto targetX = [](InputManager& in, InputFarm&) { return in.camTarget.x; };
+    const Case cases[] = {
+        {"zoom target", [](InputManager& in, InputFarm&) { in.targetZoom = 90; }, fieldOfView},
+        {"field of view", [](InputManager&, InputFarm& f) { f.camera->fieldOfView = 70; }, fieldOfView},
+        {"zoom rate", [](InputManager& in, InputFarm&) { in.fVel = 5; }, fieldOfView},
+        {"camera target", [](InputManager& in, InputFarm&) { in.camTarget.x += 2; }, cameraX},
+        {"camera moved",
+         [](InputManager&, InputFarm& f) {
+             f.cameraObject->SetPosition({3, 10, -6});
+         },
+         cameraX},
+        {"camera rate", [](InputManager& in, InputFarm&) { in.smoothVel.x = 4; }, cameraX},
+        {"group moved",
+         [](InputManager&, InputFarm& f) {
+             f.shredderGroup->SetLocalPosition({0, -1, 5});
+         },
+         groupZ},
+        {"group's closest place", [](InputManager& in, InputFarm&) { in.shrederGroupMaxLocalPos.z = 3; }, groupZ},
+        {"group rate", [](InputManager& in, InputFarm&) { in.shredVel.z = 2; }, groupZ},
+        {"model turned",
+         [](InputManager&, InputFarm& f) { f.shredderModel->SetLocalRotation(Quaternion::Euler(20, 0, 0)); },
+         modelTurn},
+        {"model's own turn", [](InputManager& in, InputFarm&) { in.startQua = Quaternion::Euler(10, 0, 0); },
+         modelTurn},
+        {"model's turn rate",
+         [](InputManager& in, InputFarm&) {
+             in.shredRotVel = {0.5f, 0, 0, 0};
+         },
+         modelTurn},
+        {"bounds",
+         [](InputManager& in, InputFarm&) {
+             in.camBounds = {2, 4, 16};
+         },
+         targetX},
+        {"bounds' centre",
+         [](InputManager& in, InputFarm&) {
+             in.Object().SetPosition({15, 0, 0});
+         },
+         targetX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        input().camTarget = {1.5f, InputFarm::kCameraStart.y, InputFarm::kCameraStart.z};
+        RunSeconds(4);
+        std::vector<float> before = ViewReadings(input(), farm);
+        for (int frame = 0; frame < 6000; ++frame) {
+            RunFrames(1);
+            std::vector<float> now = ViewReadings(input(), farm);
+            if (std::memcmp(now.data(), before.data(), now.size() * sizeof(float)) == 0) break;
+            before = std::move(now);
+        }
+        ASSERT_EQ(std::memcmp(ViewReadings(input(), farm).data(), before.data(), before.size() * sizeof(float)), 0)
+            << "never came to rest";
+        c.change(input(), farm);
+        const float changed = c.reading(input(), farm);
+        RunFrames(1);
+        EXPECT_NE(c.reading(input(), farm), changed);
+        // Put back for the next case.
+        input().Object().SetPosition({0, 0, 0});
+        input().camBounds = InputFarm::kCamBounds;
+        input().startQua = Quaternion::Identity();
+        input().shrederGroupMaxLocalPos = InputFarm::kShredderMaxLocalPos;
+        input().targetZoom = 60;
+    }
 }
 
 }  // namespace
