@@ -14,6 +14,18 @@ constexpr float kLargestCell = 1e9f;
 constexpr float kRoundingRoom = 1.025f;
 // Room for the rounding of positions, as a share of how large they are.
 constexpr float kFloatRoom = 1e-5f;
+// Room set aside, so that agents walking from cell to cell do not make the heap grow frame after
+// frame as one list or another holds more than it ever has: the neighbours of one agent, the
+// agents of one bucket, and all those gathered from a few cells.
+constexpr std::size_t kNeighbourRoom = 16, kBucketRoom = 8, kGatheredRoom = 256;
+
+template <class List>
+void GrowTo(std::vector<List>& lists, std::size_t count, std::size_t room) {
+    if (lists.size() >= count) return;
+    const std::size_t first = lists.size();
+    lists.resize(count);
+    for (std::size_t i = first; i < count; ++i) lists[i].reserve(room);
+}
 
 // An agent may stray as far as its own radius before it is filed again: a small animal is then
 // paired only with those near it, where one slack for all, set by the largest animal, paired every
@@ -55,14 +67,13 @@ void NavCrowdGrid::Build(std::span<const Vector3> positions, std::span<const flo
         if (!CellOf(positions[i], cells_[i])) return KnowNothing();
     const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(2 * positions.size(), 16));
     bucketMask_ = buckets - 1;
-    if (buckets_.size() < buckets) buckets_.resize(buckets);
+    GrowTo(buckets_, buckets, kBucketRoom);
     for (std::size_t b = 0; b < buckets; ++b) buckets_[b].clear();
     for (std::size_t i = 0; i < cells_.size(); ++i)
         buckets_[BucketOf(cells_[i])].push_back(static_cast<std::uint32_t>(i));
-    if (later_.size() < positions.size()) {
-        earlier_.resize(positions.size());
-        later_.resize(positions.size());
-    }
+    GrowTo(earlier_, positions.size(), kNeighbourRoom);
+    GrowTo(later_, positions.size(), kNeighbourRoom);
+    if (found_.capacity() < kGatheredRoom) found_.reserve(kGatheredRoom);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         earlier_[i].clear();
         later_[i].clear();
