@@ -79,20 +79,18 @@ UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
     return nullptr;
 }
 
-// The last target in drawing order that takes the touch. No graphic below a hidden object is
-// active, so a hidden gate passes over its whole subtree.
+// The steps are walked from the top down, and the first target that takes the touch wins. No
+// graphic below a hidden object is active, so a hidden gate passes over its whole subtree.
 UiGraphic* UiSystem::TopTargetIn(const CanvasShare& share, Vector2 point) {
-    UiGraphic* top = nullptr;
-    for (size_t i = share.begin; i < share.end;) {
+    for (size_t i = share.end; i-- > share.begin;) {
         const Step& step = steps_[i];
         if (step.gate) {
-            i = step.gate->ActiveInHierarchy() ? i + 1 : step.index;
+            if (!step.gate->ActiveInHierarchy()) i = step.index;  // the loop goes on below its subtree
             continue;
         }
-        if (TakesTouch(targets_[step.index], point)) top = targets_[step.index].graphic;
-        ++i;
+        if (TakesTouch(targets_[step.index], point)) return targets_[step.index].graphic;
     }
-    return top;
+    return nullptr;
 }
 
 bool UiSystem::TargetsAreCurrent() const {
@@ -124,9 +122,7 @@ void UiSystem::RebuildTargets() {
 // Inactive objects are collected too: whether they are active is asked at every test.
 void UiSystem::CollectTargets(const SceneObject& object, int mask) {
     if (object.IsDestroyed()) return;  // never back, and its children go with it
-    // A gate before a lone target would cost as much as the target's own test.
-    const size_t gate = TargetsIn(object) > 1 ? steps_.size() : SIZE_MAX;
-    if (gate != SIZE_MAX) steps_.push_back({&object, 0});
+    const size_t firstStep = steps_.size(), firstTarget = targets_.size();
     const UiRect* rect = RectOf(object);
     int maskBelow = mask;
     if (rect) {
@@ -145,18 +141,9 @@ void UiSystem::CollectTargets(const SceneObject& object, int mask) {
         }
     }
     for (const SceneObject* child : object.Children()) CollectTargets(*child, maskBelow);
-    if (gate != SIZE_MAX) steps_[gate].index = steps_.size();
-}
-
-// The targets CollectTargets finds on the object and below it. Asked again at every level on the
-// way down, which a HUD rebuilt a few times a game can afford.
-size_t UiSystem::TargetsIn(const SceneObject& object) {
-    if (object.IsDestroyed()) return 0;
-    size_t count = 0;
-    if (RectOf(object))
-        for (const auto& component : object.Components()) count += component->AsUiGraphic() ? 1 : 0;
-    for (const SceneObject* child : object.Children()) count += TargetsIn(*child);
-    return count;
+    // After its subtree, where a walk from the top meets it first. A gate costs a target's test when
+    // its object is shown, so one over a button and its label would not pay.
+    if (targets_.size() - firstTarget >= kFewestTargetsBehindAGate) steps_.push_back({&object, firstStep});
 }
 
 int UiSystem::AddPlacement(const SceneObject& object, const UiRect& rect) {

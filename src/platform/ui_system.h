@@ -71,13 +71,14 @@ private:
         int placement;
         int mask;  // the innermost mask above the graphic's object, or -1
     };
-    // One step of a test's walk, in drawing order: a target to try, or a gate, an object with more
-    // than one target on it and below it, which passes over all of them while it is hidden (most of a
-    // HUD waits hidden: the shop's rows, the popups).
+    // One step of a test's walk, in drawing order: a target to try, or a gate, an object with a few
+    // targets on it and below it, which passes over all of them while it is hidden (most of a HUD
+    // waits hidden: the shop's rows, the popups).
     struct Step {
         const SceneObject* gate;  // nullptr for a target
-        size_t index;             // the target's, or for a gate the step after its subtree's
+        size_t index;             // the target's, or for a gate the first step of its subtree's
     };
+    static constexpr size_t kFewestTargetsBehindAGate = 3;
     struct MaskArea {
         const UiMask* mask;
         int placement;
@@ -93,7 +94,6 @@ private:
     bool TargetsAreCurrent() const;
     void RebuildTargets();
     void CollectTargets(const SceneObject& object, int mask);
-    static size_t TargetsIn(const SceneObject& object);
     UiGraphic* TopTargetIn(const CanvasShare& share, Vector2 point);
     int AddPlacement(const SceneObject& object, const UiRect& rect);
     bool TakesTouch(const Target& target, Vector2 point);
