@@ -90,9 +90,9 @@ bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const 
 }
 
 bool Autoplayer::StartTapOnBox() {
-    std::vector<AnimalBoxContainer*> boxes;
-    world_.GetScene().FindAll(boxes);
-    for (AnimalBoxContainer* box : boxes) {
+    boxesInView_.clear();
+    world_.GetScene().FindAll(boxesInView_);
+    for (AnimalBoxContainer* box : boxesInView_) {
         if (!HasLanded(*box) || !WaitedFor(*box)) continue;
         if (!TouchPointOn(box->Object(), fromPixel_)) continue;
         Begin(Gesture::Tap);

@@ -123,6 +123,10 @@ private:
     // What last stood in front of a touch aimed at something: tried first the next time.
     mutable Handle<Collider> blocker_;
     mutable AimScreen aims_;
+    // The scene's boxes and trees as the last search found them: kept for their room, so a search
+    // at every pause between gestures takes nothing from the heap.
+    std::vector<AnimalBoxContainer*> boxesInView_;
+    std::vector<TreeStretch*> treesInView_;
 };
 
 }  // namespace mf::app

@@ -23,9 +23,9 @@ bool CanBePulled(const TreeStretch& tree) {
 }  // namespace
 
 bool Autoplayer::StartTreePull() {
-    std::vector<TreeStretch*> trees;
-    world_.GetScene().FindAll(trees);
-    for (TreeStretch* tree : trees) {
+    treesInView_.clear();
+    world_.GetScene().FindAll(treesInView_);
+    for (TreeStretch* tree : treesInView_) {
         if (!CanBePulled(*tree) || !TouchPointOn(tree->Object(), fromPixel_)) continue;
         tree_ = Handle<TreeStretch>(tree);
         pluckedFrame_ = -1;
