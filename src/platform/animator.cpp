@@ -35,7 +35,6 @@ void Animator::SetWalkingParameter(std::string name) {
 void Animator::FindWalkingParameter() {
     const Parameter* p = Find(walkingParameter_);
     walkingIndex_ = p ? static_cast<int>(p - parameters_.data()) : -1;
-    SetEveryFrameIdle(false);  // the model may be walking now
 }
 
 bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
@@ -90,7 +89,6 @@ void Animator::Record(AnimatorCall::Kind kind, std::string_view name, bool value
     if (calls_.size() >= kLogCapacity + kLogSlack)
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(calls_.size() - kLogCapacity + 1));
     calls_.push_back({kind, std::string(name), value, known, Time().FrameCount()});
-    SetEveryFrameIdle(false);
 }
 
 std::span<const AnimatorCall> Animator::Calls() const {
@@ -111,6 +109,7 @@ bool Animator::IsWalking() const {
 }
 
 void Animator::OnEveryFrame() {
+    if (IsAtRest()) return;
     const float dt = Time().SmoothedDeltaTime();
     if (ConsumeTriggers())
         hopTime_ = 0;
@@ -119,14 +118,10 @@ void Animator::OnEveryFrame() {
         if (hopTime_ >= hopSeconds) hopTime_ = -1;
     }
     AdvanceBob(dt);
-    RestIfStill();
 }
 
-// Standing on the ground with no hop and no trigger set, a step changes nothing until a call gives
-// the animator something to do: until then it stays out of the frame.
-void Animator::RestIfStill() {
-    if (!anyTriggerSet_ && hopTime_ < 0 && !stepUnderWay_ && !IsWalking()) SetEveryFrameIdle(true);
-}
+// Standing on the ground with no hop and no trigger set, a step changes nothing.
+bool Animator::IsAtRest() const { return !anyTriggerSet_ && hopTime_ < 0 && !stepUnderWay_ && !IsWalking(); }
 
 // A trigger that is set starts a hop from the beginning and is used up.
 bool Animator::ConsumeTriggers() {

@@ -29,7 +29,6 @@ NavMesh* NavAgent::Mesh() const {
 bool NavAgent::SetDestination(Vector3 target) {
     requested_ = target;
     destination_ = target;
-    SetEveryFrameIdle(false);
     NavMesh* mesh = Mesh();
     if (!mesh) {
         path_.Clear();
@@ -141,7 +140,6 @@ void NavAgent::LeaveCrowd() {
     if (!inCrowd_) return;
     if (NavCrowd* crowd = Crowd()) crowd->Leave(*this);
     inCrowd_ = false;
-    SetEveryFrameIdle(false);  // its next step joins again
 }
 
 void NavAgent::SettleOntoSurface(NavMesh& mesh) {
@@ -169,7 +167,6 @@ void NavAgent::OnEveryFrame() {
     const float dt = Time().DeltaTime();
     if (!HasPath() || stopped_ || dt <= 0) {
         Halt();
-        RestUntilSentOff();
         return;
     }
     const Vector3 before = Object().Position();
@@ -188,13 +185,6 @@ void NavAgent::OnEveryFrame() {
     const Vector3 after = Object().Position();
     velocity_ = (after - before) / dt;
     TurnTowards(after - before, dt);
-}
-
-// Without a path or a request an agent's step only halts it again, which it already is: it stays
-// out of the frame until a destination is set. One with a radius that has not joined its crowd yet
-// stays in until it has.
-void NavAgent::RestUntilSentOff() {
-    if (!HasPath() && !pending_ && (inCrowd_ || radius <= 0)) SetEveryFrameIdle(true);
 }
 
 // In a crowd a walker can be held where it is for good: its destination taken by an agent that

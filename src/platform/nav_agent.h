@@ -20,8 +20,7 @@ public:
     float acceleration = 8.0f;      // units per second², for speeding up and braking; 0 = at once
     float stoppingDistance = 0.0f;  // the agent halts this far short of its destination
     // How much ground the agent takes up: the scene's crowd keeps agents this far (summed) apart.
-    // 0 walks through everyone, as a ghost would. Set with the object: a resting ghost given a
-    // radius joins the crowd when it is next sent somewhere.
+    // 0 walks through everyone, as a ghost would.
     float radius = 0.0f;
     // A walker in a crowd that comes no closer than this in this many seconds gives its
     // destination up and stops where it stands.
@@ -64,7 +63,6 @@ private:
     NavMesh* Mesh() const;
     NavCrowd* Crowd() const;
     void JoinCrowd();
-    void RestUntilSentOff();
     bool GivesWayToTheCrowd(float remaining, float dt);
     void ForgetProgress();
     void LeaveCrowd();

@@ -75,8 +75,8 @@ TEST_F(AnimatorTest, TheWalkingParameterCanBeNamedAndRedeclared) {
     EXPECT_TRUE(animator.IsWalking());
 }
 
-// A model at rest is left alone until something changes; naming a walking parameter that is
-// already set is such a change.
+// A model at rest stays still until something sets it going; naming as its walking parameter one
+// that is already set does.
 TEST_F(AnimatorTest, AModelAtRestBobsOnceItsWalkingParameterNamesOneAlreadySet) {
     animator.AddBool("Run", true);
     Frames(3);

@@ -215,9 +215,9 @@ TEST_F(NavCrowdTest, AnAgentWithoutARadiusOrDisabledIsNoPartOfTheCrowd) {
     EXPECT_LT(Apart(ghost.Object(), other.Object()), 1e-4f);
 }
 
-// An agent with nowhere to go rests out of the frame; switched off and on again (a held animal put
-// down), it joins its crowd at its next step all the same and is pushed apart from its neighbour.
-TEST_F(NavCrowdTest, ARestingAgentSwitchedOffAndOnRejoinsItsCrowd) {
+// Switched off and on again (a held animal put down), an agent joins its crowd again at its next
+// step and is pushed apart from its neighbour.
+TEST_F(NavCrowdTest, AnAgentSwitchedOffAndOnRejoinsItsCrowd) {
     NavAgent& resting = Agent({0, 0, 0});
     NavAgent& other = Agent({0.8f, 0, 0});
     Run(0.5f);
