@@ -253,8 +253,13 @@ void ParticleSystem::AgeCounted(float dt) {
             ++i;
             continue;
         }
-        CatchUp(i, steps_ - 1);
         Particle& p = particles_[i];
+        if (clock.diesAtCheck) {
+            p = particles_[--count_];
+            clock = clocks_[count_];
+            continue;
+        }
+        CatchUp(i, steps_ - 1);
         p.age += dt;
         clock.agedSteps = steps_;
         if (p.age >= p.lifetime) {
@@ -282,8 +287,27 @@ void ParticleSystem::CatchUpAll() {
 void ParticleSystem::Recheck(int i) {
     AgeClock& clock = clocks_[i];
     const Particle& p = particles_[i];
+    clock.diesAtCheck = FollowToDeath(p, clock);
+    if (clock.diesAtCheck) return;
     const int64_t lives = StepsSurelyAlive(p.age, p.lifetime, countedStep_);
     clock.checkAt = lives >= kNeverDue - clock.agedSteps - 1 ? kNeverDue : clock.agedSteps + 1 + lives;
+}
+
+// A short life is followed to its end with the sums the steps will make, one addition of the step
+// each: the step where it dies is then known, and the particle need not be looked at before it,
+// nor its age brought up to date. While the step stays the same, that is the step it dies at.
+bool ParticleSystem::FollowToDeath(const Particle& p, AgeClock& clock) const {
+    constexpr int64_t kLongestFollowed = 512;
+    if (!(countedStep_ > 0)) return false;
+    float age = p.age;
+    for (int64_t steps = 1; steps <= kLongestFollowed; ++steps) {
+        age += countedStep_;
+        if (age >= p.lifetime) {
+            clock.checkAt = clock.agedSteps + steps;
+            return true;
+        }
+    }
+    return false;
 }
 
 void ParticleSystem::RecheckAll() {

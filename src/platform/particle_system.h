@@ -264,6 +264,7 @@ private:
         int64_t checkAt = 0;    // the first step it may die at
         Random startDraws;      // the random stream as it was when it started, to place it later
         bool placed = true;
+        bool diesAtCheck = false;  // checkAt is the step it dies at, not only the first it may
     };
     // Nothing to do until played or emitting.
     bool IsIdle() const { return state_ == State::Stopped && count_ == 0 && slots_ == main.maxParticles; }
@@ -310,6 +311,7 @@ private:
     void PlaceAll();
     void RecheckAll();
     void Recheck(int i);
+    bool FollowToDeath(const Particle& p, AgeClock& clock) const;
 
     // What every frame step reads comes first, together.
     std::vector<Particle> particles_;

@@ -470,6 +470,12 @@ TEST_F(ParticlesUndrawn, SeeTheSameSystemAsADrawnScene) {
          NoScript, [](int frame) { return frame % 7 == 3     ? 0.05f
                                           : (frame / 20) % 2 ? 0.016f
                                                              : kDt; }},
+        // Where a life is a whole number of frames, the rounding of the summed frames decides the
+        // frame it ends in.
+        {"lives of a whole number of frames", [](ParticleSystem& fx) { fx.main.startLifetime = 0.2f; }, NoScript,
+         Steady},
+        {"lives of a whole number of sixtieths", [](ParticleSystem& fx) { fx.main.startLifetime = 0.5f; }, NoScript,
+         [](int) { return 1.0f / 60; }},
         {"drawn now and then",
          [](ParticleSystem& fx) {
              fx.main.looping = true;
