@@ -109,7 +109,6 @@ bool Animator::IsWalking() const {
 }
 
 void Animator::OnEveryFrame() {
-    if (IsAtRest()) return;
     const float dt = Time().SmoothedDeltaTime();
     if (ConsumeTriggers())
         hopTime_ = 0;
@@ -119,9 +118,6 @@ void Animator::OnEveryFrame() {
     }
     AdvanceBob(dt);
 }
-
-// Standing on the ground with no hop and no trigger set, a step changes nothing.
-bool Animator::IsAtRest() const { return !anyTriggerSet_ && hopTime_ < 0 && !stepUnderWay_ && !IsWalking(); }
 
 // A trigger that is set starts a hop from the beginning and is used up.
 bool Animator::ConsumeTriggers() {

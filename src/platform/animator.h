@@ -84,7 +84,6 @@ private:
     void Record(AnimatorCall::Kind kind, std::string_view name, bool value, bool known);
     bool ConsumeTriggers();
     void AdvanceBob(float dt);
-    bool IsAtRest() const;
 
     std::vector<Parameter> parameters_;
     std::string walkingParameter_ = "Moving";
