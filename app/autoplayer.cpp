@@ -90,9 +90,7 @@ bool Autoplayer::TouchPointOn(const SceneObject& target, Vector2& screen) const 
 }
 
 bool Autoplayer::StartTapOnBox() {
-    boxesInView_.clear();
-    world_.GetScene().FindAll(boxesInView_);
-    for (AnimalBoxContainer* box : boxesInView_) {
+    for (AnimalBoxContainer* box : boxSearch_.Find(world_.GetScene())) {
         if (!HasLanded(*box) || !WaitedFor(*box)) continue;
         if (!TouchPointOn(box->Object(), fromPixel_)) continue;
         Begin(Gesture::Tap);

@@ -9,6 +9,7 @@
 #include "app/touch_aim.h"
 #include "app/tutorial_follower.h"
 #include "platform/handle.h"
+#include "platform/kept_scene_search.h"
 #include "platform/vector.h"
 
 namespace mf {
@@ -123,10 +124,9 @@ private:
     // What last stood in front of a touch aimed at something: tried first the next time.
     mutable Handle<Collider> blocker_;
     mutable AimScreen aims_;
-    // The scene's boxes and trees as the last search found them: kept for their room, so a search
-    // at every pause between gestures takes nothing from the heap.
-    std::vector<AnimalBoxContainer*> boxesInView_;
-    std::vector<TreeStretch*> treesInView_;
+    // The farm is looked over for boxes and trees at every pause between gestures.
+    KeptSceneSearch<AnimalBoxContainer> boxSearch_;
+    KeptSceneSearch<TreeStretch> treeSearch_;
 };
 
 }  // namespace mf::app

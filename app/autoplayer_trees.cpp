@@ -23,9 +23,7 @@ bool CanBePulled(const TreeStretch& tree) {
 }  // namespace
 
 bool Autoplayer::StartTreePull() {
-    treesInView_.clear();
-    world_.GetScene().FindAll(treesInView_);
-    for (TreeStretch* tree : treesInView_) {
+    for (TreeStretch* tree : treeSearch_.Find(world_.GetScene())) {
         if (!CanBePulled(*tree) || !TouchPointOn(tree->Object(), fromPixel_)) continue;
         tree_ = Handle<TreeStretch>(tree);
         pluckedFrame_ = -1;
