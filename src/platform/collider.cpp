@@ -52,18 +52,12 @@ const OrientedBox& BoxCollider::CurrentBox() const {
     worldBounds_ = worldBox_.Enclosing();
     looseBounds_ = LooseBounds::Around(worldBounds_);
     boxStamp_ = stamp, boxCenter_ = center, boxSize_ = size, boxKnown_ = true;
+    boxOnRoot_ = !o.Parent(), boxEdits_ = o.OwnEdits();
     ++boxVersion_;
     return worldBox_;
 }
 
 OrientedBox BoxCollider::WorldBox() const { return CurrentBox(); }
-
-bool BoxCollider::ReadRootShape(RootShape& shape) const {
-    const SceneObject& o = Object();
-    if (o.Parent()) return false;
-    shape = {o.LocalPosition(), {o.LocalRotation(), o.LocalScale(), center, size}};
-    return true;
-}
 
 // CurrentBox's sums for an object without a parent standing at the origin. Its world centre is the
 // transformed box centre, whose last sum adds the position (to a zero here), and nothing else of the
@@ -82,18 +76,6 @@ float BoxCollider::ReachOf(const RootTurn& turn) {
            0.5f * Vector3::Scale(turn.size, turn.scale).Magnitude();
 }
 
-Bounds BoxCollider::RoughBoundsAt(float reach, Quaternion rotation, Vector3 position) {
-    // A rotation off unit length by a factor 1 + e stretches what it turns by at most 1 + 2|e|;
-    // the slack covers the rounding of the box's working many times over.
-    const float stretch = 1 + 2 * std::fabs(Quaternion::Dot(rotation, rotation) - 1);
-    const Vector3 p = position;
-    const float far = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-    const float room = reach * stretch + 1e-3f + 1e-4f * (reach * stretch + far);
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    if (!(far + room < kInfinity)) return Bounds(Vector3::Zero(), Vector3::One() * kInfinity);  // never rules out
-    return Bounds(p, Vector3::One() * (2 * room));
-}
-
 Bounds BoxCollider::WorldBounds() const {
     CurrentBox();
     return worldBounds_;
@@ -103,7 +85,27 @@ bool BoxCollider::Raycast(const Ray& ray, float& distance, Vector3& normal) cons
     return CurrentBox().Raycast(ray, distance, normal);
 }
 
+float BoxCollider::Reach() const {
+    const Vector3 scale = Object().LocalScale();
+    if (!reachKnown_ || scale != reachTurn_.scale || center != reachTurn_.center || size != reachTurn_.size) {
+        reachTurn_.scale = scale, reachTurn_.center = center, reachTurn_.size = size;
+        reach_ = ReachOf(reachTurn_);
+        reachKnown_ = true;
+    }
+    return reach_;
+}
+
+bool BoxCollider::RoughlyMisses(const RaySlabs& ray, float limit) const {
+    // The rough box holds the bounds with room to spare, and its grown box the grown bounds.
+    const SceneObject& o = Object();
+    const Vector3 p = o.LocalPosition();
+    const float far = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    return ray.Misses(LooseBounds::AroundCube(p, RoughRoom(Reach(), o.LocalRotation(), far)), limit);
+}
+
 bool BoxCollider::RaycastWithin(const RaySlabs& ray, float limit, float& distance, Vector3& normal) const {
+    // A box that moved is ruled out roughly before its new box is worked out: most rays miss it.
+    if (!Object().Parent() && !RootBoxHolds() && RoughlyMisses(ray, limit)) return false;
     const OrientedBox& box = CurrentBox();
     if (ray.Misses(looseBounds_, limit)) return false;
     return box.Raycast(ray.ray, distance, normal);

@@ -7,9 +7,14 @@
 // Shapes are given in the object's local space and follow the object: the centre is transformed
 // by the object's full transform, the shape is turned by its world rotation and sized by its lossy
 // (world) scale.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/component.h"
 #include "platform/loose_bounds.h"
 #include "platform/oriented_box.h"
+#include "platform/scene_object.h"
 
 namespace mf {
 
@@ -84,7 +89,12 @@ public:
         RootTurn turn;
     };
     // False when the object has a parent.
-    bool ReadRootShape(RootShape& shape) const;
+    bool ReadRootShape(RootShape& shape) const {
+        const SceneObject& o = Object();
+        if (o.Parent()) return false;
+        shape = {o.LocalPosition(), {o.LocalRotation(), o.LocalScale(), center, size}};
+        return true;
+    }
     // The world bounds less the position. Worked out once for a turn, they give the bounds wherever
     // the object stands as {offset + position, extents}, every coordinate equal to WorldBounds()'s
     // own: a box that only moves, as most do, costs three sums.
@@ -98,7 +108,21 @@ public:
     static float ReachOf(const RootTurn& turn);
     // A box around the bounds with room to spare, from that reach: a few sums where the rotation
     // changes from step to step, instead of the box's whole working.
-    static Bounds RoughBoundsAt(float reach, Quaternion rotation, Vector3 position);
+    static Bounds RoughBoundsAt(float reach, Quaternion rotation, Vector3 position) {
+        const Vector3 p = position;
+        const float far = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+        const float room = RoughRoom(reach, rotation, far);
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        if (!(far + room < kInfinity)) return Bounds(Vector3::Zero(), Vector3::One() * kInfinity);  // never rules out
+        return Bounds(p, Vector3::One() * (2 * room));
+    }
+    // The rough box's half width, for a position whose largest coordinate is `far` across.
+    static float RoughRoom(float reach, Quaternion rotation, float far) {
+        // A rotation off unit length by a factor 1 + e stretches what it turns by at most 1 + 2|e|;
+        // the slack covers the rounding of the box's working many times over.
+        const float stretch = 1 + 2 * std::fabs(Quaternion::Dot(rotation, rotation) - 1);
+        return reach * stretch + 1e-3f + 1e-4f * (reach * stretch + far);
+    }
     static Bounds BoundsAt(const RootSpan& span, Vector3 position) {
         Bounds bounds;
         bounds.center = span.offset + position;
@@ -112,6 +136,18 @@ protected:
 private:
     // The world box, worked out anew only when the object or the shape has changed.
     const OrientedBox& CurrentBox() const;
+    // Whether CurrentBox would answer from the box as last worked out, told without working out
+    // the world transform: false for an object with a parent.
+    bool RootBoxHolds() const {
+        const SceneObject& o = Object();
+        return boxKnown_ && boxOnRoot_ && !o.Parent() && o.OwnEdits() == boxEdits_ && center == boxCenter_ &&
+               size == boxSize_;
+    }
+    // For a box on an object without a parent whose box has changed: surely no hit within `limit`,
+    // told from a rough box around its reach, without working the box out.
+    bool RoughlyMisses(const RaySlabs& ray, float limit) const;
+    // ReachOf the box's present scale, centre and size.
+    float Reach() const;
     static OrientedBox BoxFrom(Vector3 worldCenter, Quaternion rotation, Vector3 lossyScale, Vector3 size);
 
     // The world box as last worked out, its bounds, and what they were worked out from: boxes are
@@ -123,6 +159,12 @@ private:
     mutable uint64_t boxVersion_ = 0;
     mutable Vector3 boxCenter_, boxSize_;
     mutable bool boxKnown_ = false;
+    mutable bool boxOnRoot_ = false;  // worked out for an object without a parent, at its own edits:
+    mutable uint64_t boxEdits_ = 0;
+    // The reach as last worked out, and the scale, centre and size it was worked out from.
+    mutable RootTurn reachTurn_;
+    mutable float reach_ = 0;
+    mutable bool reachKnown_ = false;
 };
 
 class SphereCollider : public Collider {

@@ -37,6 +37,19 @@ struct LooseBounds {
         return loose;
     }
 
+    // Around() of a cube of this centre and half width, in fewer steps: the same margin rule, so it
+    // holds all that the grown box of anything inside the cube holds. Unbounded unless well finite.
+    static LooseBounds AroundCube(Vector3 center, float halfWidth) {
+        const float far = std::max({std::fabs(center.x), std::fabs(center.y), std::fabs(center.z)});
+        const float w = std::fabs(halfWidth);
+        LooseBounds loose;
+        if (!(far + w < 1e30f)) return loose;  // NaN too
+        const float reach = w + (1e-2f + 1e-4f * (far + w));
+        loose.lo = center - Vector3::One() * reach;
+        loose.hi = center + Vector3::One() * reach;
+        return loose;
+    }
+
     // Surely no contact with a sphere of this centre and radius.
     bool ApartFrom(Vector3 center, float radius) const {
         const float r = std::fabs(radius);  // the exact tests square it

@@ -42,6 +42,7 @@ void PhysicsWorld::Register(Collider* collider) {
     colliders_.push_back(collider);
     Kept& kept = kept_.emplace_back();
     kept.box = collider->ShapeKind() == Collider::Kind::Box;
+    startBoxes_.emplace_back();
     ++liveCount_;
 }
 
@@ -78,11 +79,13 @@ void PhysicsWorld::Compact() {
         if (!colliders_[i]) continue;
         colliders_[kept] = colliders_[i];
         kept_[kept] = kept_[i];
+        startBoxes_[kept] = startBoxes_[i];
         colliders_[kept]->slot_ = static_cast<int>(kept);
         ++kept;
     }
     colliders_.resize(kept);
     kept_.resize(kept);
+    startBoxes_.resize(kept);
     std::erase_if(contacts_, [](const Contact& c) { return !c.alive; });
 }
 
@@ -237,15 +240,25 @@ bool SameReach(const BoxCollider::RootTurn& a, const BoxCollider::RootTurn& b) {
 
 }  // namespace
 
+bool PhysicsWorld::StillAsRead(const BoxCollider& box, const Kept& kept) {
+    const SceneObject& o = box.Object();
+    return kept.nowKnown && !o.Parent() && o.OwnEdits() == kept.edits &&
+           std::memcmp(&box.center, &kept.now.turn.center, sizeof box.center) == 0 &&
+           std::memcmp(&box.size, &kept.now.turn.size, sizeof box.size) == 0;
+}
+
 void PhysicsWorld::KeepStartOf(size_t slot) {
     const Collider& c = *colliders_[slot];
     Kept& kept = kept_[slot];
     StartBox& start = startBoxes_[slot];
+    if (kept.box && StillAsRead(static_cast<const BoxCollider&>(c), kept)) return;
     if (!kept.box || !static_cast<const BoxCollider&>(c).ReadRootShape(kept.now)) {
-        kept.spanKnown = kept.reachKnown = false;
+        kept.nowKnown = kept.spanKnown = kept.reachKnown = false;
         start = {c.WorldBounds(), false};
         return;
     }
+    kept.nowKnown = true;
+    kept.edits = c.Object().OwnEdits();
     const BoxCollider::RootShape& now = kept.now;
     if (kept.spanKnown && std::memcmp(&now.turn, &kept.spanTurn, sizeof now.turn) == 0) {
         start = {BoxCollider::BoundsAt(kept.span, now.position), false};
@@ -260,7 +273,6 @@ void PhysicsWorld::KeepStartOf(size_t slot) {
 }
 
 void PhysicsWorld::KeepStepStart() {
-    startBoxes_.resize(colliders_.size());
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i]) KeepStartOf(i);
     keptCount_ = colliders_.size();

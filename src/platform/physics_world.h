@@ -162,6 +162,7 @@ private:
     // and size do (a box that turns as it goes is ruled out by a rough box).
     struct Kept {
         bool box = false;
+        bool nowKnown = false;  // `now` and the slot's start box hold while the object reads `edits`
         bool spanKnown = false;
         bool reachKnown = false;
         BoxCollider::RootTurn spanTurn;  // what `span` was worked out from
@@ -169,14 +170,18 @@ private:
         BoxCollider::RootTurn reachTurn;  // what `reach` was worked out from, its rotation aside
         float reach = 0;
         BoxCollider::RootShape now;  // as this step began
+        uint64_t edits = 0;          // the object's own edits when `now` was read
     };
     // The bounds as the step began, or a rough box around them until they are asked for.
     struct StartBox {
         Bounds bounds;
         bool rough = false;
     };
+    // Whether a box read into `kept` last time still has the shape it had then: a box that stands
+    // still keeps its start box from step to step.
+    static bool StillAsRead(const BoxCollider& box, const Kept& kept);
     std::vector<Kept> kept_;            // one for each slot of colliders_
-    std::vector<StartBox> startBoxes_;  // for the slots below keptCount_
+    std::vector<StartBox> startBoxes_;  // one for each slot; read for the slots below keptCount_
     size_t keptCount_ = 0;              // slots from here on joined during this step and are read as they are
     // What SphereChecks gathered: the colliders of its mask with their grown boxes.
     struct SphereCandidate {

@@ -135,6 +135,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     RemoveSibling(parent_ ? parent_->children_ : scene_->roots_, this);
     if (parent_) parent_->MarkShapeChanged();
     parent_ = parent;
+    ++ownEdits_;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
     MarkShapeChanged();
     worldStale_ = rotationStale_ = false;  // so the marking below reaches every descendant

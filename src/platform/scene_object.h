@@ -43,16 +43,19 @@ public:
     void SetLocalPosition(Vector3 p) {
         if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
+        ++ownEdits_;
         MarkWorldStale();
     }
     void SetLocalRotation(Quaternion q) {
         if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
+        ++ownEdits_;
         MarkWorldStale();
     }
     void SetLocalScale(Vector3 s) {
         if (SameBits(s, localScale_)) return;
         localScale_ = s;
+        ++ownEdits_;
         MarkWorldStale();
     }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -82,6 +85,10 @@ public:
     // While it reads the same, every object and component seen in the tree is still there, in the
     // same place (their flags and transforms may have changed).
     uint64_t SubtreeShapeStamp() const { return subtreeShape_; }
+    // Changes whenever this object's own position, rotation, scale or parent changes (not when an
+    // ancestor moves): while it reads the same on an object without a parent, so does its world
+    // transform, and nothing need be worked out to tell.
+    uint64_t OwnEdits() const { return ownEdits_; }
     Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
@@ -194,6 +201,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     SceneObject* parent_ = nullptr;
+    uint64_t ownEdits_ = 0;
     // The local-to-world matrix as last computed: positions are read far more often than set.
     mutable Matrix4x4 localToWorld_;
     mutable bool worldStale_ = true;

@@ -4,6 +4,7 @@
 // set to the very distance of a hit and for spheres that just touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -142,6 +143,45 @@ TEST_F(QuickRejection, NearestHitIsTheExactTestsAnswerForGrazingAndLimitedRays) 
         ExpectSameAnswer(world.Raycast(rays[i], shorter), NearestByExactTests(boxes, rays[i], shorter), ray, shorter);
     }
     EXPECT_GT(hits, 500);  // the rays aimed at rims mostly land
+}
+
+// A box that moved since its box was last worked out is first tried against a rough box around its
+// reach. The boxes here move and turn before every ray, and only the queries ask them; twins in a
+// scene of their own, posed alike, give the exact tests' answers.
+TEST_F(QuickRejection, BoxesThatMovedSinceTheLastQueryGiveTheExactTestsAnswers) {
+    Scene twinScene;
+    std::vector<BoxCollider*> judges;  // for each box, the one whose exact test stands for it
+    for (BoxCollider* box : boxes) {
+        if (box->Object().Parent()) {
+            judges.push_back(box);  // the penned boxes stay put
+            continue;
+        }
+        BoxCollider& twin = twinScene.CreateObject("twin").AddComponent<BoxCollider>();
+        twin.center = box->center, twin.size = box->size;
+        judges.push_back(&twin);
+    }
+    int hits = 0;
+    for (int i = 0; i < 600; ++i) {
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            SceneObject& o = boxes[k]->Object();
+            if (o.Parent()) continue;
+            const Vector3 p = o.LocalPosition() + RandomPoint(0.3f);
+            const Quaternion q = Quaternion::Euler(RandomPoint(20)) * o.LocalRotation();
+            for (SceneObject* posed : {&o, &judges[k]->Object()})
+                posed->SetLocalPosition(p), posed->SetLocalRotation(q);
+        }
+        const Vector3 origin = RandomPoint(14);
+        const Ray ray(origin,
+                      PointOnTheRim(judges[rng.Range(0, static_cast<int>(judges.size()))]->WorldBox()) - origin);
+        std::optional<Answer> expected = NearestByExactTests(judges, ray, PhysicsWorld::kNoLimit);
+        if (expected) {
+            const auto judge = std::find(judges.begin(), judges.end(), expected->collider) - judges.begin();
+            expected->collider = boxes[static_cast<size_t>(judge)];
+            ++hits;
+        }
+        ExpectSameAnswer(world.Raycast(ray), expected, i, PhysicsWorld::kNoLimit);
+    }
+    EXPECT_GT(hits, 300);
 }
 
 TEST_F(QuickRejection, EveryHitOfTheManyHitFormIsTheExactTestsInTheOrderTheCollidersJoined) {
