@@ -254,14 +254,14 @@ void PhysicsWorld::KeepStartOf(size_t slot) {
     if (kept.box && StillAsRead(static_cast<const BoxCollider&>(c), kept)) return;
     if (!kept.box || !static_cast<const BoxCollider&>(c).ReadRootShape(kept.now)) {
         kept.nowKnown = kept.spanKnown = kept.reachKnown = false;
-        start = {c.WorldBounds(), false};
+        start = {Corners::Of(c.WorldBounds()), false};
         return;
     }
     kept.nowKnown = true;
     kept.edits = c.Object().OwnEdits();
     const BoxCollider::RootShape& now = kept.now;
     if (kept.spanKnown && std::memcmp(&now.turn, &kept.spanTurn, sizeof now.turn) == 0) {
-        start = {BoxCollider::BoundsAt(kept.span, now.position), false};
+        start = {Corners::Of(BoxCollider::BoundsAt(kept.span, now.position)), false};
         return;
     }
     if (!kept.reachKnown || !SameReach(now.turn, kept.reachTurn)) {
@@ -269,7 +269,7 @@ void PhysicsWorld::KeepStartOf(size_t slot) {
         kept.reach = BoxCollider::ReachOf(now.turn);
         kept.reachKnown = true;
     }
-    start = {BoxCollider::RoughBoundsAt(kept.reach, now.turn.rotation, now.position), true};
+    start = {Corners::Of(BoxCollider::RoughBoundsAt(kept.reach, now.turn.rotation, now.position)), true};
 }
 
 void PhysicsWorld::KeepStepStart() {
@@ -278,17 +278,17 @@ void PhysicsWorld::KeepStepStart() {
     keptCount_ = colliders_.size();
 }
 
-Bounds PhysicsWorld::BoundsAtStepStart(size_t slot) {
-    if (slot >= keptCount_) return colliders_[slot]->WorldBounds();
+PhysicsWorld::Corners PhysicsWorld::CornersAtStepStart(size_t slot) {
+    if (slot >= keptCount_) return Corners::Of(colliders_[slot]->WorldBounds());
     StartBox& start = startBoxes_[slot];
     if (start.rough) {
         Kept& kept = kept_[slot];
         kept.spanTurn = kept.now.turn;
         kept.span = BoxCollider::SpanOf(kept.now.turn);
         kept.spanKnown = true;
-        start = {BoxCollider::BoundsAt(kept.span, kept.now.position), false};
+        start = {Corners::Of(BoxCollider::BoundsAt(kept.span, kept.now.position)), false};
     }
-    return start.bounds;
+    return start.corners;
 }
 
 void PhysicsWorld::FixedStep(float /*step*/) {
@@ -303,10 +303,10 @@ void PhysicsWorld::FixedStep(float /*step*/) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* trigger = colliders_[i];
         if (!trigger || !trigger->isTrigger || !Usable(trigger)) continue;
-        const Bounds triggerBounds = BoundsAtStepStart(i);
+        const Corners triggerCorners = CornersAtStepStart(i);
         for (size_t j = 0; j < colliders_.size() && colliders_[i] == trigger && Usable(trigger); ++j) {
             Collider* other = colliders_[j];
-            if (!other || !MeetsAtStepStart(j, triggerBounds)) continue;
+            if (!other || !MeetsAtStepStart(j, triggerCorners)) continue;
             if (other == trigger || !Usable(other)) continue;
             if (&other->Object() == &trigger->Object()) continue;
             if (other->isTrigger && j < i) continue;  // two triggers: their pair is settled once, from the first

@@ -137,12 +137,23 @@ private:
     void KeepStartOf(size_t slot);
     // Whether the collider's bounds as they stood when the step began meet `bounds`. One added since
     // is read as it is now.
-    bool MeetsAtStepStart(size_t slot, const Bounds& bounds) {
-        if (slot >= keptCount_) return bounds.Intersects(colliders_[slot]->WorldBounds());
-        if (!bounds.Intersects(startBoxes_[slot].bounds)) return false;
-        return !startBoxes_[slot].rough || bounds.Intersects(BoundsAtStepStart(slot));
+    // Bounds by their corners, worked out once: a step tests every slot's against each trigger's.
+    struct Corners {
+        Vector3 lo, hi;
+        static Corners Of(const Bounds& bounds) { return {bounds.Min(), bounds.Max()}; }
+        // Bounds::Intersects, on the corners it would work out.
+        bool Meet(const Corners& o) const {
+            return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y && lo.z <= o.hi.z &&
+                   hi.z >= o.lo.z;
+        }
+    };
+    bool MeetsAtStepStart(size_t slot, const Corners& bounds) {
+        if (slot >= keptCount_) return bounds.Meet(Corners::Of(colliders_[slot]->WorldBounds()));
+        const StartBox& start = startBoxes_[slot];
+        if (!bounds.Meet(start.corners)) return false;
+        return !start.rough || bounds.Meet(CornersAtStepStart(slot));
     }
-    Bounds BoundsAtStepStart(size_t slot);
+    Corners CornersAtStepStart(size_t slot);
     // The live contact of the pair, either way round, or none.
     Contact* FindContact(const Collider* trigger, const Collider* other);
     // trigger->Overlaps(*other), taken from the pair's contact while neither box has changed.
@@ -174,7 +185,7 @@ private:
     };
     // The bounds as the step began, or a rough box around them until they are asked for.
     struct StartBox {
-        Bounds bounds;
+        Corners corners;
         bool rough = false;
     };
     // Whether a box read into `kept` last time still has the shape it had then: a box that stands
