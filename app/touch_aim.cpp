@@ -11,19 +11,38 @@ bool AimScreen::Touchable(const Collider* collider) const {
 }
 
 void AimScreen::Take(const SceneObject& target, const PhysicsWorld& physics, LayerMask mask) {
-    // The same object with the same stamp holds the same components: they go only with their object,
-    // and a new object never takes an old stamp.
-    if (target_ != &target || treeShape_ != target.SubtreeShapeStamp()) {
-        inTree_.clear();
-        target.GetComponentsInChildren(inTree_, true);
-        target_ = &target;
-        treeShape_ = target.SubtreeShapeStamp();
-    }
+    target_ = &target;
     physics_ = &physics;
     mask_ = mask;
     aimed_.clear();
-    for (const Collider* c : inTree_)
+    for (const Collider* c : CollidersInTree(target))
         if (Touchable(c)) aimed_.push_back(c);
+}
+
+const std::vector<Collider*>& AimScreen::CollidersInTree(const SceneObject& target) {
+    KeptTree& tree = trees_[KeptTreeSlot(target)];
+    // The same object with the same stamp holds the same components: they go only with their object,
+    // and a new object never takes an old stamp, not even one built where a freed one stood.
+    if (tree.target != &target || tree.shape != target.SubtreeShapeStamp()) {
+        tree.colliders.clear();
+        target.GetComponentsInChildren(tree.colliders, true);
+        tree.target = &target;
+        tree.shape = target.SubtreeShapeStamp();
+    }
+    return tree.colliders;
+}
+
+size_t AimScreen::KeptTreeSlot(const SceneObject& target) {
+    if (lastTree_ < trees_.size() && trees_[lastTree_].target == &target) return lastTree_;
+    for (size_t i = 0; i < trees_.size(); ++i)
+        if (trees_[i].target == &target) return lastTree_ = i;
+    if (trees_.size() < kTreesKept) {
+        trees_.emplace_back();
+        return lastTree_ = trees_.size() - 1;
+    }
+    lastTree_ = nextToReplace_;
+    nextToReplace_ = (nextToReplace_ + 1) % kTreesKept;
+    return lastTree_;
 }
 
 bool AimScreen::SurelyMisses(const RaySlabs& ray, float reach, const Collider* blocker) const {

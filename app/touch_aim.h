@@ -27,15 +27,25 @@ public:
     bool SurelyMisses(const RaySlabs& ray, float reach, const Collider* blocker) const;
 
 private:
+    // Every collider in a target's tree, live or not, kept while the tree keeps its shape: a drag
+    // asks about its partner every frame, and each merge search about every animal of the roster.
+    struct KeptTree {
+        const SceneObject* target = nullptr;
+        uint64_t shape = 0;
+        std::vector<Collider*> colliders;
+    };
+    // More than a full farm's animals, boxes and trees; past that the oldest make room.
+    static constexpr size_t kTreesKept = 96;
+
     bool Touchable(const Collider* collider) const;
+    const std::vector<Collider*>& CollidersInTree(const SceneObject& target);
+    size_t KeptTreeSlot(const SceneObject& target);
 
     const SceneObject* target_ = nullptr;
     const PhysicsWorld* physics_ = nullptr;
     LayerMask mask_;
-    // Every collider in the target's tree, live or not, kept while the tree keeps its shape: a drag
-    // asks about its partner every frame.
-    std::vector<Collider*> inTree_;
-    uint64_t treeShape_ = 0;
+    std::vector<KeptTree> trees_;
+    size_t lastTree_ = 0, nextToReplace_ = 0;
     std::vector<const Collider*> aimed_;
 };
 

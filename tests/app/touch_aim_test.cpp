@@ -82,5 +82,18 @@ TEST_F(TouchAim, ScreensOutOnlyAimsTheWorldTurnsDown) {
     AimAcross(target, &blocker);
 }
 
+// Each target's colliders are kept while others are aimed at in between, and gathered anew once
+// its tree has changed: a part added since must be seen, or the aims that land on it are screened out.
+TEST_F(TouchAim, ATargetAimedAtAgainAfterOthersHasTheCollidersItHasNow) {
+    SceneObject& first = AddBox(nullptr, {0, 0, 0}, 1, kTouchLayer).Object();
+    SceneObject& second = AddBox(nullptr, {-1.2f, 0, 0}, 0.5f, kTouchLayer).Object();
+    EXPECT_GT(AimAcross(first, nullptr).onTarget, 0);
+    EXPECT_GT(AimAcross(second, nullptr).onTarget, 0);
+    const int before = AimAcross(first, nullptr).onTarget;
+    AddBox(&first, {2.5f, 0, 0}, 1, kTouchLayer);
+    EXPECT_GT(AimAcross(second, nullptr).onTarget, 0);
+    EXPECT_GT(AimAcross(first, nullptr).onTarget, before) << "the new part takes aims of its own";
+}
+
 }  // namespace
 }  // namespace mf::app
