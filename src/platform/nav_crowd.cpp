@@ -143,10 +143,10 @@ void NavCrowd::Refile(size_t member) {
 }
 
 // A list drawn for the grid as it is now holds the agent exactly when the grid's own test for the
-// spine says it may come near.
+// spine, kept from when the list was drawn, says it may come near.
 void NavCrowd::KeepInList(ObstacleNeighbours& kept, size_t member) const {
     if (!kept.known || kept.gridBuild != grid_.BuildCount() || kept.everyone) return;
-    const bool near = grid_.MayComeNearSpine(member, kept.spine.from, kept.spine.from + kept.spine.along, kept.radius);
+    const bool near = grid_.MayComeNear(member, kept.radius, kept.bounds);
     const auto at = std::lower_bound(kept.agents.begin(), kept.agents.end(), member);
     const bool listed = at != kept.agents.end() && *at == member;
     if (near && !listed) kept.agents.insert(at, member);
@@ -208,14 +208,15 @@ bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
     for (size_t k = 0; k < obstacles_.size(); ++k) {
         const NavObstacle& obstacle = *obstacles_[k];
         const Spine spine = SpineOf(obstacle);
+        const float radius = obstacle.radius;
         size_t next = 0;
         for (bool rebuilt = true; rebuilt;) {
             rebuilt = false;
-            const std::vector<size_t>& near = NeighboursOf(k, spine, obstacle.radius);
+            const std::vector<size_t>& near = NeighboursOf(k, spine, radius);
             for (auto at = std::lower_bound(near.begin(), near.end(), next); at != near.end(); ++at) {
                 const size_t i = *at;
                 next = i + 1;
-                if (!PushOutOf(k, spine, i, mesh)) continue;
+                if (!Near(spine, at_[i], radius + radii_[i]) || !PushOutOf(k, spine, i, mesh)) continue;
                 pushed = true;
                 if (!RefileIfAway(i)) continue;
                 rebuilt = true;
@@ -235,6 +236,7 @@ const std::vector<size_t>& NavCrowd::NeighboursOf(size_t obstacle, const Spine& 
     if (holds) return kept.agents;
     if (kept.agents.capacity() < kUsualCrowd) kept.agents.reserve(kUsualCrowd);
     kept.everyone = !grid_.AlongSpine(spine.from, spine.from + spine.along, radius, kept.agents);
+    kept.bounds = grid_.BoundsOfSpine(spine.from, spine.from + spine.along, radius);
     kept.known = true;
     kept.gridBuild = grid_.BuildCount();
     kept.spine = spine;
@@ -304,6 +306,15 @@ bool NavCrowd::PushPairApart(size_t first, size_t second, const NavMesh& mesh) {
     MoveTo(first, at_[first] - half);
     MoveTo(second, at_[second] + half);
     return true;
+}
+
+// The first question PushOutOf asks, on its own and inline: most agents near an obstacle's strip
+// stand clear of it. Worded as the push words it, so a distance that is not a number still goes on
+// to the push.
+bool NavCrowd::Near(const Spine& spine, Vector3 at, float apart) {
+    Vector3 away = at - NearestOn(spine, at);
+    away.y = 0;
+    return !(away.Magnitude() >= apart);
 }
 
 bool NavCrowd::PushOutOf(size_t obstacle, const Spine& spine, size_t member, const NavMesh& mesh) {

@@ -79,6 +79,7 @@ private:
     };
     static Spine SpineOf(const NavObstacle& obstacle);
     static Vector3 NearestOn(const Spine& spine, Vector3 at);
+    static bool Near(const Spine& spine, Vector3 at, float apart);
     bool PushOutOf(size_t obstacle, const Spine& spine, size_t member, const NavMesh& mesh);
     const std::vector<size_t>& NeighboursOf(size_t obstacle, const Spine& spine, float radius);
     void KeepOnSurface(size_t member, NavMesh& mesh);
@@ -108,6 +109,7 @@ private:
         std::uint64_t gridBuild = 0;
         Spine spine{};
         float radius = 0;
+        NavCrowdGrid::SpineBounds bounds{};
         std::vector<size_t> agents;
     };
     std::vector<ObstacleNeighbours> obstacleNeighbours_;

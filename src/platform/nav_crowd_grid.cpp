@@ -161,7 +161,9 @@ bool NavCrowdGrid::MayTouch(std::size_t first, std::size_t second) const {
 // Likewise for a spine between `low` and `high` (its bounds): an agent that comes within its reach
 // now stands inside those bounds grown by the reach along each axis, and stood no further out than
 // its slack more when it was filed. The room allows for the rounding of positions as large as the
-// spine's and those near it, the spine's nearest point among them.
+// spine's and those near it, the spine's nearest point among them. An agent that may come near
+// stood within the margin of the spine's bounds, so in one of the cells AlongSpine gathers: this
+// test is all that decides.
 bool NavCrowdGrid::MayComeNear(std::size_t member, float radius, const SpineBounds& spine) const {
     const Vector3 a = filedAt_[member];
     const float furthest = (radius + radii_[member] + slacks_[member]) * kRoundingRoom + spine.room;
@@ -199,10 +201,14 @@ void NavCrowdGrid::Everyone(std::size_t first, std::vector<std::size_t>& near) c
     for (std::size_t i = first; i < filedAt_.size(); ++i) near.push_back(i);
 }
 
+NavCrowdGrid::SpineBounds NavCrowdGrid::BoundsOfSpine(Vector3 from, Vector3 to, float radius) const {
+    return BoundsOf(from, to, (radius + reach_ * 0.5f + largestSlack_) * kRoundingRoom);
+}
+
 // The cells within the largest agent's reach of the spine, and of their agents those whose own
 // reach comes near it.
 bool NavCrowdGrid::AlongSpine(Vector3 from, Vector3 to, float radius, std::vector<std::size_t>& near) const {
-    const SpineBounds spine = BoundsOf(from, to, (radius + reach_ * 0.5f + largestSlack_) * kRoundingRoom);
+    const SpineBounds spine = BoundsOfSpine(from, to, radius);
     Cell low, high;
     if (everyoneNear_ || !(spine.margin >= 0) ||
         !CellOf({spine.low.x - spine.margin, 0, spine.low.z - spine.margin}, low) ||
@@ -213,13 +219,6 @@ bool NavCrowdGrid::AlongSpine(Vector3 from, Vector3 to, float radius, std::vecto
     Collect({low.x, high.x, low.z, high.z}, 0, near);
     std::erase_if(near, [&](std::size_t i) { return !MayComeNear(i, radius, spine); });
     return true;
-}
-
-// An agent that may come near stood within the margin of the spine's bounds, so in one of the
-// cells AlongSpine gathers: the test of its own reach is all that decides.
-bool NavCrowdGrid::MayComeNearSpine(std::size_t member, Vector3 from, Vector3 to, float radius) const {
-    const SpineBounds spine = BoundsOf(from, to, (radius + reach_ * 0.5f + largestSlack_) * kRoundingRoom);
-    return MayComeNear(member, radius, spine);
 }
 
 // Cell by cell; the few gathered are put in order at the end.

@@ -38,8 +38,16 @@ public:
     // `from` to `to`, for as long as the grid holds, in increasing order. False when that is
     // every agent, the grid or the spine being off every scale.
     bool AlongSpine(Vector3 from, Vector3 to, float radius, std::vector<std::size_t>& near) const;
-    // Whether one agent, as it is filed now, is among those AlongSpine would give.
-    bool MayComeNearSpine(std::size_t member, Vector3 from, Vector3 to, float radius) const;
+    // What AlongSpine tests each agent against, for a spine from `from` to `to` and `radius`; it
+    // holds until the grid is built again.
+    struct SpineBounds {
+        Vector3 low, high;
+        float room;
+        float margin;
+    };
+    SpineBounds BoundsOfSpine(Vector3 from, Vector3 to, float radius) const;
+    // Whether one agent, as it is filed now, is among those AlongSpine would give for the spine.
+    bool MayComeNear(std::size_t member, float radius, const SpineBounds& spine) const;
     // Counts the builds, and the refilings that left every agent near every other, so a holder of
     // lists drawn from the grid can tell they are out of date.
     std::uint64_t BuildCount() const { return buildCount_; }
@@ -66,12 +74,6 @@ private:
     struct CellRange {
         std::int64_t x0, x1, z0, z1;
     };
-    struct SpineBounds {
-        Vector3 low, high;
-        float room;
-        float margin;
-    };
-
     bool CellOf(Vector3 p, Cell& cell) const;
     std::size_t BucketOf(Cell cell) const;
     void Collect(CellRange range, std::size_t first, std::vector<std::size_t>& near) const;
@@ -82,7 +84,6 @@ private:
 
     bool MayTouch(std::size_t first, std::size_t second) const;
     static SpineBounds BoundsOf(Vector3 from, Vector3 to, float reach);
-    bool MayComeNear(std::size_t member, float radius, const SpineBounds& spine) const;
 
     std::vector<Vector3> filedAt_;
     std::vector<float> radii_;

@@ -104,7 +104,7 @@ TEST(NavCrowdGrid, EveryAgentThatCanComeNearASpineIsAlongIt) {
                 if (!(DistanceToSpine(moved[i], from, to) < radius + radii[i])) continue;
                 EXPECT_TRUE(std::binary_search(along.begin(), along.end(), static_cast<std::size_t>(i)))
                     << "round " << round << ", spine " << spine << ": " << i;
-                EXPECT_TRUE(grid.MayComeNearSpine(i, from, to, radius))
+                EXPECT_TRUE(grid.MayComeNear(i, radius, grid.BoundsOfSpine(from, to, radius)))
                     << "round " << round << ", spine " << spine << ": " << i;
             }
         }
