@@ -95,20 +95,24 @@ float BoxCollider::Reach() const {
     return reach_;
 }
 
-bool BoxCollider::RoughlyMisses(const RaySlabs& ray, float limit) const {
-    // The rough box holds the bounds with room to spare, and its grown box the grown bounds.
+const LooseBounds& BoxCollider::RoughLooseBounds() const {
     const SceneObject& o = Object();
+    if (roughKnown_ && o.OwnEdits() == roughEdits_ && center == roughCenter_ && size == roughSize_) return roughLoose_;
     const Vector3 p = o.LocalPosition();
     const float far = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-    return ray.Misses(LooseBounds::AroundCube(p, RoughRoom(Reach(), o.LocalRotation(), far)), limit);
+    roughLoose_ = LooseBounds::AroundCube(p, RoughRoom(Reach(), o.LocalRotation(), far));
+    roughEdits_ = o.OwnEdits(), roughCenter_ = center, roughSize_ = size, roughKnown_ = true;
+    return roughLoose_;
 }
 
 bool BoxCollider::RaycastWithin(const RaySlabs& ray, float limit, float& distance, Vector3& normal) const {
-    // A box that moved is ruled out roughly before its new box is worked out: most rays miss it.
-    if (!Object().Parent() && !RootBoxHolds() && RoughlyMisses(ray, limit)) return false;
-    const OrientedBox& box = CurrentBox();
+    if (!RootBoxHolds()) {
+        // A box that moved is ruled out roughly before its new box is worked out: most rays miss it.
+        if (!Object().Parent() && ray.Misses(RoughLooseBounds(), limit)) return false;
+        CurrentBox();
+    }
     if (ray.Misses(looseBounds_, limit)) return false;
-    return box.Raycast(ray.ray, distance, normal);
+    return worldBox_.Raycast(ray.ray, distance, normal);
 }
 
 LooseBounds BoxCollider::GrownBounds() const {

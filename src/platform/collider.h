@@ -136,16 +136,17 @@ protected:
 private:
     // The world box, worked out anew only when the object or the shape has changed.
     const OrientedBox& CurrentBox() const;
-    // Whether CurrentBox would answer from the box as last worked out, told without working out
-    // the world transform: false for an object with a parent.
+    // Whether the box as last worked out still holds, told without working out the world
+    // transform: false for an object with a parent.
     bool RootBoxHolds() const {
         const SceneObject& o = Object();
         return boxKnown_ && boxOnRoot_ && !o.Parent() && o.OwnEdits() == boxEdits_ && center == boxCenter_ &&
                size == boxSize_;
     }
-    // For a box on an object without a parent whose box has changed: surely no hit within `limit`,
-    // told from a rough box around its reach, without working the box out.
-    bool RoughlyMisses(const RaySlabs& ray, float limit) const;
+    // For a box on an object without a parent whose box has changed: the grown box of a rough box
+    // around its reach, which holds the grown box of its bounds, kept while the object and the
+    // shape read the same (a box may be asked many times between two moves).
+    const LooseBounds& RoughLooseBounds() const;
     // ReachOf the box's present scale, centre and size.
     float Reach() const;
     static OrientedBox BoxFrom(Vector3 worldCenter, Quaternion rotation, Vector3 lossyScale, Vector3 size);
@@ -165,6 +166,11 @@ private:
     mutable RootTurn reachTurn_;
     mutable float reach_ = 0;
     mutable bool reachKnown_ = false;
+    // The rough grown box as last worked out, and the edits and shape it was worked out at.
+    mutable LooseBounds roughLoose_;
+    mutable uint64_t roughEdits_ = 0;
+    mutable Vector3 roughCenter_, roughSize_;
+    mutable bool roughKnown_ = false;
 };
 
 class SphereCollider : public Collider {
