@@ -247,6 +247,17 @@ bool PhysicsWorld::StillAsRead(const BoxCollider& box, const Kept& kept) {
            std::memcmp(&box.size, &kept.now.turn.size, sizeof box.size) == 0;
 }
 
+bool PhysicsWorld::HoldsUnderParent(const BoxCollider& box, Kept& kept) {
+    // The world bounds follow from the world transform, the centre and the size alone.
+    const uint64_t stamp = box.Object().WorldStamp();
+    const bool holds = kept.stampKnown && stamp == kept.stamp &&
+                       std::memcmp(&box.center, &kept.stampCenter, sizeof box.center) == 0 &&
+                       std::memcmp(&box.size, &kept.stampSize, sizeof box.size) == 0;
+    kept.stampKnown = true;
+    kept.stamp = stamp, kept.stampCenter = box.center, kept.stampSize = box.size;
+    return holds;
+}
+
 void PhysicsWorld::KeepStartOf(size_t slot) {
     const Collider& c = *colliders_[slot];
     Kept& kept = kept_[slot];
@@ -254,9 +265,11 @@ void PhysicsWorld::KeepStartOf(size_t slot) {
     if (kept.box && StillAsRead(static_cast<const BoxCollider&>(c), kept)) return;
     if (!kept.box || !static_cast<const BoxCollider&>(c).ReadRootShape(kept.now)) {
         kept.nowKnown = kept.spanKnown = kept.reachKnown = false;
+        if (kept.box && HoldsUnderParent(static_cast<const BoxCollider&>(c), kept)) return;
         start = {Corners::Of(c.WorldBounds()), false};
         return;
     }
+    kept.stampKnown = false;
     kept.nowKnown = true;
     kept.edits = c.Object().OwnEdits();
     const BoxCollider::RootShape& now = kept.now;

@@ -182,6 +182,11 @@ private:
         float reach = 0;
         BoxCollider::RootShape now;  // as this step began
         uint64_t edits = 0;          // the object's own edits when `now` was read
+        // For a box on an object with a parent: the world stamp, centre and size its start box was
+        // read at; the box holds while they read the same.
+        bool stampKnown = false;
+        uint64_t stamp = 0;
+        Vector3 stampCenter, stampSize;
     };
     // The bounds as the step began, or a rough box around them until they are asked for.
     struct StartBox {
@@ -191,6 +196,9 @@ private:
     // Whether a box read into `kept` last time still has the shape it had then: a box that stands
     // still keeps its start box from step to step.
     static bool StillAsRead(const BoxCollider& box, const Kept& kept);
+    // For a box on an object with a parent: whether its start box as last read still holds; notes
+    // what it is read at now.
+    static bool HoldsUnderParent(const BoxCollider& box, Kept& kept);
     std::vector<Kept> kept_;            // one for each slot of colliders_
     std::vector<StartBox> startBoxes_;  // one for each slot; read for the slots below keptCount_
     size_t keptCount_ = 0;              // slots from here on joined during this step and are read as they are

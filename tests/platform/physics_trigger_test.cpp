@@ -270,6 +270,13 @@ protected:
 };
 
 void At(BoxCollider& b, Vector3 p) { b.Object().SetPosition(p); }
+// Under a holder standing at p, the box at the holder's own place.
+void Hold(BoxCollider& b, Vector3 p) {
+    SceneObject& holder = b.GetScene().CreateObject("holder");
+    holder.SetPosition(p);
+    b.Object().SetParent(&holder, false);
+    b.Object().SetLocalPosition(Vector3::Zero());
+}
 
 const std::vector<BoxChange>& BoxChanges() {
     using B = BoxCollider&;
@@ -313,6 +320,13 @@ const std::vector<BoxChange>& BoxChanges() {
              SceneObject& holder = b.GetScene().CreateObject("holder");
              holder.SetPosition({-8, 0, 0});
              b.Object().SetParent(&holder, false);
+         },
+         true},
+        {"carried in by its parent", [](B b) { Hold(b, kAway); },
+         [](B b) { b.Object().Parent()->SetPosition(kInside); }, true},
+        {"its centre shifted in under a parent", [](B b) { Hold(b, kBeside); },
+         [](B b) {
+             b.center = {0, 0, -2.5f};
          },
          true},
         {"disabled, teleported in and enabled", [](B b) { At(b, kAway); },
