@@ -27,7 +27,6 @@ T* FirstLive(const SceneObject& object, T* (Component::*as)()) {
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
     canvases_.reserve(8);
     // Room for a HUD several times the farm's, so a rebuild reuses what it has.
-    targets_.reserve(512);
     steps_.reserve(1024);
     masks_.reserve(32);
     placements_.reserve(512);
@@ -84,11 +83,11 @@ UiGraphic* UiSystem::TopTargetAt(Vector2 screenPoint) {
 UiGraphic* UiSystem::TopTargetIn(const CanvasShare& share, Vector2 point) {
     for (size_t i = share.end; i-- > share.begin;) {
         const Step& step = steps_[i];
-        if (step.gate) {
-            if (!step.gate->ActiveInHierarchy()) i = step.index;  // the loop goes on below its subtree
+        if (!step.target.graphic) {
+            if (!step.gate->ActiveInHierarchy()) i = step.firstStep;  // the loop goes on below its subtree
             continue;
         }
-        if (TakesTouch(targets_[step.index], point)) return targets_[step.index].graphic;
+        if (TakesTouch(step.target, point)) return step.target.graphic;
     }
     return nullptr;
 }
@@ -104,7 +103,7 @@ bool UiSystem::TargetsAreCurrent() const {
 }
 
 void UiSystem::RebuildTargets() {
-    targets_.clear();
+    targetsCollected_ = 0;
     steps_.clear();
     masks_.clear();
     placements_.clear();
@@ -122,7 +121,7 @@ void UiSystem::RebuildTargets() {
 // Inactive objects are collected too: whether they are active is asked at every test.
 void UiSystem::CollectTargets(const SceneObject& object, int mask) {
     if (object.IsDestroyed()) return;  // never back, and its children go with it
-    const size_t firstStep = steps_.size(), firstTarget = targets_.size();
+    const size_t firstStep = steps_.size(), firstTarget = targetsCollected_;
     const UiRect* rect = RectOf(object);
     int maskBelow = mask;
     if (rect) {
@@ -130,8 +129,8 @@ void UiSystem::CollectTargets(const SceneObject& object, int mask) {
         for (const auto& component : object.Components())
             if (UiGraphic* graphic = component->AsUiGraphic()) {
                 if (placement < 0) placement = AddPlacement(object, *rect);
-                steps_.push_back({nullptr, targets_.size()});
-                targets_.push_back({graphic, placement, mask});
+                steps_.push_back({{graphic, placement, mask}, nullptr, 0});
+                ++targetsCollected_;
             }
         // A mask needs a rectangle to mask with; without one it masks nothing, as it draws nothing.
         if (const UiMask* own = FirstLive(object, &Component::AsUiMask)) {
@@ -143,7 +142,8 @@ void UiSystem::CollectTargets(const SceneObject& object, int mask) {
     for (const SceneObject* child : object.Children()) CollectTargets(*child, maskBelow);
     // After its subtree, where a walk from the top meets it first. A gate costs a target's test when
     // its object is shown, so one over a button and its label would not pay.
-    if (targets_.size() - firstTarget >= kFewestTargetsBehindAGate) steps_.push_back({&object, firstStep});
+    if (targetsCollected_ - firstTarget >= kFewestTargetsBehindAGate)
+        steps_.push_back({{nullptr, -1, -1}, &object, firstStep});
 }
 
 int UiSystem::AddPlacement(const SceneObject& object, const UiRect& rect) {

@@ -75,8 +75,9 @@ private:
     // targets on it and below it, which passes over all of them while it is hidden (most of a HUD
     // waits hidden: the shop's rows, the popups).
     struct Step {
-        const SceneObject* gate;  // nullptr for a target
-        size_t index;             // the target's, or for a gate the first step of its subtree's
+        Target target;            // its graphic nullptr for a gate
+        const SceneObject* gate;  // for a gate
+        size_t firstStep;         // for a gate, the first step of its subtree's
     };
     static constexpr size_t kFewestTargetsBehindAGate = 3;
     struct MaskArea {
@@ -105,7 +106,7 @@ private:
     std::vector<UiCanvas*> canvases_;
     std::array<Press, 10> presses_{};
 
-    std::vector<Target> targets_;
+    size_t targetsCollected_ = 0;
     std::vector<Step> steps_;
     std::vector<MaskArea> masks_;
     std::vector<Placement> placements_;
