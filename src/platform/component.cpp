@@ -17,6 +17,16 @@ void Component::ChangeEveryFrameIdle(bool idle) {
     if (scene_) scene_->SyncRunningLists(this);
 }
 
+void Component::OnEveryFrame() {
+    noEveryFrameWork_ = true;
+    scene_->SyncRunningLists(this);
+}
+
+void Component::OnAfterFrame() {
+    noAfterFrameWork_ = true;
+    scene_->SyncRunningLists(this);
+}
+
 RoutineScheduler& Component::Routines() const { return GetScene().routines_; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -5,9 +5,9 @@
 // components run by execution order (lower first; equal orders in creation order).
 //
 // The every-frame and after-frame moments of the base class do nothing, and say so: a component
-// that does not override one is dropped from that moment's list after its first call, so the many
+// that does not override one leaves that moment's list at its first call, so the many
 // components with no per-frame work cost the frame nothing. An override must not call the base
-// version of these two (there is nothing in it to call).
+// version of these two: that would take it out of the list.
 #include <memory>
 #include <type_traits>
 
@@ -81,8 +81,9 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnEveryFrame() { noEveryFrameWork_ = true; }
-    virtual void OnAfterFrame() { noAfterFrameWork_ = true; }
+    // The base ones take the component out of their moment's list for good.
+    virtual void OnEveryFrame();
+    virtual void OnAfterFrame();
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnPaused(bool /*paused*/) {}

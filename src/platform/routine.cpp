@@ -1,6 +1,7 @@
 #include "platform/routine.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/component.h"
 #include "platform/scene_object.h"
@@ -70,6 +71,13 @@ void RoutineScheduler::QueueTimedWake(const Wake& wake) {
     std::push_heap(timed_.begin(), timed_.end(), WakesLater);
 }
 
+size_t RoutineScheduler::QueuedWakeCount() const {
+    size_t count = timed_.size();
+    for (size_t word = 0; word < frameWaits_.size(); ++word)
+        count += static_cast<size_t>(std::popcount(frameWaits_[word] | dueFrameWaits_[word]));
+    return count;
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (RoutineEntry& e : entries_)
         if (e.active && !e.running) {
@@ -78,17 +86,26 @@ RoutineScheduler::~RoutineScheduler() {
         }
 }
 
+RoutineEntry& RoutineScheduler::NewEntry() {
+    if (!free_.empty()) {
+        RoutineEntry* reused = free_.back();
+        free_.pop_back();
+        return *reused;
+    }
+    RoutineEntry& e = entries_.emplace_back();
+    e.slot = static_cast<uint32_t>(bySlot_.size());
+    bySlot_.push_back(&e);
+    if (e.slot % 64 == 0) {
+        frameWaits_.push_back(0);
+        dueFrameWaits_.push_back(0);
+    }
+    return e;
+}
+
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::CoHandle h = routine.Release();
     if (!h) return {};
-    RoutineEntry* e;
-    if (!free_.empty()) {
-        e = free_.back();
-        free_.pop_back();
-    } else {
-        e = &entries_.emplace_back();
-        e->slot = static_cast<uint32_t>(entries_.size() - 1);
-    }
+    RoutineEntry* e = &NewEntry();
     e->root = e->leaf = h;
     e->owner = Handle<Component>(owner);
     e->ownerRaw = owner;
@@ -123,6 +140,8 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
     e.stopRequested = false;
     e.root.destroy();  // also destroys any nested routine it was awaiting
     e.root = e.leaf = {};
+    // A frame wait is its slot's bit, which the next routine in the slot must not inherit.
+    ForgetFrameWait(e.slot);
     // Only a live owner is counted down: a destroyed one may be freed already, and is never asked
     // again. Its count may then stay too high, which only costs a needless search.
     if (Component* owner = e.owner.Get()) --owner->routineCount_;
@@ -152,21 +171,11 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
     }
 }
 
-void RoutineScheduler::CollectDue() {
-    const double now = now_;
-    const long frame = frame_;
-    // The frame waits are taken whole: nearly always every one of them is over.
-    due_.swap(nextFrame_);
-    nextFrame_.clear();
-    const auto notDue = [now, frame](const Wake& wake) { return wake.frame > frame || wake.time > now; };
-    const auto firstNotDue = std::find_if(due_.begin(), due_.end(), notDue);
-    if (firstNotDue != due_.end()) PutBackNotDue(static_cast<size_t>(firstNotDue - due_.begin()));
-    // They were queued as routines resumed, which is nearly always entry order already.
-    if (!std::is_sorted(due_.begin(), due_.end(), BySlot)) std::sort(due_.begin(), due_.end(), BySlot);
+void RoutineScheduler::CollectDueTimed() {
     // A timed wait lies beyond the time it was queued at, so one that is over was queued in an
     // earlier frame: its frame has come.
     dueTimed_.clear();
-    while (!timed_.empty() && timed_.front().time <= now) {
+    while (!timed_.empty() && timed_.front().time <= now_) {
         std::pop_heap(timed_.begin(), timed_.end(), WakesLater);
         dueTimed_.push_back(timed_.back());
         timed_.pop_back();
@@ -174,28 +183,19 @@ void RoutineScheduler::CollectDue() {
     if (dueTimed_.size() > 1) std::sort(dueTimed_.begin(), dueTimed_.end(), BySlot);
 }
 
-void RoutineScheduler::PutBackNotDue(size_t firstNotDue) {
-    // Waits queued this frame before the pass (routines started by the frame steps) are for the
-    // next one, in the order they came; a wait of no time that the clock has not reached (it ran
-    // back) goes to the heap.
-    size_t kept = firstNotDue;
-    for (size_t i = firstNotDue; i < due_.size(); ++i) {
-        const Wake& wake = due_[i];
-        if (wake.frame > frame_)
-            nextFrame_.push_back(wake);
-        else if (wake.time <= now_)
-            due_[kept++] = wake;
-        else {
-            timed_.push_back(wake);
-            std::push_heap(timed_.begin(), timed_.end(), WakesLater);
+bool RoutineScheduler::TakeDueFrameWait(size_t& word, uint32_t& slot) {
+    // The word is read afresh each time: the routine resumed before may have stopped a later one.
+    for (; word < dueFrameWaits_.size(); ++word)
+        if (const uint64_t bits = dueFrameWaits_[word]) {
+            dueFrameWaits_[word] = bits & (bits - 1);
+            slot = static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            return true;
         }
-    }
-    due_.resize(kept);
+    return false;
 }
 
-void RoutineScheduler::Resume(const Wake& wake) {
-    RoutineEntry& e = *wake.entry;
-    if (!e.active || e.running || e.generation != wake.generation) return;
+void RoutineScheduler::Resume(RoutineEntry& e) {
+    if (!e.active || e.running) return;
     // The owner check is only a safety net: destroying or deactivating an owner stops its
     // routines there and then.
     Component* owner = e.owner.Get();
@@ -206,22 +206,37 @@ void RoutineScheduler::Resume(const Wake& wake) {
     RunStep(e);
 }
 
+void RoutineScheduler::ResumeTimed(const Wake& wake) {
+    if (wake.entry->generation == wake.generation) Resume(*wake.entry);
+}
+
+void RoutineScheduler::ResumeFrameWait(uint32_t slot) {
+    RoutineEntry& e = *bySlot_[slot];
+    // A wait of no time that the clock has not reached (it ran back) waits for that time.
+    if (e.frameWaitTime > now_) {
+        QueueTimedWake({&e, e.frameWaitTime, e.generation, slot});
+        return;
+    }
+    Resume(e);
+}
+
 void RoutineScheduler::ResumeDue() {
     // The routines whose wait is over when the pass begins, resumed in the order of their entries:
-    // the frame waits and the timed ones, each in that order, merged as they go. Routines started
-    // or suspended during the pass wait for a later frame (their waits queue on nextFrame_ and the
-    // heap, not on the lists walked here), and one stopped before its turn has a stale wait. A slot
-    // holds one live wait at a time, so the order among equal slots does not matter.
-    CollectDue();
-    const Wake* frameWait = due_.data();
-    const Wake* const framesEnd = frameWait + due_.size();
+    // the frame waits (set due when the frame began) and the timed ones, each in that order,
+    // merged as they go. Routines started or suspended during the pass wait for a later frame
+    // (their waits queue on the next frame's bits and the heap, not on what is walked here), and
+    // one stopped before its turn has lost its bit or left a stale timed wait. A slot holds one
+    // live wait at a time, so the order among equal slots does not matter.
+    CollectDueTimed();
     const Wake* timedWait = dueTimed_.data();
     const Wake* const timedEnd = timedWait + dueTimed_.size();
-    while (frameWait != framesEnd || timedWait != timedEnd) {
-        const bool frameFirst = timedWait == timedEnd || (frameWait != framesEnd && !BySlot(*timedWait, *frameWait));
-        Resume(frameFirst ? *frameWait++ : *timedWait++);
+    size_t word = 0;
+    uint32_t slot = 0;
+    while (TakeDueFrameWait(word, slot)) {
+        for (; timedWait != timedEnd && timedWait->slot < slot; ++timedWait) ResumeTimed(*timedWait);
+        ResumeFrameWait(slot);
     }
-    due_.clear();
+    for (; timedWait != timedEnd; ++timedWait) ResumeTimed(*timedWait);
     dueTimed_.clear();
 }
 

@@ -27,6 +27,9 @@ struct RoutineEntry {
     Handle<Component> owner;
     Component* ownerRaw = nullptr;
     RoutineScheduler* scheduler = nullptr;  // the one that started it, which its waits queue on
+    // The game time its frame wait is over by (no later than the time it was queued at, unless the
+    // clock runs back before the wait's frame comes).
+    double frameWaitTime = 0;
     uint32_t generation = 0;
     uint32_t slot = 0;  // its place among the scheduler's entries: due routines resume in this order
     bool active = false;
@@ -126,56 +129,75 @@ public:
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(RoutineHandle handle);
     void StopAllOf(const Component* owner);
-    // The scene sets the clock at the start of each frame, before anything can start a routine.
-    void SetClock(double now, long frame) { now_ = now, frame_ = frame; }
+    // The scene sets the clock at the start of each frame, before anything can start a routine: the
+    // frame waits queued until then fall due in this frame's pass.
+    void SetClock(double now, long frame) {
+        now_ = now, frame_ = frame;
+        for (size_t word = 0; word < frameWaits_.size(); ++word) {
+            dueFrameWaits_[word] |= frameWaits_[word];
+            frameWaits_[word] = 0;
+        }
+    }
     // Resumes every routine whose wait is over; stops those whose owner is gone or inactive.
     void ResumeDue();
     size_t ActiveCount() const { return activeCount_; }
     // Waits held for a later frame, stale ones of stopped routines included.
-    size_t QueuedWakeCount() const { return nextFrame_.size() + timed_.size(); }
+    size_t QueuedWakeCount() const;
 
     double Now() const { return now_; }
     long Frame() const { return frame_; }
 
 private:
-    // One wait as it was when the routine suspended. It is stale once its routine has ended (the
-    // entry is inactive or holds a later routine); a routine waits on one at a time.
+    // A wait for a later time, as it was when the routine suspended. It is stale once its routine
+    // has ended (the entry is inactive or holds a later routine); a routine waits on one at a time.
     struct Wake {
         RoutineEntry* entry;
         double time;
-        long frame;
         uint32_t generation;
         uint32_t slot;
     };
     // The heap's order: the earliest wake on top.
     static bool WakesLater(const Wake& a, const Wake& b) { return a.time > b.time; }
     static bool BySlot(const Wake& a, const Wake& b) { return a.slot < b.slot; }
+    static constexpr uint64_t SlotBit(uint32_t slot) { return uint64_t{1} << (slot % 64); }
     void Finish(RoutineEntry& entry);
     void RunStep(RoutineEntry& entry);
+    RoutineEntry& NewEntry();
     // Called by the waits when a routine suspends: over by `time` of game time, and not before the
-    // next frame in any case.
+    // next frame in any case. A wait that is over by then is a bit of the routine's slot: a routine
+    // waits on one thing at a time, and one that ends clears its bit.
     void QueueWake(RoutineEntry& entry, double time) {
-        const Wake wake{&entry, time, frame_ + 1, entry.generation, entry.slot};
-        if (time <= now_)
-            nextFrame_.push_back(wake);
-        else
-            QueueTimedWake(wake);
+        if (time <= now_) {
+            entry.frameWaitTime = time;
+            frameWaits_[entry.slot / 64] |= SlotBit(entry.slot);
+        } else {
+            QueueTimedWake({&entry, time, entry.generation, entry.slot});
+        }
     }
     void QueueTimedWake(const Wake& wake);
-    // Fills due_ with the frame waits that are over and dueTimed_ with the timed ones, each in
-    // entry order.
-    void CollectDue();
-    void PutBackNotDue(size_t firstNotDue);
+    void ForgetFrameWait(uint32_t slot) {
+        frameWaits_[slot / 64] &= ~SlotBit(slot);
+        dueFrameWaits_[slot / 64] &= ~SlotBit(slot);
+    }
+    // Fills dueTimed_ with the timed waits that are over, in entry order.
+    void CollectDueTimed();
+    // The lowest slot whose frame wait is due from `word` on, taken off the due set; false when none.
+    bool TakeDueFrameWait(size_t& word, uint32_t& slot);
     // Resumes one due routine, or finishes it when its owner has gone.
-    void Resume(const Wake& wake);
+    void Resume(RoutineEntry& entry);
+    void ResumeTimed(const Wake& wake);
+    void ResumeFrameWait(uint32_t slot);
 
     std::deque<RoutineEntry> entries_;  // stable addresses: running routines hold pointers into it
+    std::vector<RoutineEntry*> bySlot_;
     std::vector<RoutineEntry*> free_;
-    // Waits that are over by the next frame (a frame, or no time), and waits for a later time
-    // kept as a heap with the earliest on top: a frame with nothing due looks at two tops.
-    std::vector<Wake> nextFrame_;
+    // One bit per slot: frame waits queued this frame (due in the next one), and those due in this
+    // frame's pass. A pass reads them in slot order, which is entry order, with no list to sort.
+    std::vector<uint64_t> frameWaits_;
+    std::vector<uint64_t> dueFrameWaits_;
+    // Waits for a later time, kept as a heap with the earliest on top: a frame with nothing due
+    // looks at its top.
     std::vector<Wake> timed_;
-    std::vector<Wake> due_;       // the frame waits of one pass; its buffer and nextFrame_'s swap
     std::vector<Wake> dueTimed_;  // the timed waits of one pass, kept for its buffer
     size_t activeCount_ = 0;
     double now_ = 0;

@@ -208,7 +208,7 @@ void Scene::Frame(float dt) {
 // after this component's place, so later ones run as they stand now and earlier ones wait for
 // the next frame. Every change of the list counts as an edit, so while the count holds, the
 // list's buffer and length are the ones read before the step.
-template <void (Component::*Step)(), bool Component::*NoWork>
+template <void (Component::*Step)()>
 void Scene::RunRunningList(const std::vector<Component*>& running, const unsigned long& edits) {
     Component* const* list = running.data();
     size_t count = running.size();
@@ -216,8 +216,7 @@ void Scene::RunRunningList(const std::vector<Component*>& running, const unsigne
         Component* c = list[i];
         assert(c->started_ && c->WorksOutActiveAndEnabled());
         const unsigned long editsBefore = edits;
-        (c->*Step)();
-        if (c->*NoWork) SyncRunningLists(c);
+        (c->*Step)();  // one with no work in this moment takes itself out of the list here
         if (editsBefore == edits) {
             ++i;
             continue;
@@ -228,13 +227,9 @@ void Scene::RunRunningList(const std::vector<Component*>& running, const unsigne
     }
 }
 
-void Scene::RunEveryFrameSteps() {
-    RunRunningList<&Component::OnEveryFrame, &Component::noEveryFrameWork_>(everyFrame_, everyFrameEdits_);
-}
+void Scene::RunEveryFrameSteps() { RunRunningList<&Component::OnEveryFrame>(everyFrame_, everyFrameEdits_); }
 
-void Scene::RunAfterFrameSteps() {
-    RunRunningList<&Component::OnAfterFrame, &Component::noAfterFrameWork_>(afterFrame_, afterFrameEdits_);
-}
+void Scene::RunAfterFrameSteps() { RunRunningList<&Component::OnAfterFrame>(afterFrame_, afterFrameEdits_); }
 
 void Scene::DestroyDue() {
     if (delayed_.empty()) return;

@@ -129,7 +129,7 @@ private:
     void RunEveryFrameSteps();
     void RunAfterFrameSteps();
     // One running list's steps in order, for as long as `edits` says the list stands.
-    template <void (Component::*Step)(), bool Component::*NoWork>
+    template <void (Component::*Step)()>
     void RunRunningList(const std::vector<Component*>& running, const unsigned long& edits);
     void MergePendingComponents();
     void DestroyDue();

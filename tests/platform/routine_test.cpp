@@ -177,6 +177,42 @@ TEST_F(RoutineFixture, ARoutineStoppedByAnotherBeforeItsTurnDoesNotResumeNorDoes
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"successor", "acted", "successor"}));
 }
 
+TEST_F(RoutineFixture, ManyRoutinesResumeInEntryOrderWithStoppedOnesLeftOutAndTheirEntriesReused) {
+    // More routines than one word of frame waits holds, frame and timed waits mixed. Every third
+    // one is stopped and its entry at once taken by a newcomer (the last freed first) that waits
+    // longer than a frame: it must not be woken by the wait it found there, and then resumes in
+    // that entry's place.
+    constexpr double kFrame = -1;
+    constexpr int kCount = 150;
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < kCount; ++i)
+        handles.push_back(runner.StartRoutine(runner.Noting(std::to_string(i), i % 2 ? 0.05 : kFrame)));
+    for (int i = 0; i < kCount; i += 3) runner.StopRoutine(handles[static_cast<size_t>(i)]);
+    for (int i = 0; i < kCount; i += 3) runner.StartRoutine(runner.Noting("new" + std::to_string(i), 0.15));
+    std::vector<std::string> survivors, withNewcomers;
+    for (int i = 0; i < kCount; ++i) {
+        if (i % 3 != 0) survivors.push_back(std::to_string(i));
+        withNewcomers.push_back(i % 3 ? std::to_string(i) : "new" + std::to_string(kCount - 3 - i));
+    }
+    runner.steps.clear();
+    Frames(1);
+    EXPECT_EQ(runner.steps, survivors);
+    runner.steps.clear();
+    Frames(1);
+    EXPECT_EQ(runner.steps, withNewcomers);
+}
+
+TEST_F(RoutineFixture, AWaitOfNoTimeWaitsForItsTimeWhenTheClockRunsBack) {
+    runner.StartRoutine(runner.Noting("zero", 0));
+    runner.steps.clear();
+    scene.Frame(-0.25f);
+    EXPECT_TRUE(runner.steps.empty()) << "the clock stands before the time the wait was queued at";
+    scene.Frame(0.1f);
+    EXPECT_TRUE(runner.steps.empty());
+    scene.Frame(0.2f);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"zero"}));
+}
+
 TEST_F(RoutineFixture, RoutinesStoppedDuringLongWaitsLeaveNoPileOfWaitsBehind) {
     runner.StartRoutine(runner.Noting("keeps-going", 0.05));
     for (int i = 0; i < 1000; ++i) {
