@@ -15,6 +15,9 @@ namespace {
 // surface of many slivers from costing more than its polygons do.
 constexpr std::size_t kMostCellsAcross = 256;
 constexpr float kShortestEdge = 1e-5f;
+// How much further inside than kClearOfEdges a deep cell's corners must test: far more than the
+// rounding of an edge's depth anywhere within the deep cells' reach.
+constexpr float kDeepRoom = 2e-3f;
 
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
@@ -29,6 +32,7 @@ void NavFloorIndex::Clear() {
     segments_.clear();
     leaves_.clear();
     cellsX_ = cellsZ_ = 0;
+    deepCells_.Clear();
     treeRead_ = false;
 }
 
@@ -42,6 +46,7 @@ void NavFloorIndex::Build(const dtNavMesh& mesh, const dtQueryFilter& filter) {
     for (int i = 0; i < tile->header->polyCount; ++i) AddPolygon(mesh, *tile, filter, i);
     BuildCells(tile->header->bmin, tile->header->bmax);
     MarkOverlaps();
+    NameDeepCells(tile->header->bmin, tile->header->bmax);
     treeRead_ = ReadTree(mesh, *tile);
     if (!treeRead_) leaves_.clear();
 }
@@ -97,8 +102,41 @@ void NavFloorIndex::AddEdges(Polygon& polygon) {
     polygon.edgeCount = static_cast<std::uint32_t>(edges_.size()) - polygon.firstEdge;
 }
 
-// Without an edge left out, the edges' inner sides hold exactly the polygon.
+// A point outside the outline's bounds is outside the outline, so some edge has it on its outer
+// side, where no rounding brings it kClearOfEdges in.
 bool NavFloorIndex::ClearlyInside(const Polygon& polygon, float x, float z) const {
+    if (!(x >= polygon.minX && x <= polygon.maxX && z >= polygon.minZ && z <= polygon.maxZ)) return false;
+    return ClearlyInsideByEdges(polygon, x, z);
+}
+
+// Only flat polygons are named: the questions a deep cell saves are asked of floors.
+void NavFloorIndex::NameDeepCells(const float* boundsMin, const float* boundsMax) {
+    deepCells_.Lay(boundsMin[0], boundsMin[2], boundsMax[0], boundsMax[2]);
+    if (polygons_.size() >= NavDeepCells::kNone) return deepCells_.Clear();
+    for (std::size_t i = 0; i < polygons_.size(); ++i) {
+        const Polygon& polygon = polygons_[i];
+        if (!polygon.flat || polygon.edgeCount != polygon.cornerCount) continue;
+        deepCells_.Name(static_cast<std::uint16_t>(i), polygon.minX, polygon.maxX, polygon.minZ, polygon.maxZ,
+                        [&](float minX, float maxX, float minZ, float maxZ) {
+                            return DeepAcross(polygon, minX, maxX, minZ, maxZ);
+                        });
+    }
+}
+
+// The depth inside an edge changes along a straight line, so a box whose four corners lie deep
+// enough inside every edge lies deep enough inside everywhere.
+bool NavFloorIndex::DeepAcross(const Polygon& polygon, float minX, float maxX, float minZ, float maxZ) const {
+    for (std::uint32_t k = polygon.firstEdge; k < polygon.firstEdge + polygon.edgeCount; ++k) {
+        const Edge& e = edges_[k];
+        for (const float x : {minX, maxX})
+            for (const float z : {minZ, maxZ})
+                if (!(e.nx * x + e.nz * z - e.offset >= kClearOfEdges + kDeepRoom)) return false;
+    }
+    return true;
+}
+
+// Without an edge left out, the edges' inner sides hold exactly the polygon.
+bool NavFloorIndex::ClearlyInsideByEdges(const Polygon& polygon, float x, float z) const {
     if (polygon.edgeCount != polygon.cornerCount) return false;
     for (std::uint32_t k = polygon.firstEdge; k < polygon.firstEdge + polygon.edgeCount; ++k) {
         const Edge& e = edges_[k];
@@ -195,6 +233,11 @@ bool NavFloorIndex::SeparatedAlongEdgesOf(const Polygon& axes, const Polygon& a,
 }
 
 const NavFloorIndex::Floor* NavFloorIndex::FloorUnder(float x, float z) const {
+    // A point clearly inside a polygon that stands alone is clearly inside no other, so a deep cell
+    // of such a polygon is all it takes; where the polygon has company, the order below decides.
+    const std::uint16_t deep = deepCells_.PolygonAt(x, z);
+    if (deep != NavDeepCells::kNone && polygons_[deep].alone)
+        return polygons_[deep].passes ? &polygons_[deep].floor : nullptr;
     std::size_t cell = 0;
     if (!CellOf(x, z, cell)) return nullptr;
     // A point clearly inside a polygon that stands alone is clearly inside no other, so the first
@@ -211,7 +254,8 @@ const NavFloorIndex::Floor* NavFloorIndex::FlatPolygonAt(std::uint64_t polygon, 
     const std::uint64_t index = polygon - refBase_;
     if (index >= polygons_.size()) return nullptr;
     const Polygon& p = polygons_[index];
-    return p.floor.polygon == polygon && p.flat && ClearlyInside(p, x, z) ? &p.floor : nullptr;
+    if (p.floor.polygon != polygon || !p.flat) return nullptr;
+    return deepCells_.PolygonAt(x, z) == index || ClearlyInside(p, x, z) ? &p.floor : nullptr;
 }
 
 }  // namespace mf

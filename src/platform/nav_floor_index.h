@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/nav_floor_index_deep_cells.h"
+
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -83,6 +85,9 @@ private:
     void AddPolygon(const dtNavMesh& mesh, const dtMeshTile& tile, const dtQueryFilter& filter, int index);
     void AddEdges(Polygon& polygon);
     bool ClearlyInside(const Polygon& polygon, float x, float z) const;
+    bool ClearlyInsideByEdges(const Polygon& polygon, float x, float z) const;
+    void NameDeepCells(const float* boundsMin, const float* boundsMax);
+    bool DeepAcross(const Polygon& polygon, float minX, float maxX, float minZ, float maxZ) const;
     void BuildCells(const float* boundsMin, const float* boundsMax);
     bool CellOf(float x, float z, std::size_t& cell) const;
     CellRange CellsOf(const Polygon& polygon) const;
@@ -114,6 +119,7 @@ private:
     std::size_t cellsX_ = 0, cellsZ_ = 0;
     std::vector<std::uint32_t> cellStarts_;  // one more than there are cells
     std::vector<std::uint32_t> cellPolygons_;
+    NavDeepCells deepCells_;
 };
 
 }  // namespace mf

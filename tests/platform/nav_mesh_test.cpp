@@ -254,6 +254,39 @@ TEST_P(NavMeshLayoutTest, PointsOffTheSurfaceAreAnsweredAsTheSearchAnswers) {
                                                 layout.tileSize / 3.1f, lines, {0, 0.3f, -0.6f, 2.1f}));
 }
 
+// Points a fraction of a millimetre apart on lines that run out over every tile's edges, so some
+// fall just inside and just outside the surface's outline, where the eroded walkable ground ends
+// and a quick answer taken for a point well inside would be wrong.
+std::vector<Vector3> PointsAcrossTheOutline(const Layout& layout) {
+    std::vector<Vector3> points;
+    const float half = layout.tileSize / 2;
+    for (const GridTile& tile : layout.unlocked) {
+        const Vector3 c = CentreOf(layout, tile);
+        for (const float side : {-1.0f, 1.0f})
+            for (const float across : {-0.6f * half, 0.0f, 0.37f * half})
+                for (float out = half - 0.4f; out <= half + 0.05f; out += 7e-4f) {
+                    points.push_back({c.x + side * out, 0, c.z + across});
+                    points.push_back({c.x + across, 0.15f, c.z + side * out});
+                }
+    }
+    return points;
+}
+
+TEST_P(NavMeshLayoutTest, AnswersRightUpToTheOutlineAreTheSearchsOwn) {
+    const std::vector<Vector3> points = PointsAcrossTheOutline(GetParam());
+    ExpectTheSearchsOwnAnswers(mesh, points);
+    const Vector3 extents = NavMesh::kDefaultSearchExtents;
+    for (const Vector3 p : points) {
+        Vector3 before, searched;
+        NavPolygon polygon, searchedPolygon;
+        if (!mesh.FindNearestPoint(p - Vector3{0.03f, 0, 0.02f}, extents, before, polygon)) continue;
+        if (!mesh.StaysPutOn(polygon, p, extents)) continue;
+        ASSERT_TRUE(mesh.SearchNearestPoint(p, extents, searched, searchedPolygon)) << p.x << ", " << p.z;
+        EXPECT_EQ(searched.x, p.x) << p.x << ", " << p.z;
+        EXPECT_EQ(searched.z, p.z) << p.x << ", " << p.z;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Farms, NavMeshLayoutTest, ::testing::ValuesIn(Layouts()),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
