@@ -163,20 +163,35 @@ bool NavCrowd::PushPairs(const NavMesh& mesh, bool firstPass) {
     const Vector3* at = at_.data();
     const float* radii = radii_.data();
     for (size_t i = 0; i < agents_.size(); ++i) {
-        const std::vector<std::uint32_t>& near = grid_.Later(i);
-        for (size_t k = 0; k < near.size();) {
-            const size_t j = near[k];
-            if (!Touch(at[i], radii[i], at[j], radii[j]) || !PushPairApart(i, j, mesh)) {
+        const std::vector<std::uint32_t>& row = grid_.Later(i);
+        for (size_t k = FirstTouching(row.data(), row.size(), 0, at[i], radii[i], at, radii); k < row.size();
+             k = FirstTouching(row.data(), row.size(), k, at[i], radii[i], at, radii)) {
+            const size_t j = row[k];
+            if (!PushPairApart(i, j, mesh)) {
                 ++k;
                 continue;
             }
             pushed = true;
             const bool refiled = RefileIfAway(i) | RefileIfAway(j);
             if (grid_.EveryoneNear()) return PushEveryPairAfter(i, j, mesh) || pushed;
-            k = refiled ? static_cast<size_t>(std::upper_bound(near.begin(), near.end(), j) - near.begin()) : k + 1;
+            k = refiled ? static_cast<size_t>(std::upper_bound(row.begin(), row.end(), j) - row.begin()) : k + 1;
         }
     }
     return pushed;
+}
+
+// Most pairs the grid offers stand apart, and this is all they cost: a loop that reads nothing but
+// its own arguments, so the agent's place and the row stay in registers. The distance is worded as
+// the push words it (the height of the gap is nothing, and adding nothing changes no sum), so a
+// distance that is not a number still goes on to the push.
+size_t NavCrowd::FirstTouching(const std::uint32_t* row, size_t count, size_t k, Vector3 from, float radius,
+                               const Vector3* at, const float* radii) {
+    for (; k < count; ++k) {
+        const std::uint32_t j = row[k];
+        const float dx = at[j].x - from.x, dz = at[j].z - from.z;
+        if (!(std::sqrt(dx * dx + dz * dz) >= radius + radii[j])) break;
+    }
+    return k;
 }
 
 // Without a grid to go by (a position or a radius off every scale), every pair after `first` with
@@ -282,16 +297,6 @@ int NavCrowd::ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& 
     if (standingCount_ < 0) RankWhoStands(mesh);
     const std::int64_t n = standingCount_;
     return static_cast<int>(n * (n - 1) / 2 + static_cast<std::int64_t>(obstacle) * n + standingRanks_[member]);
-}
-
-// The first question PushPairApart asks, on its own: most pairs the grid offers stand apart, and
-// this is all they cost. Worded as the push words it, so a distance that is not a number still
-// goes on to the push.
-bool NavCrowd::Touch(Vector3 first, float firstRadius, Vector3 second, float secondRadius) {
-    const float apart = firstRadius + secondRadius;
-    Vector3 between = second - first;
-    between.y = 0;
-    return !(between.Magnitude() >= apart);
 }
 
 bool NavCrowd::PushPairApart(size_t first, size_t second, const NavMesh& mesh) {

@@ -70,7 +70,8 @@ private:
     int PairNumber(size_t first, size_t second, const NavMesh& mesh);
     int ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& mesh);
     void RankWhoStands(const NavMesh& mesh);
-    static bool Touch(Vector3 first, float firstRadius, Vector3 second, float secondRadius);
+    static size_t FirstTouching(const std::uint32_t* row, size_t count, size_t k, Vector3 from, float radius,
+                                const Vector3* at, const float* radii);
     bool PushPairApart(size_t first, size_t second, const NavMesh& mesh);
     // An obstacle's swept circle's spine, read once a pass: obstacles stand still while the crowd moves.
     struct Spine {
