@@ -74,9 +74,11 @@ void NavCrowd::Add(NavObstacle& obstacle) {
     if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) == obstacles_.end()) obstacles_.push_back(&obstacle);
 }
 
+// The lists move up with the obstacles, so none is trusted again; each keeps its room, so trees
+// coming and going take nothing from the heap.
 void NavCrowd::Remove(NavObstacle& obstacle) {
     std::erase(obstacles_, &obstacle);
-    obstacleNeighbours_.clear();
+    for (ObstacleNeighbours& kept : obstacleNeighbours_) kept.known = false;
 }
 
 // Pairs are settled in the order of the agents, first with first: each push moves the next pair's
@@ -218,7 +220,7 @@ Vector3 NavCrowd::NearestOn(const Spine& spine, Vector3 at) {
 // Each obstacle with the agents in increasing order; a push that carries an agent out of the grid
 // rebuilds it, and the agents go on from the next one.
 bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
-    obstacleNeighbours_.resize(obstacles_.size());
+    if (obstacleNeighbours_.size() < obstacles_.size()) obstacleNeighbours_.resize(obstacles_.size());
     bool pushed = false;
     for (size_t k = 0; k < obstacles_.size(); ++k) {
         const NavObstacle& obstacle = *obstacles_[k];

@@ -164,20 +164,25 @@ void PushEveryPairEveryPass(std::vector<Vector3>& at, const std::vector<float>& 
 }
 
 // A heap of agents of mixed sizes round a few posts, frame after frame, with some of them carried a
-// little or a long way off between frames: however the crowd narrows down whom to try, it ends
-// each frame exactly where trying everyone every pass does.
+// little or a long way off between frames, and a post taken away and others put up on the way:
+// however the crowd narrows down whom to try, it ends each frame exactly where trying everyone
+// every pass does.
 TEST_F(NavCrowdTest, TheCrowdEndsEveryFrameWhereTryingEveryPairDoes) {
     ASSERT_TRUE(mesh.Build(std::vector<NavGroundPiece>{{{0, 0, 0}, {10, 0, 10}}}));
     Random random(3);
-    const std::vector<Vector3> posts{{0.5f, 0, 0.5f}, {-1, 0, 0}, {0, 0, -1.5f}};
+    std::vector<Vector3> posts;
+    std::vector<NavObstacle*> obstacles;
     constexpr float kPostRadius = 0.25f;
-    for (const Vector3 post : posts) {
+    const auto putUp = [&](Vector3 post) {
         SceneObject& object = scene.CreateObject("post");
         object.SetPosition(post);
         NavObstacle& obstacle = object.AddComponent<NavObstacle>();
         obstacle.radius = kPostRadius;
         crowd.Add(obstacle);
-    }
+        posts.push_back(post);
+        obstacles.push_back(&obstacle);
+    };
+    for (const Vector3 post : {Vector3{0.5f, 0, 0.5f}, Vector3{-1, 0, 0}, Vector3{0, 0, -1.5f}}) putUp(post);
     std::vector<NavAgent*> agents;
     std::vector<Vector3> expected;
     std::vector<float> radii;
@@ -188,6 +193,13 @@ TEST_F(NavCrowdTest, TheCrowdEndsEveryFrameWhereTryingEveryPairDoes) {
         crowd.Join(*agents.back());
     }
     for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 14) {
+            crowd.Remove(*obstacles[0]);
+            posts.erase(posts.begin());
+            obstacles.erase(obstacles.begin());
+        }
+        if (frame == 22) putUp({1.2f, 0, -0.4f});
+        if (frame == 23) putUp({-0.3f, 0, 1.1f});
         for (size_t i = random.Next() % 3; i < agents.size(); i += 3) {
             const float step = frame % 4 == 0 ? 1.5f : 0.05f;
             expected[i] += {random.Range(-step, step), 0, random.Range(-step, step)};
