@@ -17,6 +17,11 @@ void Component::ChangeEveryFrameIdle(bool idle) {
     if (scene_) scene_->SyncRunningLists(this);
 }
 
+void Component::ChangeAfterFrameIdle(bool idle) {
+    afterFrameIdle_ = idle;
+    if (scene_) scene_->SyncRunningLists(this);
+}
+
 void Component::OnEveryFrame() {
     noEveryFrameWork_ = true;
     scene_->SyncRunningLists(this);

@@ -96,8 +96,16 @@ protected:
     void SetEveryFrameIdle(bool idle) {
         if (idle != everyFrameIdle_) ChangeEveryFrameIdle(idle);
     }
+    // The same for the after-frame step, for one with nothing to bring up to date until it is told.
+    void SetAfterFrameIdle(bool idle) {
+        if (idle != afterFrameIdle_) ChangeAfterFrameIdle(idle);
+    }
 
 public:
+    // Brings an after-frame step left idle back (see SetAfterFrameIdle), for whatever changed what it
+    // looks after. Asking when nothing changed costs that step one visit, after which it leaves again.
+    void WakeAfterFrame() { SetAfterFrameIdle(false); }
+
     // Trigger moments are raised by the physics step on the component's own object.
     virtual void OnTriggerEntered(Collider& /*other*/) {}
     virtual void OnTriggerStayed(Collider& /*other*/) {}
@@ -111,6 +119,7 @@ private:
     // IsActiveAndEnabled() worked out from its inputs, for the scene to keep the flag current.
     bool WorksOutActiveAndEnabled() const;
     void ChangeEveryFrameIdle(bool idle);
+    void ChangeAfterFrameIdle(bool idle);
 
     SceneObject* object_ = nullptr;
     // The exact class's tag, set by the object that made it (AddComponent knows the class it makes).
@@ -132,6 +141,7 @@ private:
     bool noEveryFrameWork_ = false;  // set by the base moments above
     bool noAfterFrameWork_ = false;
     bool everyFrameIdle_ = false;  // asked to stay out of the every-frame list for now
+    bool afterFrameIdle_ = false;  // and out of the after-frame one
     // Which of the scene's running lists hold it: started, active and enabled with work in that
     // moment (every frame, after the frame); or active and enabled but not started yet.
     bool inEveryFrame_ = false;

@@ -53,6 +53,10 @@ public:
 
     bool ShouldDraw() const;
 
+    // For one that keeps this renderer off without looking at it every frame: its after-frame step
+    // is woken (Component::WakeAfterFrame) whenever the renderer is turned on again or goes.
+    void WakeWhenTurnedOn(Component& keeper) { offKeeper_ = Handle<Component>(&keeper); }
+
     // At most one deformer writes this renderer's mesh; it registers and unregisters itself.
     void SetDeformer(MeshDeformer* deformer) { deformer_ = deformer; }
     // What the renderer draws: the mesh, brought up to date by its deformer first.
@@ -61,8 +65,17 @@ public:
         return *mesh;
     }
 
+protected:
+    void OnEnabled() override { WakeOffKeeper(); }
+    void OnDestroyed() override { WakeOffKeeper(); }
+
 private:
+    void WakeOffKeeper() const {
+        if (Component* keeper = offKeeper_.Get()) keeper->WakeAfterFrame();
+    }
+
     MeshDeformer* deformer_ = nullptr;
+    Handle<Component> offKeeper_;
     std::vector<MaterialRef> materials_;
     bool ownsFirstMaterial_ = false;
 };

@@ -103,8 +103,8 @@ void Scene::SyncRunningLists(Component* c) {
         c->inEveryFrame_, running && !c->noEveryFrameWork_ && !c->everyFrameIdle_, everyFrameEdits_,
         [&] { InsertSorted(everyFrame_, c); }, [&] { EraseSorted(everyFrame_, c); });
     PlaceInList(
-        c->inAfterFrame_, running && !c->noAfterFrameWork_, afterFrameEdits_, [&] { InsertSorted(afterFrame_, c); },
-        [&] { EraseSorted(afterFrame_, c); });
+        c->inAfterFrame_, running && !c->noAfterFrameWork_ && !c->afterFrameIdle_, afterFrameEdits_,
+        [&] { InsertSorted(afterFrame_, c); }, [&] { EraseSorted(afterFrame_, c); });
     const bool joinedThisPass = inFirstFramePass_ && c->joinedInPass_ == firstFramePass_;
     unsigned long readyEdits = 0;  // the first-frame pass finds its place after every start anyway
     PlaceInList(

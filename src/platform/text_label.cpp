@@ -74,7 +74,12 @@ void TextLabel::OnCreated() {
     BringUpToDate();
 }
 
-void TextLabel::OnAfterFrame() { BringUpToDate(); }
+void TextLabel::OnAfterFrame() {
+    BringUpToDate();
+    // A text that stays as it is (most labels, most frames) is not visited again until it changes.
+    // A dirty one waiting in a scene nothing draws stays: it is built the frame the scene is drawn.
+    if (!dirty_ && !spriteCheckDue_) SetAfterFrameIdle(true);
+}
 
 void TextLabel::BringUpToDate() {
     if (GetScene().IsDrawn()) {

@@ -81,7 +81,11 @@ private:
     void BringUpToDate();
     void Rebuild();
     void EnsureSpriteChild();
-    void MarkDirty() { dirty_ = spriteCheckDue_ = true; }
+    // The after-frame step leaves while there is nothing to build and comes back with the change.
+    void MarkDirty() {
+        dirty_ = spriteCheckDue_ = true;
+        WakeAfterFrame();
+    }
 
     std::string text_;
     TextStyle style_;

@@ -30,16 +30,10 @@ void TextParticleController::OnAfterFrame() {
     const TextLabel* label = textLabel.Get();
     if (!label) return;
     const SceneObject& labelObject = label->Object();
-    if (labelObject.ChildCount() == 0) return;
+    if (labelObject.ChildCount() == 0) return;  // looked for again until the label makes its sprite child
     SceneObject& spriteChild = *labelObject.Child(0);
     if (!childTextParticleSystem) BuildIconSystem(spriteChild);
-    // Every frame of every reward text passes here: the renderer found last time is tried first.
-    MeshRenderer* own = spriteOwnRenderer_.Get();
-    if (!own || &own->Object() != &spriteChild) {
-        HideOwnRenderer(spriteChild);
-        return;
-    }
-    if (own->IsEnabled()) own->SetEnabled(false);
+    HideOwnRenderer(spriteChild);
 }
 
 void TextParticleController::BuildIconSystem(SceneObject& spriteChild) {
@@ -80,14 +74,18 @@ void TextParticleController::CopyModelSettings(ParticleSystem& icon) const {
 
 void TextParticleController::HideOwnRenderer(SceneObject& spriteChild) {
     // The icon is seen only as a particle, never as the label's own sprite quad. Components are
-    // only ever appended, so the first renderer stays the first while it lives: it is searched for
-    // again only once it is gone or the label has another sprite child.
+    // only ever appended, so the first renderer stays the first while it lives.
     MeshRenderer* own = spriteOwnRenderer_.Get();
     if (!own || &own->Object() != &spriteChild) {
         own = spriteChild.GetComponent<MeshRenderer>();
         spriteOwnRenderer_ = Handle<MeshRenderer>(own);
     }
-    if (own && own->IsEnabled()) own->SetEnabled(false);
+    if (!own) return;
+    if (own->IsEnabled()) own->SetEnabled(false);
+    // Off until the renderer says it was turned on again or went: a reward text's many frames, and
+    // its later trips through the pool, need no look at it.
+    own->WakeWhenTurnedOn(*this);
+    SetAfterFrameIdle(true);
 }
 
 }  // namespace mf

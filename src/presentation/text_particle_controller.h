@@ -45,8 +45,8 @@ private:
     void CopyModelSettings(ParticleSystem& icon) const;
     void HideOwnRenderer(SceneObject& spriteChild);
 
-    Handle<MeshRenderer> spriteOwnRenderer_;
-    bool shown_ = true;  // found once per sprite child, not every frame
+    Handle<MeshRenderer> spriteOwnRenderer_;  // found once per sprite child, not every frame
+    bool shown_ = true;
 };
 
 }  // namespace mf

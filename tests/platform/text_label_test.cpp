@@ -65,6 +65,37 @@ TEST_F(TextLabelTest, RebuildsAfterTheFrameInTheSameMeshObject) {
     EXPECT_GT(mesh->Version(), version);
 }
 
+TEST_F(TextLabelTest, ALabelAtRestIsRebuiltAfterTheFrameOfAnyChange) {
+    struct Change {
+        const char* what;
+        void (*apply)(TextLabel&);
+    };
+    const Change changes[] = {
+        {"text", [](TextLabel& l) { l.SetText("34.5"); }},
+        {"size", [](TextLabel& l) { l.SetFontSize(l.Style().fontSize * 2); }},
+        {"colour", [](TextLabel& l) { l.SetColor(Color::Hex(0x336699)); }},
+        {"alignment", [](TextLabel& l) { l.SetAlignment(TextAlign::Right); }},
+        {"style", [](TextLabel& l) { l.SetStyle(TextStyle{}); }},
+        {"font", [](TextLabel& l) { l.SetFont(Font::Default()); }},
+    };
+    label->SetText("12");
+    for (const Change& change : changes) {
+        for (int rest = 0; rest < 3; ++rest) scene.Frame(0.02f);
+        const uint64_t before = label->GetMesh()->Version();
+        change.apply(*label);
+        scene.Frame(0.02f);
+        EXPECT_FALSE(label->IsDirty()) << change.what;
+        EXPECT_GT(label->GetMesh()->Version(), before) << change.what;
+    }
+    // Changed while its object is hidden: built in the first frame it is shown again.
+    object->SetActive(false);
+    label->SetText("56");
+    scene.Frame(0.02f);
+    object->SetActive(true);
+    scene.Frame(0.02f);
+    EXPECT_FALSE(label->IsDirty());
+}
+
 TEST_F(TextLabelTest, FirstSpriteCreatesOneChildThatIsKept) {
     label->SetText("12");
     scene.Frame(0.02f);

@@ -138,6 +138,18 @@ TEST_F(RewardTextTest, TheIconsOwnQuadIsHiddenAgainWhenSomethingShowsIt) {
     }
 }
 
+TEST_F(RewardTextTest, AQuadShownWhileItsTextWaitsInThePoolIsHiddenOnItsNextTrip) {
+    SceneObject& shown = ShowReward(1500);
+    RunSeconds(1.5f);
+    ASSERT_FALSE(shown.ActiveInHierarchy());
+    MeshRenderer& quad = *shown.GetComponent<TextLabel>()->SpriteChild()->GetComponent<MeshRenderer>();
+    quad.SetEnabled(true);
+    RunFrames(2);
+    ASSERT_EQ(&ShowReward(2500), &shown);
+    RunFrames(1);
+    EXPECT_FALSE(quad.IsEnabled());
+}
+
 TEST_F(RewardTextTest, TheIconJoinsFromTheFrameTheSpriteChildIsMade) {
     SceneObject& shown = world().Pool().Take(text.recipe, {0, 0, 0}, Quaternion::Identity());
     shown.GetComponent<TextLabel>()->SetText("12");  // digits only: the label makes no sprite child
