@@ -70,7 +70,17 @@ bool AnimalAI::CanReachDestination() {
 bool AnimalAI::IsFarFromDestination() const {
     const NavAgent* a = agent.Get();
     if (!a) return false;
-    return Vector3::Distance(Object().Position(), a->Destination()) > 2 * a->stoppingDistance;
+    return Vector3::Distance(Object().Position(), a->Destination()) >
+           kArrivedWithinStoppingDistances * a->stoppingDistance;
+}
+
+// The animal's own agent, stepping every frame, tells when the walk is over on the frame it is, so the
+// walk need not be looked at every frame. Only the agent and the crowd move a wandering animal, and
+// the crowd's push lands before the agent's next step, which measures it.
+NavAgent* AnimalAI::AgentThatCanTellArrival() {
+    NavAgent* a = agent.Get();
+    if (!a || &a->Object() != &Object() || !a->IsActiveAndEnabled() || !AIroutine.IsRunning()) return nullptr;
+    return a;
 }
 
 Routine AnimalAI::WanderRoutine() {
@@ -91,8 +101,15 @@ Routine AnimalAI::WanderRoutine() {
         SetMoving(true);
         while (IsFarFromDestination()) {
             curState = AIState::Walk;
+            // Nothing turns the model while the animal walks, so once it is upright here it stays so
+            // between the looks below.
             if (SceneObject* model = rendTransform.Get()) model->SetLocalRotation(Quaternion::Identity());
-            co_await NextFrame{};
+            if (NavAgent* walker = AgentThatCanTellArrival()) {
+                walker->WakeWhenNear(kArrivedWithinStoppingDistances, AIroutine);
+                co_await WaitToBeWoken{};
+            } else {
+                co_await NextFrame{};
+            }
         }
         SetMoving(false);
     }

@@ -22,6 +22,8 @@ public:
     static constexpr float kMinIdleSeconds = 1.5f;
     static constexpr float kMaxIdleSeconds = 2.0f;
     static constexpr const char* kMovingParameter = "Moving";
+    // A walk is over once the animal is this many of its agent's stopping distances from the destination.
+    static constexpr float kArrivedWithinStoppingDistances = 2;
 
     RoutineHandle AIroutine;
     // Found on the animal when enabled, unless set with the template.
@@ -46,6 +48,7 @@ private:
     void SetMoving(bool moving);
     bool CanReachDestination();
     bool IsFarFromDestination() const;
+    NavAgent* AgentThatCanTellArrival();
 
     NavPath reachCheck_;  // kept here so the reachability test never touches the heap
 };

@@ -123,9 +123,30 @@ void NavAgent::OnEnabled() {
 void NavAgent::OnDisabled() {
     ResetPath();
     LeaveCrowd();
+    WakeTheWatcher();
 }
 
-void NavAgent::OnDestroyed() { LeaveCrowd(); }
+void NavAgent::OnDestroyed() {
+    LeaveCrowd();
+    WakeTheWatcher();
+}
+
+void NavAgent::WakeWhenNear(float stoppingDistances, RoutineHandle watcher) {
+    nearWatcher_ = watcher;
+    watchedStoppingDistances_ = stoppingDistances;
+}
+
+// Measured as the watcher would measure it, so it wakes on the very frame the watcher's own look
+// would have found the agent near.
+bool NavAgent::IsNearForTheWatcher() const {
+    return !(Vector3::Distance(Object().Position(), destination_) > watchedStoppingDistances_ * stoppingDistance);
+}
+
+void NavAgent::WakeTheWatcher() {
+    if (!nearWatcher_.entry) return;
+    if (nearWatcher_.IsRunning()) nearWatcher_.entry->scheduler->WakeUp(nearWatcher_);
+    nearWatcher_ = {};
+}
 
 // Joined from the agent's own frame step, so a radius set after the agent was added counts.
 void NavAgent::JoinCrowd() {
@@ -161,7 +182,13 @@ void NavAgent::ReplanIfTheSurfaceChanged() {
     if (waiting || staleRoute) Plan(*mesh);
 }
 
+// A watcher whose routine has ended is let go on the way.
+void NavAgent::TellTheWatcherIfNear() {
+    if (!nearWatcher_.IsRunning() || IsNearForTheWatcher()) WakeTheWatcher();
+}
+
 void NavAgent::OnEveryFrame() {
+    const TellsTheWatcherOnLeaving tellTheWatcher{*this};
     JoinCrowd();
     ReplanIfTheSurfaceChanged();
     const float dt = Time().DeltaTime();

@@ -7,6 +7,7 @@
 #include "platform/component.h"
 #include "platform/nav_mesh.h"
 #include "platform/quaternion.h"
+#include "platform/routine.h"
 
 namespace mf {
 
@@ -53,6 +54,14 @@ public:
     void SetStopped(bool stopped);
     Vector3 Velocity() const { return velocity_; }
 
+    // Wakes `watcher` (waiting with WaitToBeWoken) from the first frame step on, this one's or a later
+    // one's, that the agent ends no farther than `stoppingDistances` times its stopping distance from
+    // its destination in a straight line, or when the agent is disabled or destroyed. Whoever waits
+    // for the agent to come near then need not look every frame: the agent is the one that moves it,
+    // and every step it takes is over before the routines resume. One watcher at a time; a new one
+    // takes the place of the last. While one waits, the agent must take its every-frame step.
+    void WakeWhenNear(float stoppingDistances, RoutineHandle watcher);
+
 protected:
     void OnEveryFrame() override;
     void OnEnabled() override;
@@ -60,6 +69,16 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // However the frame step ends, the watcher hears of it; an agent without one pays a test.
+    struct TellsTheWatcherOnLeaving {
+        NavAgent& agent;
+        ~TellsTheWatcherOnLeaving() {
+            if (agent.nearWatcher_.entry) agent.TellTheWatcherIfNear();
+        }
+    };
+    void TellTheWatcherIfNear();
+    bool IsNearForTheWatcher() const;
+    void WakeTheWatcher();
     NavMesh* Mesh() const;
     NavCrowd* Crowd() const;
     void JoinCrowd();
@@ -95,6 +114,8 @@ private:
     // The last step turned towards and the facing it gives; no step has these bits at first.
     Vector3 facedStep_{std::numeric_limits<float>::quiet_NaN(), 0, 0};
     Quaternion facing_;
+    RoutineHandle nearWatcher_;
+    float watchedStoppingDistances_ = 0;
 };
 
 }  // namespace mf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "platform/component.h"
 #include "platform/scene_object.h"
@@ -138,6 +139,7 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
     if (!e.active) return;
     e.active = false;
     e.stopRequested = false;
+    e.waitsForWake = false;
     e.root.destroy();  // also destroys any nested routine it was awaiting
     e.root = e.leaf = {};
     // A frame wait is its slot's bit, which the next routine in the slot must not inherit.
@@ -220,6 +222,14 @@ void RoutineScheduler::ResumeFrameWait(uint32_t slot) {
     Resume(e);
 }
 
+void RoutineScheduler::WakeUp(RoutineHandle handle) {
+    if (!handle.IsRunning() || !handle.entry->waitsForWake) return;
+    RoutineEntry& e = *handle.entry;
+    e.waitsForWake = false;
+    e.frameWaitTime = -std::numeric_limits<double>::infinity();
+    (inPass_ ? frameWaits_ : dueFrameWaits_)[e.slot / 64] |= SlotBit(e.slot);
+}
+
 void RoutineScheduler::ResumeDue() {
     // The routines whose wait is over when the pass begins, resumed in the order of their entries:
     // the frame waits (set due when the frame began) and the timed ones, each in that order,
@@ -227,6 +237,11 @@ void RoutineScheduler::ResumeDue() {
     // (their waits queue on the next frame's bits and the heap, not on what is walked here), and
     // one stopped before its turn has lost its bit or left a stale timed wait. A slot holds one
     // live wait at a time, so the order among equal slots does not matter.
+    struct PassUnderWay {
+        bool& flag;
+        explicit PassUnderWay(bool& f) : flag(f) { flag = true; }
+        ~PassUnderWay() { flag = false; }
+    } passUnderWay(inPass_);
     CollectDueTimed();
     const Wake* timedWait = dueTimed_.data();
     const Wake* const timedEnd = timedWait + dueTimed_.size();

@@ -35,6 +35,7 @@ struct RoutineEntry {
     bool active = false;
     bool running = false;
     bool stopRequested = false;
+    bool waitsForWake = false;  // suspended on WaitToBeWoken, with no wait queued
 };
 
 class Routine {
@@ -110,6 +111,15 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
+// Wait until something wakes the routine through its handle (RoutineScheduler::WakeUp); no step of it
+// runs meanwhile, however many frames go by. For a routine that would look at the same thing every
+// frame when what it watches can tell the frame that thing changes.
+struct WaitToBeWoken {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::CoHandle h) const noexcept { h.promise().entry->waitsForWake = true; }
+    void await_resume() const noexcept {}
+};
+
 // Names a started routine so it can be stopped; reads as not running once it has ended.
 struct RoutineHandle {
     RoutineEntry* entry = nullptr;
@@ -140,6 +150,10 @@ public:
     }
     // Resumes every routine whose wait is over; stops those whose owner is gone or inactive.
     void ResumeDue();
+    // Ends a routine's WaitToBeWoken: it resumes in the next pass that has not begun (this frame's when
+    // woken before it), at its place in entry order, as though it had waited for that frame. A routine
+    // that has ended or waits for anything else is left as it is.
+    void WakeUp(RoutineHandle handle);
     size_t ActiveCount() const { return activeCount_; }
     // Waits held for a later frame, stale ones of stopped routines included.
     size_t QueuedWakeCount() const;
@@ -200,6 +214,7 @@ private:
     std::vector<Wake> timed_;
     std::vector<Wake> dueTimed_;  // the timed waits of one pass, kept for its buffer
     size_t activeCount_ = 0;
+    bool inPass_ = false;  // a wake during a pass would land among the slots it has walked already
     double now_ = 0;
     long frame_ = 0;
 

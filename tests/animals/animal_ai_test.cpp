@@ -1,6 +1,7 @@
 // Wandering: destinations close by and reachable, walking and idling, and the pause while held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -141,6 +142,74 @@ TEST_F(WanderingTest, AHeldAnimalStopsWalkingAndOnItsReturnIdlesFirst) {
     EXPECT_EQ(animal.Object().Position(), back);
     RunSeconds(0.6f);
     EXPECT_EQ(ai.curState, AIState::Walk);
+}
+
+// Looks, in the routines' own pass of every frame, at whether each animal stands within twice its
+// stopping distance of where its agent heads: where a walk ends is decided by that look.
+class NearnessWitness final : public Component {
+public:
+    std::vector<MergeAnimal*> animals;
+    std::vector<std::vector<long>> nearFrames;  // per animal, the frames it was seen near
+
+    Routine Look() {
+        nearFrames.assign(animals.size(), {});
+        for (;;) {
+            for (size_t i = 0; i < animals.size(); ++i) {
+                const NavAgent& agent = *animals[i]->animalAI->agent;
+                const float apart = Vector3::Distance(animals[i]->Object().Position(), agent.Destination());
+                if (!(apart > 2 * agent.stoppingDistance)) nearFrames[i].push_back(Time().FrameCount());
+            }
+            co_await NextFrame{};
+        }
+    }
+};
+
+AnimalsTuning CrowdedAnimals() {
+    AnimalsTuning tuning;
+    tuning.footprint = 0.3f;
+    return tuning;
+}
+
+// A crowd on one small tile: walks that arrive, and walks given up where a neighbour stands in the
+// way. Each ends on the very frame the animal is first seen near where it heads, and not before.
+class CrowdedWanderingTest : public AnimalsFixture {
+protected:
+    CrowdedWanderingTest() : AnimalsFixture(CrowdedAnimals(), AnimalTiles({Vector3::Zero()}, 1.6f)) {}
+};
+
+TEST_F(CrowdedWanderingTest, EveryWalkEndsOnTheFrameTheAnimalIsFirstNearWhereItHeads) {
+    NearnessWitness& witness = scene().CreateObject("witness").AddComponent<NearnessWitness>();
+    for (int i = 0; i < 9; ++i)
+        witness.animals.push_back(
+            &farm().PlaceAnimal(0, {0.45f * static_cast<float>(i % 3 - 1), 0, 0.45f * static_cast<float>(i / 3 - 1)}));
+    witness.StartRoutine(witness.Look());
+    RunSeconds(30);
+
+    int walks = 0;
+    for (size_t i = 0; i < witness.animals.size(); ++i) {
+        const std::vector<long>& near = witness.nearFrames[i];
+        long setOff = -1;
+        for (const AnimatorCall& call : witness.animals[i]->animator->Calls()) {
+            if (call.kind != AnimatorCall::Kind::SetBool || call.name != AnimalAI::kMovingParameter) continue;
+            if (call.value) {
+                setOff = call.frame;
+                continue;
+            }
+            if (setOff < 0) continue;
+            // The first look after the one that set off is where the walk must end.
+            const auto firstNear = std::upper_bound(near.begin(), near.end(), setOff);
+            const long expected = call.frame == setOff ? setOff : (firstNear == near.end() ? -1 : *firstNear);
+            EXPECT_EQ(call.frame, expected) << "animal " << i << ", walk set off at frame " << setOff;
+            ++walks;
+            setOff = -1;
+        }
+        // A walk still under way has not been near since it set off.
+        if (setOff >= 0) {
+            const auto nearSince = std::upper_bound(near.begin(), near.end(), setOff);
+            EXPECT_TRUE(nearSince == near.end()) << "animal " << i << " was near at frame " << *nearSince;
+        }
+    }
+    EXPECT_GE(walks, 60);
 }
 
 }  // namespace

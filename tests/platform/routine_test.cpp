@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ public:
                 co_await WaitSeconds(seconds);
         }
     }
+    Routine Sleeping(std::string name) {
+        for (;;) {
+            steps.push_back(name);
+            co_await WaitToBeWoken{};
+        }
+    }
     Routine Acting(std::function<void()> action) {
         co_await NextFrame{};
         action();
@@ -55,6 +62,19 @@ public:
         steps.push_back("still-running-this-step");
         co_await NextFrame{};
         steps.push_back("never");
+    }
+};
+
+// Wakes a routine from its every-frame step, before the frame's routines resume, on the frames listed.
+class Waker : public Component {
+public:
+    RoutineHandle sleeper;
+    std::vector<long> onFrames;
+
+protected:
+    void OnEveryFrame() override {
+        if (std::find(onFrames.begin(), onFrames.end(), Time().FrameCount()) != onFrames.end())
+            Routines().WakeUp(sleeper);
     }
 };
 
@@ -145,6 +165,39 @@ TEST_F(RoutineFixture, DueRoutinesResumeInTheOrderTheyStartedWhateverTheyWaitFor
     Frames(2);
     EXPECT_EQ(runner.steps,
               (std::vector<std::string>{"timed", "frame", "zero", "timed-too", "timed", "frame", "zero", "timed-too"}));
+}
+
+TEST_F(RoutineFixture, AWokenRoutineResumesInThatFramesPassAtItsPlaceAndOnlyWhenWoken) {
+    Waker& waker = object.AddComponent<Waker>();
+    runner.StartRoutine(runner.Noting("before", -1));
+    waker.sleeper = runner.StartRoutine(runner.Sleeping("woken"));
+    runner.StartRoutine(runner.Noting("after", 0.05));
+    runner.steps.clear();
+    waker.onFrames = {scene.Time().FrameCount() + 2, scene.Time().FrameCount() + 3};
+    Frames(4);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"before", "after", "before", "woken", "after", "before", "woken",
+                                                      "after", "before", "after"}));
+}
+
+TEST_F(RoutineFixture, AWakeDuringThePassWaitsForTheNextAndOneForAnotherWaitChangesNothing) {
+    RoutineHandle early = runner.StartRoutine(runner.Sleeping("early"));
+    RoutineHandle ticking = runner.StartRoutine(runner.Noting("tick", -1));
+    RoutineHandle timed = runner.StartRoutine(runner.Noting("timed", 10));
+    RoutineHandle gone = runner.StartRoutine(runner.Sleeping("gone"));
+    RoutineHandle later;
+    runner.StartRoutine(runner.Acting([&] {
+        RoutineHandle stopping = gone;  // gone keeps naming the slot
+        runner.StopRoutine(stopping);
+        runner.StartRoutine(runner.Sleeping("late"));  // in the stopped one's slot, which its old handle names
+        for (RoutineHandle h : {early, ticking, timed, gone, later}) scene.Routines().WakeUp(h);
+    }));
+    later = runner.StartRoutine(runner.Sleeping("later"));
+    runner.steps.clear();
+    Frames(1);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"tick", "late", "acted"}));
+    runner.steps.clear();
+    Frames(2);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"early", "tick", "later", "tick"}));
 }
 
 TEST_F(RoutineFixture, AWaitOfNoTimeResumesInTheNextFrameNotTheSamePass) {
