@@ -1,6 +1,7 @@
 #include "platform/particle_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -31,6 +32,9 @@ constexpr int64_t kNeverDue = std::numeric_limits<int64_t>::max();
 // How many draws of the random stream a pick takes.
 int Draws(const FloatRange& range) { return range.min == range.max ? 0 : 1; }
 int Draws(const ColorRange& range) { return range.min == range.max ? 0 : 1; }
+
+// Two values with the same bits make the same sums, whatever they are.
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 // How many more steps of `step` seconds a particle of this age surely lives through. Each step's
 // sum is rounded by at most half a unit in the last place of a value below lifetime + step: with
@@ -110,8 +114,69 @@ void ParticleSystem::OnEnabled() {
     if (state_ == State::Playing) AdvanceEmission(dt);
 }
 
+[[gnu::always_inline]] inline bool ParticleSystem::PlanHolds(float frameTime) const {
+    const MotionPlan& plan = plan_;
+    return SameBits(plan.frameTime, frameTime) && SameBits(plan.simulationSpeed, main.simulationSpeed) &&
+           SameBits(plan.gravityModifier, main.gravityModifier) && plan.limits == velocityLimit.enabled &&
+           SameBits(plan.limit, velocityLimit.limit) && SameBits(plan.dampen, velocityLimit.dampen) &&
+           plan.space == main.simulationSpace;
+}
+
+bool ParticleSystem::PlanAgain(float frameTime) {
+    MotionPlan& plan = plan_;
+    // A local system that falls turns its gravity with its emitter, which may turn at any step.
+    if (main.gravityModifier != 0 && main.simulationSpace == ParticleSimulationSpace::Local) {
+        plan.frameTime = 0;
+        return false;
+    }
+    plan.frameTime = frameTime;
+    plan.simulationSpeed = main.simulationSpeed;
+    plan.gravityModifier = main.gravityModifier;
+    plan.limits = velocityLimit.enabled;
+    plan.limit = velocityLimit.limit;
+    plan.dampen = velocityLimit.dampen;
+    plan.space = main.simulationSpace;
+    WorkOutMotion(plan, frameTime * std::max(0.0f, main.simulationSpeed));
+    return true;
+}
+
+// Everything the whole step would find to do is looked at before anything changes, so that a frame
+// it does not cover is left to the whole step as it found it.
+[[gnu::always_inline]] inline bool ParticleSystem::StepSteadily(float frameTime) {
+    if (state_ != State::Playing || !(frameTime > 0) || slots_ != main.maxParticles) return false;
+    if (!PlanHolds(frameTime) && !PlanAgain(frameTime)) return false;
+    const float step = plan_.step;
+    float to = time_;
+    if (!cycleFinished_) {
+        if (delayLeft_ > 0 || !(step > 0)) return false;
+        to = time_ + step;
+        if (!(to < std::max(main.duration, 0.0001f)) || !EmitsNothingBefore(to)) return false;
+    }
+    if (count_ > 0) {
+        if (GetScene().IsDrawn()) {
+            if (countedAges_) return false;
+            MoveAsPlanned(plan_);
+        } else {
+            if (!countedAges_ || step != countedStep_) return false;
+            if (++steps_ >= nextCheck_) AgeCounted(step);
+        }
+    }
+    if (!cycleFinished_) {
+        time_ = to;
+    } else if (count_ == 0) {
+        state_ = State::Stopped;
+        SetEveryFrameIdle(true);
+    }
+    return true;
+}
+
 void ParticleSystem::OnEveryFrame() {
-    if (!IsIdle()) Step(Time().SmoothedDeltaTime());
+    const float frameTime = Time().SmoothedDeltaTime();
+    if (!StepSteadily(frameTime)) StepInFull(frameTime);
+}
+
+void ParticleSystem::StepInFull(float frameTime) {
+    if (!IsIdle()) Step(frameTime);
     // A stopped system with nothing alive has nothing to do until it is played or emits, which
     // wakes it: until then the frame need not visit it.
     if (IsIdle()) SetEveryFrameIdle(true);
@@ -138,7 +203,7 @@ void ParticleSystem::Restart() {
     rateCarry_ = 0;
     cycleFinished_ = false;
     burstCyclesFired_.assign(emission.bursts.size(), 0);
-    nextBurstKnown_ = false;
+    burstsSeen_ = kBurstsUnseen;
 }
 
 void ParticleSystem::Play() {
@@ -177,31 +242,55 @@ float ParticleSystem::KeptExcessSpeed(float dt) {
     return keptExcess_;
 }
 
-// On screen every particle ages and moves each step; how it looks is worked out when it is drawn.
-[[gnu::always_inline]] inline void ParticleSystem::MoveParticles(float dt) {
+void ParticleSystem::WorkOutMotion(MotionPlan& plan, float step) {
+    plan.step = step;
     // Without a gravity modifier there is nothing to add, and the emitter's world rotation (a walk
     // up its parents) is not needed.
-    const bool falls = main.gravityModifier != 0;
-    const Vector3 gravity = falls ? SimulationGravity() * (main.gravityModifier * dt) : Vector3::Zero();
-    const bool limits = velocityLimit.enabled;
-    const float keepExcess = limits ? KeptExcessSpeed(dt) : 1.0f;
-    const float limit = std::max(0.0f, velocityLimit.limit);
-    for (int i = 0; i < count_;) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
+    plan.falls = main.gravityModifier != 0;
+    plan.gravity = plan.falls ? SimulationGravity() * (main.gravityModifier * step) : Vector3::Zero();
+    plan.limits = velocityLimit.enabled;
+    plan.keepExcess = plan.limits ? KeptExcessSpeed(step) : 1.0f;
+    plan.keptLimit = std::max(0.0f, velocityLimit.limit);
+}
+
+// On screen every particle ages and moves each step; how it looks is worked out when it is drawn.
+void ParticleSystem::MoveParticles(float dt) {
+    MotionPlan plan;
+    WorkOutMotion(plan, dt);
+    MoveAsPlanned(plan);
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::MoveAsPlanned(const MotionPlan& plan) {
+    if (plan.falls) {
+        plan.limits ? MoveAll<true, true>(plan) : MoveAll<true, false>(plan);
+    } else {
+        plan.limits ? MoveAll<false, true>(plan) : MoveAll<false, false>(plan);
+    }
+}
+
+template <bool falls, bool limits>
+[[gnu::always_inline]] inline void ParticleSystem::MoveAll(const MotionPlan& plan) {
+    // Held apart from the plan, which the particles' stores could otherwise be taken to change.
+    const float dt = plan.step, limit = plan.keptLimit, keepExcess = plan.keepExcess;
+    const Vector3 gravity = plan.gravity;
+    Particle* const first = particles_.data();
+    Particle* end = first + count_;
+    for (Particle* p = first; p != end;) {
+        p->age += dt;
+        if (p->age >= p->lifetime) {
             // Order does not matter to the renderer: fill the hole with the last particle.
-            p = particles_[--count_];
+            *p = *--end;
             continue;
         }
-        if (falls) p.velocity += gravity;
-        if (limits) {
-            const float speed = p.velocity.Magnitude();
-            if (speed > limit) p.velocity *= (limit + (speed - limit) * keepExcess) / speed;
+        if constexpr (falls) p->velocity += gravity;
+        if constexpr (limits) {
+            const float speed = p->velocity.Magnitude();
+            if (speed > limit) p->velocity *= (limit + (speed - limit) * keepExcess) / speed;
         }
-        p.position += p.velocity * dt;
-        ++i;
+        p->position += p->velocity * dt;
+        ++p;
     }
+    count_ = static_cast<int>(end - first);
 }
 
 Color ParticleSystem::ParticleColor(const Particle& p) const {
@@ -362,13 +451,12 @@ void ParticleSystem::FindNextBurst() {
     }
     nextBurstAt_ = next;
     burstsSeen_ = emission.bursts.Changes();
-    nextBurstKnown_ = true;
 }
 
 // Every frame of a playing system passes here, and most emit nothing: the looks are inline, the
 // emitting is not.
 [[gnu::always_inline]] inline void ParticleSystem::FireBursts(float to) {
-    if (nextBurstKnown_ && emission.bursts.Changes() == burstsSeen_ && nextBurstAt_ >= to) return;
+    if (emission.bursts.Changes() == burstsSeen_ && nextBurstAt_ >= to) return;
     FireDueBursts(to);
 }
 
@@ -382,7 +470,12 @@ void ParticleSystem::FireDueBursts(float to) {
 
 [[gnu::always_inline]] inline void ParticleSystem::EmitDue(float from, float to) {
     if (!emission.enabled) return;
-    if (!emission.bursts.empty() || !burstCyclesFired_.empty()) FireBursts(to);
+    // With no bursts, none is ever due: knowing it lets the steps that follow skip this.
+    if (!emission.bursts.empty() || !burstCyclesFired_.empty()) {
+        FireBursts(to);
+    } else if (burstsSeen_ != emission.bursts.Changes()) {
+        FindNextBurst();
+    }
     if (emission.rateOverTime > 0) EmitOverTime(from, to);
 }
 
@@ -390,8 +483,7 @@ void ParticleSystem::FireDueBursts(float to) {
 bool ParticleSystem::EmitsNothingBefore(float to) const {
     if (!emission.enabled) return true;
     if (emission.rateOverTime > 0) return false;
-    if (emission.bursts.empty() && burstCyclesFired_.empty()) return true;
-    return nextBurstKnown_ && emission.bursts.Changes() == burstsSeen_ && nextBurstAt_ >= to;
+    return emission.bursts.Changes() == burstsSeen_ && nextBurstAt_ >= to;
 }
 
 void ParticleSystem::EmitOverTime(float from, float to) {
@@ -424,7 +516,7 @@ void ParticleSystem::RunEmission(float emitTime) {
             if (main.looping) {
                 time_ = 0;
                 std::fill(burstCyclesFired_.begin(), burstCyclesFired_.end(), 0);
-                nextBurstKnown_ = false;
+                burstsSeen_ = kBurstsUnseen;
             } else {
                 cycleFinished_ = true;
             }

@@ -258,6 +258,22 @@ protected:
 private:
     enum class State : uint8_t { Stopped, Playing, Paused };
 
+    // What one step of a frame does to every particle, for the frame time and module values it was
+    // worked out from (compared by their bits, so any value, even one that is not a number, is
+    // either seen again or worked out anew). A frame that finds them as they were reads only this.
+    struct MotionPlan {
+        // What it was worked out from; a frame time of 0 is never stepped, so it is never seen.
+        float frameTime = 0;
+        float simulationSpeed = 0, gravityModifier = 0, limit = 0, dampen = 0;
+        bool limits = false;
+        ParticleSimulationSpace space = ParticleSimulationSpace::Local;
+        // What it does.
+        bool falls = false;
+        float step = 0;   // the frame time at the simulation speed
+        Vector3 gravity;  // added to every velocity each step (world space: the same every step)
+        float keepExcess = 1, keptLimit = 0;
+    };
+
     // What an undrawn particle's age is known up to, and when it is next looked at.
     struct AgeClock {
         int64_t agedSteps = 0;  // the ageing steps its age includes
@@ -274,6 +290,12 @@ private:
     }
     void Resize();
     void Restart();
+    // The common frame: playing, nothing due to emit and nothing to switch, in one straight pass.
+    // False, with nothing changed, when the frame needs the whole step.
+    bool StepSteadily(float frameTime);
+    [[gnu::noinline]] void StepInFull(float frameTime);
+    bool PlanHolds(float frameTime) const;
+    [[gnu::noinline]] bool PlanAgain(float frameTime);  // false when no plan holds for a second step
     void Step(float dt);
     void AdvanceEmission(float dt);
     [[gnu::noinline]] void RunEmission(float dt);  // a step that may emit, or ends a cycle
@@ -298,6 +320,10 @@ private:
 
     void AdvanceParticles(float dt);
     void MoveParticles(float dt);
+    void WorkOutMotion(MotionPlan& plan, float step);
+    void MoveAsPlanned(const MotionPlan& plan);
+    template <bool falls, bool limits>
+    void MoveAll(const MotionPlan& plan);
     void CountAges(float dt);
     [[gnu::noinline]] void RecountAges(float dt);  // the step changed, or ages are to be counted now
     // The undrawn step and its bookkeeping.
@@ -319,14 +345,16 @@ private:
     int count_ = 0;
     State state_ = State::Stopped;
     bool cycleFinished_ = false;
-    bool nextBurstKnown_ = false;
     bool countedAges_ = false;  // undrawn: ages are counted, not moved
     float time_ = 0;
     float delayLeft_ = 0;
     // The earliest time into this cycle at which a burst may fire, for the bursts as they were at
-    // their change count `burstsSeen_` and the cycles fired so far; most frames fire none.
+    // their change count `burstsSeen_` and the cycles fired so far; most frames fire none. With
+    // kBurstsUnseen it is not known (the list never counts that far).
+    static constexpr uint64_t kBurstsUnseen = UINT64_MAX;
     float nextBurstAt_ = 0;
-    uint64_t burstsSeen_ = 0;
+    uint64_t burstsSeen_ = kBurstsUnseen;
+    MotionPlan plan_;
     // The last velocity limit slowdown worked out, for the dampen and step it was worked out for.
     float keptExcessDampen_ = -1, keptExcessStep_ = -1, keptExcess_ = 1;
     float countedStep_ = -1;  // the step every counted age not yet brought up to date is behind by

@@ -542,5 +542,93 @@ TEST_F(ParticlesUndrawn, EveryShapeAndRangeDrawsAsOnScreen) {
     }
 }
 
+// Most frames of a playing system take a quick step that keeps what it worked out for the frame
+// time and the modules as they were. Whatever changes between frames, a system stepped by its
+// scene's frames must stay, to the last bit, the twin of one given each frame's time by Simulate,
+// which always takes the whole step.
+TEST(ParticleQuickStep, FollowsEveryChangeLikeTheWholeStep) {
+    using Change = void (*)(int frame, ParticleSystem&, Scene&);
+    const struct {
+        const char* name;
+        Change change;  // from frame 20 on, before each frame
+        float laterFrame = kDt;
+    } cases[] = {
+        {"gravity on", [](int, ParticleSystem& fx, Scene&) { fx.main.gravityModifier = 0.6f; }},
+        {"falling in world space",
+         [](int, ParticleSystem& fx, Scene&) {
+             fx.main.simulationSpace = ParticleSimulationSpace::World;
+             fx.main.gravityModifier = -0.3f;
+         }},
+        {"falling in its own space while the emitter turns",
+         [](int frame, ParticleSystem& fx, Scene&) {
+             fx.main.gravityModifier = 0.5f;
+             fx.Object().SetRotation(Quaternion::Euler(0, 0, 4.0f * frame));
+         }},
+        {"a faster simulation", [](int, ParticleSystem& fx, Scene&) { fx.main.simulationSpeed = 1.7f; }},
+        {"a simulation at a standstill", [](int, ParticleSystem& fx, Scene&) { fx.main.simulationSpeed = 0; }},
+        {"no speed limit", [](int, ParticleSystem& fx, Scene&) { fx.velocityLimit.enabled = false; }},
+        {"a lower limit", [](int, ParticleSystem& fx, Scene&) { fx.velocityLimit.limit = 0.3f; }},
+        {"a stronger dampen", [](int, ParticleSystem& fx, Scene&) { fx.velocityLimit.dampen = 0.8f; }},
+        {"a stream switched on", [](int, ParticleSystem& fx, Scene&) { fx.emission.rateOverTime = 25; }},
+        {"emission switched off", [](int, ParticleSystem& fx, Scene&) { fx.emission.enabled = false; }},
+        {"a shorter cycle", [](int, ParticleSystem& fx, Scene&) { fx.main.duration = 0.45f; }},
+        {"fewer slots", [](int, ParticleSystem& fx, Scene&) { fx.main.maxParticles = 2; }},
+        {"longer frames", [](int, ParticleSystem&, Scene&) {}, 0.031f},
+        {"undrawn for a while",
+         [](int frame, ParticleSystem&, Scene& scene) { scene.SetDrawn(frame < 25 || frame > 40); }},
+        {"paused for a while",
+         [](int frame, ParticleSystem& fx, Scene&) {
+             if (frame == 20) fx.Pause();
+             if (frame == 30) fx.Play();
+         }},
+    };
+    const auto make = [](Scene& scene) -> ParticleSystem& {
+        SceneObject& object = scene.CreateObject("fx");
+        object.SetPosition({1, 2, 3});
+        ParticleSystem& fx = object.AddComponent<ParticleSystem>();
+        fx.main.looping = false;
+        fx.main.duration = 1;
+        fx.main.startLifetime = FloatRange(0.5f, 1.4f);
+        fx.main.startSpeed = FloatRange(1, 3);
+        fx.emission.rateOverTime = 0;
+        fx.emission.bursts = {ParticleBurst(0, 4), ParticleBurst(0.5f, 2)};
+        fx.shape.angle = 30;
+        fx.shape.radius = 0.2f;
+        fx.velocityLimit.enabled = true;
+        fx.velocityLimit.limit = 1;
+        fx.velocityLimit.dampen = 0.2f;
+        fx.SetRandomSeed(5);
+        fx.Stop(ParticleStopBehavior::StopEmittingAndClear);
+        fx.Play();
+        return fx;
+    };
+    for (const auto& c : cases) {
+        Scene framedScene{3}, steppedScene{3};
+        ParticleSystem &framed = make(framedScene), &stepped = make(steppedScene);
+        int framesAlive = 0;
+        for (int frame = 0; frame < 100; ++frame) {
+            if (frame >= 20) {
+                c.change(frame, framed, framedScene);
+                c.change(frame, stepped, steppedScene);
+            }
+            framedScene.Frame(frame >= 20 ? c.laterFrame : kDt);
+            stepped.Simulate(framedScene.Time().SmoothedDeltaTime());
+            SCOPED_TRACE(::testing::Message() << c.name << ", frame " << frame);
+            ASSERT_EQ(framed.ParticleCount(), stepped.ParticleCount());
+            ASSERT_EQ(framed.IsPlaying(), stepped.IsPlaying());
+            ASSERT_EQ(framed.IsStopped(), stepped.IsStopped());
+            ASSERT_EQ(framed.PlaybackTime(), stepped.PlaybackTime());
+            for (int i = 0; i < framed.ParticleCount(); ++i) {
+                const Particle &a = framed.Particles()[i], &b = stepped.Particles()[i];
+                ASSERT_EQ(a.age, b.age) << "particle " << i;
+                ASSERT_EQ(a.position, b.position) << "particle " << i;
+                ASSERT_EQ(a.velocity, b.velocity) << "particle " << i;
+            }
+            framesAlive += framed.ParticleCount() > 0 ? 1 : 0;
+        }
+        EXPECT_GT(framesAlive, 40) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace mf
