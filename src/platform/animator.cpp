@@ -35,6 +35,7 @@ void Animator::SetWalkingParameter(std::string name) {
 void Animator::FindWalkingParameter() {
     const Parameter* p = Find(walkingParameter_);
     walkingIndex_ = p ? static_cast<int>(p - parameters_.data()) : -1;
+    walking_ = p && !p->isTrigger && p->value;
 }
 
 bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
@@ -54,7 +55,10 @@ const Animator::Parameter* Animator::Find(std::string_view name) const {
 void Animator::SetBool(std::string_view name, bool value) {
     Parameter* p = Find(name);
     const bool known = p && !p->isTrigger;
-    if (known) p->value = value;
+    if (known) {
+        p->value = value;
+        if (p - parameters_.data() == walkingIndex_) walking_ = value;
+    }
     Record(AnimatorCall::Kind::SetBool, name, value, known);
 }
 
@@ -100,12 +104,6 @@ size_t Animator::CountCalls(AnimatorCall::Kind kind, std::string_view name) cons
     size_t n = 0;
     for (const AnimatorCall& c : Calls()) n += c.kind == kind && c.name == name;
     return n;
-}
-
-bool Animator::IsWalking() const {
-    if (walkingIndex_ < 0) return false;
-    const Parameter& p = parameters_[static_cast<size_t>(walkingIndex_)];
-    return !p.isTrigger && p.value;
 }
 
 void Animator::OnEveryFrame() {

@@ -66,7 +66,7 @@ public:
     size_t CountCalls(AnimatorCall::Kind kind, std::string_view name) const;
 
     AnimatorPose Pose() const;
-    bool IsWalking() const;
+    bool IsWalking() const { return walking_; }
     bool IsHopping() const { return hopTime_ >= 0; }
 
 protected:
@@ -89,6 +89,9 @@ private:
     std::string walkingParameter_ = "Moving";
     // Where the walking parameter is among parameters_, or -1: looked up again whenever either changes.
     int walkingIndex_ = -1;
+    // Whether that parameter is a declared bool that is on, kept with every change of it, so that a
+    // frame reads one flag.
+    bool walking_ = false;
     // False only when no trigger is set: a frame with none set does not look through them.
     bool anyTriggerSet_ = false;
     // The log keeps up to kLogSlack calls more than it shows, so that dropping the oldest moves the

@@ -182,9 +182,11 @@ void NavAgent::ReplanIfTheSurfaceChanged() {
     if (waiting || staleRoute) Plan(*mesh);
 }
 
-// A watcher whose routine has ended is let go on the way.
-void NavAgent::TellTheWatcherIfNear() {
-    if (!nearWatcher_.IsRunning() || IsNearForTheWatcher()) WakeTheWatcher();
+// A watcher whose routine has ended is let go when the agent comes near, its wake finding nothing to
+// wake, or when a new one takes its place: asking after its routine every frame would cost more
+// than the few frames a stale one is measured for.
+NavAgent::TellsTheWatcherOnLeaving::~TellsTheWatcherOnLeaving() {
+    if (agent.nearWatcher_.entry && agent.IsNearForTheWatcher()) agent.WakeTheWatcher();
 }
 
 void NavAgent::OnEveryFrame() {

@@ -72,11 +72,8 @@ private:
     // However the frame step ends, the watcher hears of it; an agent without one pays a test.
     struct TellsTheWatcherOnLeaving {
         NavAgent& agent;
-        ~TellsTheWatcherOnLeaving() {
-            if (agent.nearWatcher_.entry) agent.TellTheWatcherIfNear();
-        }
+        ~TellsTheWatcherOnLeaving();
     };
-    void TellTheWatcherIfNear();
     bool IsNearForTheWatcher() const;
     void WakeTheWatcher();
     NavMesh* Mesh() const;

@@ -73,6 +73,13 @@ TEST_F(AnimatorTest, TheWalkingParameterCanBeNamedAndRedeclared) {
     EXPECT_FALSE(animator.IsWalking()) << "a trigger now";
     animator.SetWalkingParameter("Moving");
     EXPECT_TRUE(animator.IsWalking());
+    animator.AddBool("Other");
+    animator.SetBool("Other", false);
+    EXPECT_TRUE(animator.IsWalking()) << "another bool";
+    animator.SetBool("Moving", false);
+    EXPECT_FALSE(animator.IsWalking());
+    animator.AddBool("Moving", true);
+    EXPECT_TRUE(animator.IsWalking()) << "declared again, on";
 }
 
 // A model at rest stays still until something sets it going; naming as its walking parameter one
