@@ -174,7 +174,6 @@ void NavAgent::SettleOntoSurface(NavMesh& mesh) {
 }
 
 void NavAgent::ReplanIfTheSurfaceChanged() {
-    if (!pending_ && !HasPath()) return;  // nothing to plan: the surface need not be looked up
     NavMesh* mesh = Mesh();
     if (!mesh) return;
     const bool waiting = pending_;
@@ -182,16 +181,20 @@ void NavAgent::ReplanIfTheSurfaceChanged() {
     if (waiting || staleRoute) Plan(*mesh);
 }
 
-// A watcher whose routine has ended is let go when the agent comes near, its wake finding nothing to
-// wake, or when a new one takes its place: asking after its routine every frame would cost more
-// than the few frames a stale one is measured for.
-NavAgent::TellsTheWatcherOnLeaving::~TellsTheWatcherOnLeaving() {
-    if (agent.nearWatcher_.entry && agent.IsNearForTheWatcher()) agent.WakeTheWatcher();
+// Most agents stand with nowhere to go: their step stays this short. A watcher whose routine has ended
+// is let go when the agent comes near, its wake finding nothing to wake, or when a new one takes its
+// place: asking after its routine every frame would cost more than the few frames a stale one is
+// measured for.
+void NavAgent::OnEveryFrame() {
+    JoinCrowd();
+    if (pending_ || HasPath())
+        StepTowardsDestination();
+    else
+        Halt();  // nothing to plan: the surface need not be looked up
+    if (nearWatcher_.entry && IsNearForTheWatcher()) WakeTheWatcher();
 }
 
-void NavAgent::OnEveryFrame() {
-    const TellsTheWatcherOnLeaving tellTheWatcher{*this};
-    JoinCrowd();
+void NavAgent::StepTowardsDestination() {
     ReplanIfTheSurfaceChanged();
     const float dt = Time().DeltaTime();
     if (!HasPath() || stopped_ || dt <= 0) {

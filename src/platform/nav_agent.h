@@ -69,11 +69,8 @@ protected:
     void OnDestroyed() override;
 
 private:
-    // However the frame step ends, the watcher hears of it; an agent without one pays a test.
-    struct TellsTheWatcherOnLeaving {
-        NavAgent& agent;
-        ~TellsTheWatcherOnLeaving();
-    };
+    // The frame step of an agent that has somewhere to go, or a request waiting for the surface.
+    void StepTowardsDestination();
     bool IsNearForTheWatcher() const;
     void WakeTheWatcher();
     NavMesh* Mesh() const;
