@@ -114,29 +114,25 @@ void ParticleSystem::OnEnabled() {
     if (state_ == State::Playing) AdvanceEmission(dt);
 }
 
-[[gnu::always_inline]] inline bool ParticleSystem::PlanHolds(float frameTime) const {
+[[gnu::always_inline]] inline bool ParticleSystem::PlanHolds(float step) const {
     const MotionPlan& plan = plan_;
-    return SameBits(plan.frameTime, frameTime) && SameBits(plan.simulationSpeed, main.simulationSpeed) &&
-           SameBits(plan.gravityModifier, main.gravityModifier) && plan.limits == velocityLimit.enabled &&
-           SameBits(plan.limit, velocityLimit.limit) && SameBits(plan.dampen, velocityLimit.dampen) &&
-           plan.space == main.simulationSpace;
+    return SameBits(plan.step, step) && SameBits(plan.gravityModifier, main.gravityModifier) &&
+           plan.limits == velocityLimit.enabled && SameBits(plan.limit, velocityLimit.limit) &&
+           SameBits(plan.dampen, velocityLimit.dampen) && plan.space == main.simulationSpace;
 }
 
-bool ParticleSystem::PlanAgain(float frameTime) {
+bool ParticleSystem::PlanAgain(float step) {
     MotionPlan& plan = plan_;
     // A local system that falls turns its gravity with its emitter, which may turn at any step.
     if (main.gravityModifier != 0 && main.simulationSpace == ParticleSimulationSpace::Local) {
-        plan.frameTime = 0;
+        plan.step = -1;
         return false;
     }
-    plan.frameTime = frameTime;
-    plan.simulationSpeed = main.simulationSpeed;
     plan.gravityModifier = main.gravityModifier;
-    plan.limits = velocityLimit.enabled;
     plan.limit = velocityLimit.limit;
     plan.dampen = velocityLimit.dampen;
     plan.space = main.simulationSpace;
-    WorkOutMotion(plan, frameTime * std::max(0.0f, main.simulationSpeed));
+    WorkOutMotion(plan, step);
     return true;
 }
 
@@ -144,8 +140,7 @@ bool ParticleSystem::PlanAgain(float frameTime) {
 // it does not cover is left to the whole step as it found it.
 [[gnu::always_inline]] inline bool ParticleSystem::StepSteadily(float frameTime) {
     if (state_ != State::Playing || !(frameTime > 0) || slots_ != main.maxParticles) return false;
-    if (!PlanHolds(frameTime) && !PlanAgain(frameTime)) return false;
-    const float step = plan_.step;
+    const float step = frameTime * std::max(0.0f, main.simulationSpeed);
     float to = time_;
     if (!cycleFinished_) {
         if (delayLeft_ > 0 || !(step > 0)) return false;
@@ -154,7 +149,7 @@ bool ParticleSystem::PlanAgain(float frameTime) {
     }
     if (count_ > 0) {
         if (GetScene().IsDrawn()) {
-            if (countedAges_) return false;
+            if (countedAges_ || (!PlanHolds(step) && !PlanAgain(step))) return false;
             MoveAsPlanned(plan_);
         } else {
             if (!countedAges_ || step != countedStep_) return false;

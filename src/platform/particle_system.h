@@ -258,18 +258,18 @@ protected:
 private:
     enum class State : uint8_t { Stopped, Playing, Paused };
 
-    // What one step of a frame does to every particle, for the frame time and module values it was
-    // worked out from (compared by their bits, so any value, even one that is not a number, is
-    // either seen again or worked out anew). A frame that finds them as they were reads only this.
+    // What one step does to every particle, for the step and module values it was worked out from
+    // (compared by their bits, so any value, even one that is not a number, is either seen again or
+    // worked out anew). A frame that finds them as they were reads only this.
     struct MotionPlan {
-        // What it was worked out from; a frame time of 0 is never stepped, so it is never seen.
-        float frameTime = 0;
-        float simulationSpeed = 0, gravityModifier = 0, limit = 0, dampen = 0;
+        // What it was worked out from, with the step (the frame time at the simulation speed) and
+        // whether a limit applies. A step is never below 0: none is seen until one is worked out.
+        float step = -1;
+        float gravityModifier = 0, limit = 0, dampen = 0;
         bool limits = false;
         ParticleSimulationSpace space = ParticleSimulationSpace::Local;
         // What it does.
         bool falls = false;
-        float step = 0;   // the frame time at the simulation speed
         Vector3 gravity;  // added to every velocity each step (world space: the same every step)
         float keepExcess = 1, keptLimit = 0;
     };
@@ -294,8 +294,8 @@ private:
     // False, with nothing changed, when the frame needs the whole step.
     bool StepSteadily(float frameTime);
     [[gnu::noinline]] void StepInFull(float frameTime);
-    bool PlanHolds(float frameTime) const;
-    [[gnu::noinline]] bool PlanAgain(float frameTime);  // false when no plan holds for a second step
+    bool PlanHolds(float step) const;
+    [[gnu::noinline]] bool PlanAgain(float step);  // false when no plan holds for a second step
     void Step(float dt);
     void AdvanceEmission(float dt);
     [[gnu::noinline]] void RunEmission(float dt);  // a step that may emit, or ends a cycle
