@@ -188,6 +188,7 @@ void ParticleSystem::Resize() {
     // A system made with the default capacity and then set to a handful of slots gives the rest
     // back: every floating text's icon would otherwise keep a thousand.
     if (particles_.capacity() > particles_.size()) particles_.shrink_to_fit();
+    firstParticle_ = particles_.data();
     if (clocks_.capacity() > clocks_.size()) clocks_.shrink_to_fit();
     count_ = std::min(count_, wanted);
 }
@@ -268,7 +269,7 @@ template <bool falls, bool limits>
     // Held apart from the plan, which the particles' stores could otherwise be taken to change.
     const float dt = plan.step, limit = plan.keptLimit, keepExcess = plan.keepExcess;
     const Vector3 gravity = plan.gravity;
-    Particle* const first = particles_.data();
+    Particle* const first = firstParticle_;
     Particle* end = first + count_;
     for (Particle* p = first; p != end;) {
         p->age += dt;

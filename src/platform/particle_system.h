@@ -63,18 +63,19 @@ enum class ParticleRenderMode : uint8_t { Billboard, Mesh };
 enum class ParticleStopBehavior : uint8_t { StopEmitting, StopEmittingAndClear };
 
 struct ParticleMainModule {
-    float duration = 5;  // seconds of one emission cycle
     bool looping = true;
+    bool playOnAwake = true;  // plays whenever the component becomes enabled and active
     float startDelay = 0;
     FloatRange startLifetime = 5;
     FloatRange startSpeed = 5;
     FloatRange startSize = 1;
     FloatRange startRotation = 0;  // degrees about the facing axis
     ColorRange startColor;
+    // What every frame step reads, last, so that it lies beside the emission.
+    float duration = 5;         // seconds of one emission cycle
     float gravityModifier = 0;  // × 9.81 m/s² downwards (world down)
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     int maxParticles = 1000;  // clamped to kMaxCapacity
-    bool playOnAwake = true;  // plays whenever the component becomes enabled and active
     float simulationSpeed = 1;
 };
 
@@ -202,6 +203,50 @@ public:
     ParticleMainModule main;
     ParticleEmissionModule emission;
     ParticleVelocityLimitModule velocityLimit;
+
+private:
+    // What the frame step keeps of its own, right after the modules it reads (those after it are
+    // read at a start or when drawn), so that a frame reads few lines of memory per system.
+    enum class State : uint8_t { Stopped, Playing, Paused };
+
+    // What one step does to every particle, for the step and module values it was worked out from
+    // (compared by their bits, so any value, even one that is not a number, is either seen again or
+    // worked out anew). A frame that finds them as they were reads only this.
+    struct MotionPlan {
+        // What it was worked out from, with the step (the frame time at the simulation speed) and
+        // whether a limit applies. A step is never below 0: none is seen until one is worked out.
+        float step = -1;
+        float gravityModifier = 0, limit = 0, dampen = 0;
+        // What it does (gravity last: only a system that falls reads it).
+        float keepExcess = 1, keptLimit = 0;
+        bool limits = false;
+        ParticleSimulationSpace space = ParticleSimulationSpace::Local;
+        bool falls = false;
+        Vector3 gravity;  // added to every velocity each step (world space: the same every step)
+    };
+
+    Particle* firstParticle_ = nullptr;  // particles_.data(), for the step to find beside the rest
+    int slots_ = 0;                      // particles_.size(), asked every step
+    int count_ = 0;
+    State state_ = State::Stopped;
+    bool cycleFinished_ = false;
+    bool countedAges_ = false;  // undrawn: ages are counted, not moved
+    float time_ = 0;
+    float delayLeft_ = 0;
+    // The earliest time into this cycle at which a burst may fire, for the bursts as they were at
+    // their change count `burstsSeen_` and the cycles fired so far; most frames fire none. With
+    // kBurstsUnseen it is not known (the list never counts that far).
+    static constexpr uint64_t kBurstsUnseen = UINT64_MAX;
+    float nextBurstAt_ = 0;
+    uint64_t burstsSeen_ = kBurstsUnseen;
+    MotionPlan plan_;
+    float countedStep_ = -1;  // the step every counted age not yet brought up to date is behind by
+    // Undrawn ageing steps taken with particles alive; a counted age is known up to one of them.
+    int64_t steps_ = 0;
+    int64_t nextCheck_ = 0;  // no counted particle dies before this step
+    std::vector<Particle> particles_;
+
+public:
     ParticleShapeModule shape;
     ParticleColorOverLifetimeModule colorOverLifetime;
     ParticleSizeOverLifetimeModule sizeOverLifetime;
@@ -256,24 +301,6 @@ protected:
     void OnEveryFrame() override;
 
 private:
-    enum class State : uint8_t { Stopped, Playing, Paused };
-
-    // What one step does to every particle, for the step and module values it was worked out from
-    // (compared by their bits, so any value, even one that is not a number, is either seen again or
-    // worked out anew). A frame that finds them as they were reads only this.
-    struct MotionPlan {
-        // What it was worked out from, with the step (the frame time at the simulation speed) and
-        // whether a limit applies. A step is never below 0: none is seen until one is worked out.
-        float step = -1;
-        float gravityModifier = 0, limit = 0, dampen = 0;
-        bool limits = false;
-        ParticleSimulationSpace space = ParticleSimulationSpace::Local;
-        // What it does.
-        bool falls = false;
-        Vector3 gravity;  // added to every velocity each step (world space: the same every step)
-        float keepExcess = 1, keptLimit = 0;
-    };
-
     // What an undrawn particle's age is known up to, and when it is next looked at.
     struct AgeClock {
         int64_t agedSteps = 0;  // the ageing steps its age includes
@@ -339,28 +366,8 @@ private:
     void Recheck(int i);
     bool FollowToDeath(const Particle& p, AgeClock& clock) const;
 
-    // What every frame step reads comes first, together.
-    std::vector<Particle> particles_;
-    int slots_ = 0;  // particles_.size(), asked every step
-    int count_ = 0;
-    State state_ = State::Stopped;
-    bool cycleFinished_ = false;
-    bool countedAges_ = false;  // undrawn: ages are counted, not moved
-    float time_ = 0;
-    float delayLeft_ = 0;
-    // The earliest time into this cycle at which a burst may fire, for the bursts as they were at
-    // their change count `burstsSeen_` and the cycles fired so far; most frames fire none. With
-    // kBurstsUnseen it is not known (the list never counts that far).
-    static constexpr uint64_t kBurstsUnseen = UINT64_MAX;
-    float nextBurstAt_ = 0;
-    uint64_t burstsSeen_ = kBurstsUnseen;
-    MotionPlan plan_;
     // The last velocity limit slowdown worked out, for the dampen and step it was worked out for.
     float keptExcessDampen_ = -1, keptExcessStep_ = -1, keptExcess_ = 1;
-    float countedStep_ = -1;  // the step every counted age not yet brought up to date is behind by
-    // Undrawn ageing steps taken with particles alive; a counted age is known up to one of them.
-    int64_t steps_ = 0;
-    int64_t nextCheck_ = 0;  // no counted particle dies before this step
 
     std::vector<AgeClock> clocks_;  // beside particles_, kept while ages are counted
     std::vector<int> burstCyclesFired_;
