@@ -275,10 +275,10 @@ void NavCrowd::KeepEveryoneOnSurface(NavMesh& mesh) {
 // Only agents on the ground are in the crowd: one lifted off it (held in a hand, flying to a
 // merge) passes over the others, and must not shove them from under it. Asked where the agent
 // stood when the frame ended, which is where it still is: only an agent found standing is moved.
-bool NavCrowd::Stands(size_t member, const NavMesh& mesh) {
-    if (stances_[member] == Stance::Unasked)
-        stances_[member] = mesh.IsOnMesh(at_[member], kStandingTolerance) ? Stance::Standing : Stance::Lifted;
-    return stances_[member] == Stance::Standing;
+void NavCrowd::AskStance(size_t member, const NavMesh& mesh) {
+    const bool standing = mesh.OnMeshWithin(footings_[member].patch, at_[member], kStandingTolerance) ||
+                          mesh.IsOnMesh(at_[member], kStandingTolerance);
+    stances_[member] = standing ? Stance::Standing : Stance::Lifted;
 }
 
 // Agents on one spot part along the direction numbered by their pair's place among all the pairs
@@ -344,7 +344,12 @@ void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
     const NavAgent& agent = *agents_[member];
     const Vector3 at = at_[member];
     if (IsSettled(member, at, mesh)) return;
-    if (mesh.StaysPutOn(footings_[member].ground, at, agent.searchExtents)) return Settle(member, at, mesh);
+    if (StaysInPatch(member, at, mesh)) return Settle(member, at, mesh);
+    Footing& footing = footings_[member];
+    if (mesh.StaysPutOn(footing.ground, at, agent.searchExtents)) {
+        mesh.FloorPatchAround(footing.ground, at, footing.patch);
+        return Settle(member, at, mesh);
+    }
     if (!Stands(member, mesh)) return;
     Vector3 nearest;
     if (!mesh.FindNearestPoint(at, agent.searchExtents, nearest, footings_[member].ground)) return;
@@ -353,6 +358,14 @@ void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
         RefileIfAway(member);
     } else
         Settle(member, at, mesh);
+}
+
+// The patch answers for the polygon it was found on, which is the one the agent stands on until a
+// search of the surface finds it another.
+bool NavCrowd::StaysInPatch(size_t member, Vector3 at, const NavMesh& mesh) const {
+    const Footing& footing = footings_[member];
+    return footing.patch.polygon.ref == footing.ground.ref && footing.patch.polygon.build == footing.ground.build &&
+           mesh.StaysPutWithin(footing.patch, at, agents_[member]->searchExtents);
 }
 
 bool NavCrowd::IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const {

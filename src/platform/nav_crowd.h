@@ -50,6 +50,9 @@ private:
         Vector3 settledAt;
         Vector3 settledWithin;  // the search extents it was settled with
         int settledOnBuild = 0;
+        // Floor round where it last stayed put: while it is pushed about inside it, the surface
+        // need not be asked whether it stays put or stands.
+        NavFloorPatch patch;
     };
 
     bool PushPairs(const NavMesh& mesh, bool firstPass);
@@ -66,7 +69,12 @@ private:
     }
     void Refile(size_t member);
     bool PushEveryPairAfter(size_t first, size_t second, const NavMesh& mesh);
-    bool Stands(size_t member, const NavMesh& mesh);
+    // Asked of both agents of every pair that touches, so the usual answer, already known, is inline.
+    bool Stands(size_t member, const NavMesh& mesh) {
+        if (stances_[member] == Stance::Unasked) AskStance(member, mesh);
+        return stances_[member] == Stance::Standing;
+    }
+    void AskStance(size_t member, const NavMesh& mesh);
     int PairNumber(size_t first, size_t second, const NavMesh& mesh);
     int ObstaclePairNumber(size_t obstacle, size_t member, const NavMesh& mesh);
     void RankWhoStands(const NavMesh& mesh);
@@ -86,6 +94,7 @@ private:
     void KeepOnSurface(size_t member, NavMesh& mesh);
     bool IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const;
     void Settle(size_t member, Vector3 at, const NavMesh& mesh);
+    bool StaysInPatch(size_t member, Vector3 at, const NavMesh& mesh) const;
     void TakeStock();
     void MoveTo(size_t member, Vector3 to);
 

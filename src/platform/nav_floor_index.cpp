@@ -258,4 +258,16 @@ const NavFloorIndex::Floor* NavFloorIndex::FlatPolygonAt(std::uint64_t polygon, 
     return deepCells_.PolygonAt(x, z) == index || ClearlyInside(p, x, z) ? &p.floor : nullptr;
 }
 
+// The deep cells round the point's own that name the polygon too, each of them vouched for with
+// room for the rounding of its bounds.
+bool NavFloorIndex::PatchAround(std::uint64_t polygon, float x, float z, Patch& patch) const {
+    const std::uint64_t index = polygon - refBase_;
+    if (index >= polygons_.size() || polygons_[index].floor.polygon != polygon || !polygons_[index].flat) return false;
+    NavDeepCells::Box box;
+    if (!deepCells_.BoxAround(static_cast<std::uint16_t>(index), x, z, box)) return false;
+    const Polygon& p = polygons_[index];
+    patch = {box.minX, box.maxX, box.minZ, box.maxZ, &p.floor, p.alone && p.passes};
+    return true;
+}
+
 }  // namespace mf

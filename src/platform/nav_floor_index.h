@@ -46,6 +46,14 @@ public:
     // `polygon` as a floor when it is flat and (x, z) lies clearly inside it, whether or not another
     // polygon shares its column; otherwise null, and only the surface itself can tell.
     const Floor* FlatPolygonAt(std::uint64_t polygon, float x, float z) const;
+    // A box round (x, z) inside which every point lies clearly inside `polygon`, a flat one, so
+    // that FlatPolygonAt names it there; and when `alone`, FloorUnder does too.
+    struct Patch {
+        float minX, maxX, minZ, maxZ;
+        const Floor* floor;
+        bool alone;
+    };
+    bool PatchAround(std::uint64_t polygon, float x, float z, Patch& patch) const;
 
     // The answer of the surface's nearest-point search (`query`, over the mesh the index was built
     // from) for the box centre ± half, worked out without the search: the polygons it would weigh

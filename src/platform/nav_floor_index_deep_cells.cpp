@@ -11,6 +11,8 @@ namespace {
 // cap keeps a wide surface's cells to a few tens of kilobytes.
 constexpr float kFinestCell = 0.1f;
 constexpr std::size_t kMostCellsAcross = 128;
+// How many cells a box reaches out from the point's own, each way.
+constexpr std::size_t kMostReach = 12;
 
 }  // namespace
 
@@ -40,6 +42,31 @@ bool NavDeepCells::CellsAcross(float low, float high, float origin, std::size_t 
     first = static_cast<std::size_t>(from);
     last = std::min(static_cast<std::size_t>(std::min(to, static_cast<float>(cells - 1))), cells - 1);
     return first <= last;
+}
+
+// The cells' bounds are worked out as Name works them out before growing them, so the box lies
+// inside the cells as they were tried.
+bool NavDeepCells::BoxAround(std::uint16_t polygon, float x, float z, Box& box) const {
+    const float fx = (x - originX_) * perCell_, fz = (z - originZ_) * perCell_;
+    if (!(fx >= 0 && fx < static_cast<float>(cellsX_) && fz >= 0 && fz < static_cast<float>(cellsZ_))) return false;
+    const auto cx = static_cast<std::size_t>(fx), cz = static_cast<std::size_t>(fz);
+    if (!Names(cx, cx, cz, polygon)) return false;
+    std::size_t x0 = cx, x1 = cx, z0 = cz, z1 = cz;
+    while (x0 > 0 && cx - x0 < kMostReach && Names(x0 - 1, x0 - 1, cz, polygon)) --x0;
+    while (x1 + 1 < cellsX_ && x1 - cx < kMostReach && Names(x1 + 1, x1 + 1, cz, polygon)) ++x1;
+    while (z0 > 0 && cz - z0 < kMostReach && Names(x0, x1, z0 - 1, polygon)) --z0;
+    while (z1 + 1 < cellsZ_ && z1 - cz < kMostReach && Names(x0, x1, z1 + 1, polygon)) ++z1;
+    box.minX = originX_ + static_cast<float>(x0) * size_;
+    box.maxX = originX_ + static_cast<float>(x1) * size_ + size_;
+    box.minZ = originZ_ + static_cast<float>(z0) * size_;
+    box.maxZ = originZ_ + static_cast<float>(z1) * size_ + size_;
+    return true;
+}
+
+bool NavDeepCells::Names(std::size_t x0, std::size_t x1, std::size_t z, std::uint16_t polygon) const {
+    for (std::size_t x = x0; x <= x1; ++x)
+        if (cells_[z * cellsX_ + x] != polygon) return false;
+    return true;
 }
 
 }  // namespace mf

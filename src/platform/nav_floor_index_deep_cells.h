@@ -47,7 +47,15 @@ public:
         return cells_[static_cast<std::size_t>(fz) * cellsX_ + static_cast<std::size_t>(fx)];
     }
 
+    // The widest run of cells along x through the one under (x, z), then as many rows of that run
+    // as also name the polygon, when the cell under the point names it; a few cells each way at most.
+    struct Box {
+        float minX, maxX, minZ, maxZ;
+    };
+    bool BoxAround(std::uint16_t polygon, float x, float z, Box& box) const;
+
 private:
+    bool Names(std::size_t x0, std::size_t x1, std::size_t z, std::uint16_t polygon) const;
     bool CellsAcross(float low, float high, float origin, std::size_t cells, std::size_t& first,
                      std::size_t& last) const;
 

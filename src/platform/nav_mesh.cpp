@@ -134,14 +134,12 @@ struct NavMesh::Detour {
     // polygon scores further than nothing), the floor is within the climb (so it scores nothing) and
     // the box reaches its height (so it is among those searched). Anything else is searched.
     const NavFloorIndex::Floor* FloorAnswering(Vector3 point, Vector3 extents) const {
-        constexpr float kReachRoom = 1e-3f;
         if (!std::isfinite(point.y) || !std::isfinite(extents.x) || !std::isfinite(extents.y) ||
             !std::isfinite(extents.z) || extents.x < 0 || extents.z < 0)
             return nullptr;
         const NavFloorIndex::Floor* floor = floors.FloorUnder(point.x, point.z);
         if (!floor) return nullptr;
-        const float rise = std::fabs(point.y - floor->height);
-        return rise - floor->climb <= 0 && rise <= extents.y - kReachRoom ? floor : nullptr;
+        return FloorWithinReach(floor->height, floor->climb, point, extents.y) ? floor : nullptr;
     }
     static bool Read(const NavNearestMemo::Answer& answer, dtPolyRef& ref, float* nearest) {
         ref = static_cast<dtPolyRef>(answer.polygon);
@@ -216,6 +214,7 @@ NavMesh::NavMesh(const NavBuildSettings& settings) : settings_(settings), detour
 NavMesh::~NavMesh() = default;
 
 void NavMesh::Clear() {
+    ++surfaceStamp_;
     detour_->nearestAnswers.Forget();
     detour_->lastPath.Forget();
     detour_->floors.Clear();
@@ -238,6 +237,7 @@ bool NavMesh::Build(std::span<const NavGroundPiece> pieces, std::span<const NavT
     detour_->polygonCount = tile.polygonCount;
     detour_->floors.Build(*detour_->mesh, detour_->filter);
     ++buildCount_;
+    ++surfaceStamp_;
     return true;
 }
 
@@ -297,9 +297,21 @@ bool NavMesh::StaysPutOn(NavPolygon polygon, Vector3 point, Vector3 searchExtent
         if (dtStatusFailed(d.query->getPolyHeight(ref, at, &height))) return false;
         climb = tile->header->walkableClimb;
     }
-    constexpr float kRoundingRoom = 1e-3f;
-    if (searchExtents.x < 0 || searchExtents.z < 0 || searchExtents.y < climb + kRoundingRoom) return false;
-    return std::fabs(height - point.y) <= climb - kRoundingRoom;
+    return WithinClimb(height, climb, point, searchExtents);
+}
+
+bool NavMesh::FloorPatchAround(NavPolygon polygon, Vector3 point, NavFloorPatch& patch) const {
+    const Detour& d = *detour_;
+    if (!d.mesh || polygon.build != buildCount_ || polygon.ref == 0) return false;
+    NavFloorIndex::Patch found;
+    if (!d.floors.PatchAround(polygon.ref, point.x, point.z, found)) return false;
+    patch.minX = found.minX, patch.maxX = found.maxX, patch.minZ = found.minZ, patch.maxZ = found.maxZ;
+    patch.height = found.floor->height;
+    patch.climb = found.floor->climb;
+    patch.alone = found.alone;
+    patch.polygon = polygon;
+    patch.surface = surfaceStamp_;
+    return true;
 }
 
 bool NavMesh::IsOnMesh(Vector3 point, float verticalTolerance) const {

@@ -3,6 +3,7 @@
 // rebuild whenever the land changes) and queried every frame by the walking agents, so every
 // query works in buffers owned by the mesh or by the caller and allocates nothing.
 #include <array>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,19 @@ struct NavPolygon {
     int build = 0;  // no build is numbered 0
 };
 
+// A stretch of floor round a point, found on a polygon by FloorPatchAround: for every point inside
+// it, whatever its height, the surface lies flat at `height` straight under or over it, clear of the
+// polygon's edges. Holds until the surface is built again or cleared.
+struct NavFloorPatch {
+    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+    float height = 0, climb = 0;
+    NavPolygon polygon;
+    bool alone = false;  // and no other polygon lies over or under it, so every query meets it first
+    std::uint64_t surface = 0;
+
+    bool Covers(float x, float z) const { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; }
+};
+
 // What a random query draws from: the scene's Random, or any object with float Value() in [0, 1].
 template <class R>
 concept NavRandomSource = requires(R& r) {
@@ -109,6 +123,20 @@ public:
     // Whether the surface lies directly above or below `point`, within the vertical tolerance.
     bool IsOnMesh(Vector3 point, float verticalTolerance = 0.5f) const;
 
+    // The patch of `polygon` round `point`, when the point lies well inside a flat polygon. For a
+    // point the patch covers, StaysPutWithin and OnMeshWithin answer true only where StaysPutOn and
+    // IsOnMesh would, without a word to the surface; false says only that those are to be asked.
+    bool FloorPatchAround(NavPolygon polygon, Vector3 point, NavFloorPatch& patch) const;
+    bool StaysPutWithin(const NavFloorPatch& patch, Vector3 point, Vector3 searchExtents) const {
+        return patch.surface == surfaceStamp_ && patch.Covers(point.x, point.z) &&
+               WithinClimb(patch.height, patch.climb, point, searchExtents);
+    }
+    bool OnMeshWithin(const NavFloorPatch& patch, Vector3 point, float verticalTolerance) const {
+        if (patch.surface != surfaceStamp_ || !patch.alone || !patch.Covers(point.x, point.z)) return false;
+        return std::isfinite(point.y) && std::isfinite(verticalTolerance) &&
+               FloorWithinReach(patch.height, patch.climb, point, verticalTolerance);
+    }
+
     // Start and end are snapped to the surface within searchExtents. The corners (start and end
     // included) go into the caller's array; a path with more corners than fit is reported Partial.
     NavPathResult FindPath(Vector3 start, Vector3 end, std::span<Vector3> corners,
@@ -135,11 +163,25 @@ private:
     class LastPath;
 
     bool FindRandomPointAround(Vector3 centre, float radius, const UnitSource& source, Vector3& point);
+    // StaysPutOn's last word, once it knows the height and climb of the polygon under the point.
+    static bool WithinClimb(float height, float climb, Vector3 point, Vector3 searchExtents) {
+        constexpr float kRoundingRoom = 1e-3f;
+        if (searchExtents.x < 0 || searchExtents.z < 0 || searchExtents.y < climb + kRoundingRoom) return false;
+        return std::fabs(height - point.y) <= climb - kRoundingRoom;
+    }
+    // Whether a search of a box `reach` high is sure to find a floor that lies under the point
+    // and alone, as the point itself at the floor's height.
+    static bool FloorWithinReach(float height, float climb, Vector3 point, float reach) {
+        constexpr float kReachRoom = 1e-3f;
+        const float rise = std::fabs(point.y - height);
+        return rise - climb <= 0 && rise <= reach - kReachRoom;
+    }
     NavPathResult SearchPath(Vector3 start, Vector3 end, std::span<Vector3> corners, Vector3 searchExtents);
 
     NavBuildSettings settings_;
     std::unique_ptr<Detour> detour_;
     int buildCount_ = 0;
+    std::uint64_t surfaceStamp_ = 1;  // moved on by every build and every clearing
 };
 
 }  // namespace mf

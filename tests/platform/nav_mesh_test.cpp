@@ -287,6 +287,37 @@ TEST_P(NavMeshLayoutTest, AnswersRightUpToTheOutlineAreTheSearchsOwn) {
     }
 }
 
+// A patch of floor found round points all over the surface answers only as the surface does: at its
+// corners and edges, where a patch grown a cell too far would reach beyond the floor, and a hair
+// inside them, at heights within the climb and beyond it.
+TEST_P(NavMeshLayoutTest, APatchOfFloorAnswersAsTheSurfaceDoes) {
+    const Layout& layout = GetParam();
+    const Vector3 extents = NavMesh::kDefaultSearchExtents;
+    int patches = 0;
+    for (const Vector3 p : PointsOver(-layout.tileSize, 3 * layout.tileSize, layout.tileSize / 5.3f, {}, {0})) {
+        Vector3 before;
+        NavPolygon polygon;
+        NavFloorPatch patch;
+        if (!mesh.FindNearestPoint(p, extents, before, polygon) || !mesh.FloorPatchAround(polygon, p, patch)) continue;
+        ASSERT_TRUE(patch.Covers(p.x, p.z));
+        ++patches;
+        for (const float x : {patch.minX, patch.minX + 1e-4f, (patch.minX + patch.maxX) / 2, patch.maxX})
+            for (const float z : {patch.minZ, patch.maxZ - 1e-4f, patch.maxZ})
+                for (const float y : {0.0f, 0.19f, -0.3f, 0.6f}) {
+                    const Vector3 q{x, y, z};
+                    if (mesh.StaysPutWithin(patch, q, extents)) {
+                        EXPECT_TRUE(mesh.StaysPutOn(polygon, q, extents)) << x << ", " << y << ", " << z;
+                    }
+                    if (mesh.OnMeshWithin(patch, q, 0.1f)) {
+                        EXPECT_TRUE(mesh.IsOnMesh(q, 0.1f)) << x << ", " << z;
+                    }
+                    EXPECT_FALSE(mesh.StaysPutWithin(patch, q, {2, 0.05f, 2})) << "extents too flat to be sure";
+                }
+        if (patches > 400) break;
+    }
+    EXPECT_GT(patches, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Farms, NavMeshLayoutTest, ::testing::ValuesIn(Layouts()),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
@@ -332,15 +363,27 @@ TEST(NavMeshRebuild, QuestionsAskedBeforeARebuildAreAnsweredByTheNewSurface) {
     ASSERT_TRUE(mesh.FindNearestPoint(added, {2, 2, 2}, nearest, polygon));
     EXPECT_LT(nearest.x, 1.0f);
     ASSERT_TRUE(mesh.IsOnMesh(home));
+    NavPolygon homePolygon;
+    NavFloorPatch patch;
+    ASSERT_TRUE(mesh.FindNearestPoint(home, {2, 2, 2}, nearest, homePolygon));
+    ASSERT_TRUE(mesh.FloorPatchAround(homePolygon, home, patch));
+    ASSERT_TRUE(mesh.StaysPutWithin(patch, home, {2, 2, 2}));
+    ASSERT_TRUE(mesh.OnMeshWithin(patch, home, 0.1f));
 
     ASSERT_TRUE(mesh.Build(PiecesFor(layout, {{1, 0}})));
     EXPECT_FALSE(mesh.IsOnMesh(home));
     ASSERT_TRUE(mesh.FindNearestPoint(added, {2, 2, 2}, nearest));
     EXPECT_NEAR(nearest.x, added.x, 1e-4f);
     EXPECT_FALSE(mesh.StaysPutOn(polygon, nearest, {2, 2, 2})) << "a polygon of the old surface";
+    EXPECT_FALSE(mesh.StaysPutWithin(patch, home, {2, 2, 2})) << "a patch of the old surface";
+    EXPECT_FALSE(mesh.OnMeshWithin(patch, home, 0.1f)) << "a patch of the old surface";
 
+    ASSERT_TRUE(mesh.FindNearestPoint(added, {2, 2, 2}, nearest, polygon));
+    ASSERT_TRUE(mesh.FloorPatchAround(polygon, added, patch));
     mesh.Clear();
     EXPECT_FALSE(mesh.FindNearestPoint(added, {2, 2, 2}, nearest));
+    EXPECT_FALSE(mesh.StaysPutWithin(patch, added, {2, 2, 2})) << "a patch of a cleared surface";
+    EXPECT_FALSE(mesh.OnMeshWithin(patch, added, 0.1f)) << "a patch of a cleared surface";
 }
 
 TEST(NavMeshRebuild, GroundWithNothingWalkableLeavesAnEmptyMeshThatAnswersNothing) {
