@@ -32,7 +32,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent, bool act
     objects_.push_back(std::move(owned));
     object.activeSelf_ = active;
     object.parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(&object);
+    object.JoinSiblings();
     object.MarkShapeChanged();
     object.activeInHierarchy_ = active && (!parent || parent->ActiveInHierarchy());
     return object;

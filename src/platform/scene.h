@@ -178,6 +178,7 @@ private:
     bool anyDestroyed_ = false;
     uint64_t destroyedCount_ = 0;
     uint64_t lastShapeStamp_ = 0;  // the newest SubtreeShapeStamp handed out
+    uint64_t lastSiblingRank_ = 0;
     long nextSequence_ = 0;
     long nextObjectSequence_ = 0;
     float fixedAccumulator_ = 0;

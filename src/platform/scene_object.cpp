@@ -1,20 +1,11 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cassert>
 
 #include "platform/scene.h"
 
 namespace mf {
-
-namespace {
-// An object stands once in its siblings' list. Searched from the back: the newest siblings are the
-// ones that come and go (pooled effects), while the long-lived ones were placed first.
-void RemoveSibling(std::vector<SceneObject*>& siblings, const SceneObject* object) {
-    const auto it = std::find(siblings.rbegin(), siblings.rend(), object);
-    if (it != siblings.rend()) siblings.erase(std::next(it).base());
-}
-}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
@@ -129,14 +120,15 @@ void SceneObject::LookAt(Vector3 target, Vector3 up) {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
-    const Vector3 worldPos = Position();
-    const Quaternion worldRot = Rotation();
-    const Vector3 worldScale = LossyScale();
-    RemoveSibling(parent_ ? parent_->children_ : scene_->roots_, this);
+    // Read only when kept: a pooled instance placed anew is moved to its new parent as it stands.
+    Vector3 worldPos, worldScale;
+    Quaternion worldRot;
+    if (keepWorldPosition) worldPos = Position(), worldRot = Rotation(), worldScale = LossyScale();
+    LeaveSiblings();
     if (parent_) parent_->MarkShapeChanged();
     parent_ = parent;
     ++ownEdits_;
-    (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    JoinSiblings();
     MarkShapeChanged();
     worldStale_ = rotationStale_ = false;  // so the marking below reaches every descendant
     MarkWorldStale();
@@ -150,6 +142,26 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     RefreshActiveInHierarchy(parent_ ? parent_->ActiveInHierarchy() : true);
 }
 
+std::vector<SceneObject*>& SceneObject::Siblings() { return parent_ ? parent_->children_ : scene_->roots_; }
+
+void SceneObject::JoinSiblings() {
+    siblingRank_ = ++scene_->lastSiblingRank_;
+    Siblings().push_back(this);
+}
+
+void SceneObject::LeaveSiblings() {
+    std::vector<SceneObject*>& siblings = Siblings();
+    // Most often the newest: a pooled instance taken from the back of the pool's holder.
+    if (!siblings.empty() && siblings.back() == this) {
+        siblings.pop_back();
+        return;
+    }
+    const auto at = std::lower_bound(siblings.begin(), siblings.end(), siblingRank_,
+                                     [](const SceneObject* s, uint64_t rank) { return s->siblingRank_ < rank; });
+    assert(at != siblings.end() && *at == this);
+    if (at != siblings.end() && *at == this) siblings.erase(at);
+}
+
 int SceneObject::SiblingIndex() const {
     const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     const auto it = std::find(siblings.begin(), siblings.end(), this);
@@ -161,6 +173,7 @@ void SceneObject::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
+    for (SceneObject* sibling : siblings) sibling->siblingRank_ = ++scene_->lastSiblingRank_;
     MarkShapeChanged();
 }
 

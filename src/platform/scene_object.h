@@ -176,6 +176,10 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
     void MarkDestroyed();
+    std::vector<SceneObject*>& Siblings();
+    // Joins the back of its siblings with a new rank, or leaves them.
+    void JoinSiblings();
+    void LeaveSiblings();
 
     Scene* scene_;
     long sequence_ = 0;  // creation order in the scene
@@ -210,6 +214,10 @@ private:
     mutable Quaternion worldRotation_;
     mutable bool rotationStale_ = true;
     uint64_t subtreeShape_ = 0;
+    // Grows along every list of siblings: each object joins at the back with a new rank, and a list
+    // that is rearranged is ranked again. So one leaving is found by halving, not by a walk past every
+    // sibling after it (pooled effects leave the scene's roots from behind hundreds of others).
+    uint64_t siblingRank_ = 0;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

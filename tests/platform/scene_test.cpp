@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/event.h"
 #include "platform/frame_time.h"
+#include "platform/random.h"
 
 namespace mf {
 namespace {
@@ -422,6 +425,49 @@ TEST(Scene, SiblingIndexMovesAChildAndKeepsTheOthersInOrder) {
     a.SetSiblingIndex(99);
     EXPECT_EQ(parent.Child(2), &a);
     EXPECT_EQ(b.SiblingIndex(), 1);
+}
+
+TEST(Scene, ObjectsMovedAboutKeepEverySiblingListAsAPlainListWould) {
+    // Leaving siblings finds the object by its rank among them: moves, rearrangements and
+    // destructions in any order must leave each list exactly as erasing by a walk would.
+    Scene scene;
+    Random rng(11);
+    std::vector<SceneObject*> parents = {nullptr};
+    for (int i = 0; i < 3; ++i) parents.push_back(&scene.CreateObject("parent"));
+    std::vector<SceneObject*> movers;
+    for (int i = 0; i < 40; ++i) movers.push_back(&scene.CreateObject("mover", parents[i % 4]));
+    auto siblingsOf = [&](const SceneObject* parent) { return parent ? parent->Children() : scene.Roots(); };
+    std::vector<std::vector<SceneObject*>> expected;
+    for (const SceneObject* parent : parents) expected.push_back(siblingsOf(parent));
+    auto listOf = [&](const SceneObject* o) -> std::vector<SceneObject*>& {
+        for (size_t p = 0; p < parents.size(); ++p)
+            if (parents[p] == o->Parent()) return expected[p];
+        throw std::logic_error("no such parent");
+    };
+    for (int step = 0; step < 600; ++step) {
+        const size_t pick = static_cast<size_t>(rng.Range(0, static_cast<int>(movers.size())));
+        SceneObject* o = movers[pick];
+        const int what = rng.Range(0, 10);
+        if (what < 6) {
+            SceneObject* to = parents[static_cast<size_t>(rng.Range(0, 4))];
+            if (to == o->Parent()) continue;
+            std::erase(listOf(o), o);
+            o->SetParent(to, false);
+            listOf(o).push_back(o);
+        } else if (what < 9) {
+            const int index = rng.Range(0, 45);
+            auto& list = listOf(o);
+            std::erase(list, o);
+            list.insert(list.begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(list.size())), o);
+            o->SetSiblingIndex(index);
+        } else if (movers.size() > 20) {
+            std::erase(listOf(o), o);
+            movers.erase(movers.begin() + static_cast<ptrdiff_t>(pick));
+            scene.Destroy(o);
+            scene.Frame(0.02f);
+        }
+        for (size_t p = 0; p < parents.size(); ++p) ASSERT_EQ(siblingsOf(parents[p]), expected[p]) << "step " << step;
+    }
 }
 
 TEST(FrameTime, SmoothedTimeAveragesTheRecentFramesAndEqualsAConstantStep) {
