@@ -12,12 +12,17 @@
 #include <vector>
 
 #include "platform/memory_preferences_store.h"
+#include "platform/slab.h"
 #include "platform/touch.h"
 #include "support/animals_farm.h"
 
 namespace {
 
 std::atomic<long> g_allocations{0};
+
+// The slots that components, scene objects and their tokens are made in count too: each is an
+// allocation the heap would otherwise have made.
+long Allocations() { return g_allocations.load() + static_cast<long>(mf::SlotsTaken()); }
 
 }  // namespace
 
@@ -127,12 +132,12 @@ private:
 
 void ReportAllocationsPerFrame(benchmark::State& state, long before) {
     const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / frames);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(Allocations() - before) / frames);
 }
 
 void BM_FarmFrame(benchmark::State& state) {
     BusyFarm busy(static_cast<int>(state.range(0)));
-    const long before = g_allocations.load();
+    const long before = Allocations();
     for (auto _ : state) busy.Frame();
     ReportAllocationsPerFrame(state, before);
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
@@ -143,7 +148,7 @@ BENCHMARK(BM_FarmFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosec
 // apart, so every frame also settles who touches whom.
 void BM_FarmFrameInACrowd(benchmark::State& state) {
     BusyFarm busy(static_cast<int>(state.range(0)), true, {}, kChickFootprint);
-    const long before = g_allocations.load();
+    const long before = Allocations();
     for (auto _ : state) busy.Frame();
     ReportAllocationsPerFrame(state, before);
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
@@ -154,7 +159,7 @@ BENCHMARK(BM_FarmFrameInACrowd)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::k
 // texts' particles.
 void BM_FarmFrameWithoutFloatingTexts(benchmark::State& state) {
     BusyFarm busy(static_cast<int>(state.range(0)), false);
-    const long before = g_allocations.load();
+    const long before = Allocations();
     for (auto _ : state) busy.Frame();
     ReportAllocationsPerFrame(state, before);
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
@@ -165,7 +170,7 @@ BENCHMARK(BM_FarmFrameWithoutFloatingTexts)->Arg(200)->Unit(benchmark::kMicrosec
 // 1.23K") is longer than a short string keeps without the heap.
 void BM_FarmFrameWithLongRewardTexts(benchmark::State& state) {
     BusyFarm busy(static_cast<int>(state.range(0)), true, Vector2{1234.5f, 99999.0f});
-    const long before = g_allocations.load();
+    const long before = Allocations();
     for (auto _ : state) busy.Frame();
     ReportAllocationsPerFrame(state, before);
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());
@@ -175,7 +180,7 @@ BENCHMARK(BM_FarmFrameWithLongRewardTexts)->Arg(200)->Unit(benchmark::kMicroseco
 void BM_FarmFrameWhileOneIsHeld(benchmark::State& state) {
     BusyFarm busy(static_cast<int>(state.range(0)));
     busy.HoldOne();
-    const long before = g_allocations.load();
+    const long before = Allocations();
     for (auto _ : state) busy.FrameHolding();
     ReportAllocationsPerFrame(state, before);
     state.counters["animals"] = static_cast<double>(busy.Farm().LiveAnimals().size());

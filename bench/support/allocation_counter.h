@@ -8,11 +8,17 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/slab.h"
+
 namespace mf::bench {
 
 inline std::atomic<long> allocationCount{0};
 
-inline long AllocationCount() { return allocationCount.load(std::memory_order_relaxed); }
+// The slots that components, scene objects and their tokens are made in count too: each is an
+// allocation the heap would otherwise have made.
+inline long AllocationCount() {
+    return allocationCount.load(std::memory_order_relaxed) + static_cast<long>(SlotsTaken());
+}
 
 // Adds "allocs/iter": allocations since `before`, per iteration of the state's loop.
 inline void ReportAllocationsPerIteration(benchmark::State& state, long before) {

@@ -13,6 +13,7 @@
 
 #include "platform/handle.h"
 #include "platform/routine.h"
+#include "platform/slab.h"
 
 namespace mf {
 
@@ -37,6 +38,10 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+    // Made one after another in the slab, beside the objects and tokens made with them, so a
+    // frame's visit finds them together (platform/slab.h).
+    static void* operator new(std::size_t size) { return TakeSlot(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { GiveSlot(p, size); }
 
     SceneObject& Object() const { return *object_; }
     Scene& GetScene() const { return *scene_; }
@@ -128,7 +133,7 @@ private:
     // do not go through the object.
     Scene* scene_ = nullptr;
     const FrameTime* clock_ = nullptr;  // the scene's, likewise
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life_ = MakeLifeToken();
     long sequence_ = 0;
     int order_ = 0;
     bool enabled_ = true;

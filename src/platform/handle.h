@@ -4,12 +4,20 @@
 // so nothing ever points at freed memory.
 #include <memory>
 
+#include "platform/slab.h"
+
 namespace mf {
 
 // Shared between an object and every handle to it; flipped when the object is destroyed.
 struct LifeToken {
     bool alive = true;
 };
+
+// Every handle's check reads its target's token: tokens made one after another share lines instead
+// of each taking one beside its owner's last bytes.
+inline std::shared_ptr<LifeToken> MakeLifeToken() {
+    return std::allocate_shared<LifeToken>(SlotAllocator<LifeToken>{});
+}
 
 template <class T>
 class Handle {

@@ -10,6 +10,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/matrix4x4.h"
+#include "platform/slab.h"
 
 namespace mf {
 
@@ -20,6 +21,9 @@ public:
     SceneObject(Scene& scene, std::string name);
     SceneObject(const SceneObject&) = delete;
     ~SceneObject();
+    // Made in the slab beside the components and tokens made with them (platform/slab.h).
+    static void* operator new(std::size_t size) { return TakeSlot(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { GiveSlot(p, size); }
 
     Scene& GetScene() const { return *scene_; }
     const std::string& Name() const { return name_; }
@@ -185,7 +189,7 @@ private:
     long sequence_ = 0;  // creation order in the scene
     size_t index_ = 0;   // place in the scene's list of owned objects
     std::string name_;
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life_ = MakeLifeToken();
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
