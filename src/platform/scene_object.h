@@ -185,14 +185,14 @@ private:
     void JoinSiblings();
     void LeaveSiblings();
 
-    Scene* scene_;
-    long sequence_ = 0;  // creation order in the scene
-    size_t index_ = 0;   // place in the scene's list of owned objects
-    std::string name_;
+    // What a frame reads of most objects comes first, so that it shares as few cache lines as it
+    // can: alive and active, the local pose, the parent, the children and the components.
     std::shared_ptr<LifeToken> life_ = MakeLifeToken();
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    mutable bool worldStale_ = true;
+    mutable bool rotationStale_ = true;
     // Every change of the transform or the parent marks this object and its descendants stale, the
     // matrix and the world rotation each on its own flag. A stale object's descendants are always
     // stale too (computing either freshens the ancestors first), so marking stops at an object
@@ -210,20 +210,22 @@ private:
     Vector3 localScale_ = Vector3::One();
     SceneObject* parent_ = nullptr;
     uint64_t ownEdits_ = 0;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
     // The local-to-world matrix as last computed: positions are read far more often than set.
     mutable Matrix4x4 localToWorld_;
-    mutable bool worldStale_ = true;
     mutable uint64_t worldStamp_ = 0;
     // The world rotation as last worked out for an object with a parent.
     mutable Quaternion worldRotation_;
-    mutable bool rotationStale_ = true;
     uint64_t subtreeShape_ = 0;
     // Grows along every list of siblings: each object joins at the back with a new rank, and a list
     // that is rearranged is ranked again. So one leaving is found by halving, not by a walk past every
     // sibling after it (pooled effects leave the scene's roots from behind hundreds of others).
     uint64_t siblingRank_ = 0;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_;
+    long sequence_ = 0;  // creation order in the scene
+    size_t index_ = 0;   // place in the scene's list of owned objects
+    std::string name_;
 };
 
 template <class T>
