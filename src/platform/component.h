@@ -8,6 +8,7 @@
 // that does not override one leaves that moment's list at its first call, so the many
 // components with no per-frame work cost the frame nothing. An override must not call the base
 // version of these two: that would take it out of the list.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -21,6 +22,7 @@ class Collider;
 class DebugLog;
 class FrameTime;
 class Random;
+struct RunningLane;
 class Scene;
 class SceneObject;
 class UiGraphic;
@@ -31,6 +33,9 @@ class UiRect;
 // the whole program, so comparing two tags is comparing two classes.
 template <class T>
 inline constexpr char kComponentTypeTag = 0;
+
+// The scene's running lists a component can be in: every frame, after the frame, ready to start.
+inline constexpr int kRunningListCount = 3;
 
 class Component {
 public:
@@ -120,12 +125,21 @@ private:
     friend class Scene;
     friend class SceneObject;
     friend class RoutineScheduler;
+    friend class RunningLanes;
+    friend struct RunningLane;
 
     // IsActiveAndEnabled() worked out from its inputs, for the scene to keep the flag current.
     bool WorksOutActiveAndEnabled() const;
     void ChangeEveryFrameIdle(bool idle);
     void ChangeAfterFrameIdle(bool idle);
 
+    // Which of the scene's running lists hold it (started, active and enabled with work in that
+    // moment; or active and enabled but not started yet) and the next member of each, read by every
+    // step of a walk; its place in the running order: the lane of its execution order, its slot there.
+    Component* nextInList_[kRunningListCount] = {};
+    bool inList_[kRunningListCount] = {};
+    uint32_t slot_ = 0;
+    RunningLane* lane_ = nullptr;
     SceneObject* object_ = nullptr;
     // The exact class's tag, set by the object that made it (AddComponent knows the class it makes).
     const char* typeTag_ = nullptr;
@@ -134,8 +148,6 @@ private:
     Scene* scene_ = nullptr;
     const FrameTime* clock_ = nullptr;  // the scene's, likewise
     std::shared_ptr<LifeToken> life_ = MakeLifeToken();
-    long sequence_ = 0;
-    int order_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -147,11 +159,6 @@ private:
     bool noAfterFrameWork_ = false;
     bool everyFrameIdle_ = false;  // asked to stay out of the every-frame list for now
     bool afterFrameIdle_ = false;  // and out of the after-frame one
-    // Which of the scene's running lists hold it: started, active and enabled with work in that
-    // moment (every frame, after the frame); or active and enabled but not started yet.
-    bool inEveryFrame_ = false;
-    bool inAfterFrame_ = false;
-    bool inReadyToStart_ = false;
     // The first-frame pass during which it joined the scene, or -1: a component that joins during
     // a pass starts in the next one.
     long joinedInPass_ = -1;

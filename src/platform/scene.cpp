@@ -6,11 +6,6 @@
 
 namespace mf {
 
-// Lower execution order first; equal orders in creation order.
-bool Scene::RunsBefore(const Component* a, const Component* b) {
-    return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-}
-
 namespace {
 // Too many fixed steps in one frame (a long hitch) would only make the hitch longer.
 constexpr int kMaxFixedStepsPerFrame = 8;
@@ -64,9 +59,7 @@ void Scene::Destroy(SceneObject* object, float delaySeconds) {
 }
 
 void Scene::Register(Component* c) {
-    c->order_ = c->ExecutionOrder();
-    c->sequence_ = nextSequence_++;
-    pending_.push_back(c);
+    lanes_.Add(c, c->ExecutionOrder());
     if (inFirstFramePass_) {
         c->joinedInPass_ = firstFramePass_;
         joinedThisPass_.push_back(c);
@@ -83,33 +76,12 @@ void Scene::SyncActiveAndEnabled(Component* c) {
     SyncRunningLists(c);
 }
 
-namespace {
-// Puts `c` into the sorted list or takes it out, as `wanted` says; `in` remembers which.
-template <class Insert, class Erase>
-void PlaceInList(bool& in, bool wanted, unsigned long& edits, Insert insert, Erase erase) {
-    if (in == wanted) return;
-    in = wanted;
-    if (wanted)
-        insert();
-    else
-        erase();
-    ++edits;
-}
-}  // namespace
-
 void Scene::SyncRunningLists(Component* c) {
     const bool running = c->started_ && c->activeAndEnabled_;
-    PlaceInList(
-        c->inEveryFrame_, running && !c->noEveryFrameWork_ && !c->everyFrameIdle_, everyFrameEdits_,
-        [&] { InsertSorted(everyFrame_, c); }, [&] { EraseSorted(everyFrame_, c); });
-    PlaceInList(
-        c->inAfterFrame_, running && !c->noAfterFrameWork_ && !c->afterFrameIdle_, afterFrameEdits_,
-        [&] { InsertSorted(afterFrame_, c); }, [&] { EraseSorted(afterFrame_, c); });
+    lanes_.Place(RunningList::kEveryFrame, c, running && !c->noEveryFrameWork_ && !c->everyFrameIdle_);
+    lanes_.Place(RunningList::kAfterFrame, c, running && !c->noAfterFrameWork_ && !c->afterFrameIdle_);
     const bool joinedThisPass = inFirstFramePass_ && c->joinedInPass_ == firstFramePass_;
-    unsigned long readyEdits = 0;  // the first-frame pass finds its place after every start anyway
-    PlaceInList(
-        c->inReadyToStart_, !c->started_ && c->activeAndEnabled_ && !joinedThisPass, readyEdits,
-        [&] { InsertSorted(readyToStart_, c); }, [&] { EraseSorted(readyToStart_, c); });
+    lanes_.Place(RunningList::kReadyToStart, c, !c->started_ && c->activeAndEnabled_ && !joinedThisPass);
 }
 
 void Scene::RefreshEnabledMoment(Component* c) {
@@ -129,46 +101,22 @@ void Scene::SendEnabledMoment(Component* c) {
         c->OnDisabled();
 }
 
-void Scene::InsertSorted(std::vector<Component*>& list, Component* c) {
-    list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
-}
-
-void Scene::EraseSorted(std::vector<Component*>& list, const Component* c) {
-    // Creation numbers are unique, so the order is total and `c` sits exactly where it sorts.
-    const auto at = std::lower_bound(list.begin(), list.end(), c, RunsBefore);
-    assert(at != list.end() && *at == c);
-    list.erase(at);
-}
-
-size_t Scene::PositionAfter(const std::vector<Component*>& list, const Component* c) {
-    return static_cast<size_t>(std::upper_bound(list.begin(), list.end(), c, RunsBefore) - list.begin());
-}
-
-void Scene::MergePendingComponents() {
-    if (pending_.empty()) return;
-    for (Component* c : pending_)
-        if (!c->IsDestroyed()) InsertSorted(components_, c);
-    pending_.clear();
-}
-
 void Scene::RunFirstFrameSteps() {
     // Components created by another's first-frame step get theirs in the same frame, in a later
     // pass; a component made ready by an earlier one's step starts in the same pass when it runs
     // later in order, else in the next pass.
-    for (int pass = 0; pass < 16 && !readyToStart_.empty(); ++pass) RunFirstFramePass();
+    for (int pass = 0; pass < 16 && !lanes_.Empty(RunningList::kReadyToStart); ++pass) RunFirstFramePass();
 }
 
 void Scene::RunFirstFramePass() {
     ++firstFramePass_;
     inFirstFramePass_ = true;
-    for (size_t i = 0; i < readyToStart_.size();) {
-        Component* c = readyToStart_[i];
+    lanes_.Walk(RunningList::kReadyToStart, [this](Component* c) {
         assert(c->WorksOutActiveAndEnabled() && !c->started_);
         c->started_ = true;
         SyncRunningLists(c);  // leaves the ready list for the every-frame and after-frame ones
         c->OnFirstFrame();
-        i = PositionAfter(readyToStart_, c);
-    }
+    });
     inFirstFramePass_ = false;
     for (Component* c : joinedThisPass_) SyncRunningLists(c);
     joinedThisPass_.clear();
@@ -189,9 +137,7 @@ void Scene::Frame(float dt) {
     }
     for (FrameSystem* s : systems_) s->DispatchInput();
 
-    MergePendingComponents();
     RunFirstFrameSteps();
-    MergePendingComponents();
 
     // Components that join during these steps wait for the next frame's first-frame pass.
     RunEveryFrameSteps();
@@ -204,32 +150,19 @@ void Scene::Frame(float dt) {
     for (FrameSystem* s : systems_) s->FrameEnded(time_.Time());
 }
 
-// A step may enable, disable, start or end others: the list then changed, and the loop goes on
-// after this component's place, so later ones run as they stand now and earlier ones wait for
-// the next frame. Every change of the list counts as an edit, so while the count holds, the
-// list's buffer and length are the ones read before the step.
+// A step may enable, disable, start or end others: the walk goes on after this component's place,
+// so later ones run as they stand now and earlier ones wait for the next frame.
 template <void (Component::*Step)()>
-void Scene::RunRunningList(const std::vector<Component*>& running, const unsigned long& edits) {
-    Component* const* list = running.data();
-    size_t count = running.size();
-    for (size_t i = 0; i < count;) {
-        Component* c = list[i];
+void Scene::RunRunningList(RunningList list) {
+    lanes_.Walk(list, [](Component* c) {
         assert(c->started_ && c->WorksOutActiveAndEnabled());
-        const unsigned long editsBefore = edits;
         (c->*Step)();  // one with no work in this moment takes itself out of the list here
-        if (editsBefore == edits) {
-            ++i;
-            continue;
-        }
-        list = running.data();
-        count = running.size();
-        i = PositionAfter(running, c);
-    }
+    });
 }
 
-void Scene::RunEveryFrameSteps() { RunRunningList<&Component::OnEveryFrame>(everyFrame_, everyFrameEdits_); }
+void Scene::RunEveryFrameSteps() { RunRunningList<&Component::OnEveryFrame>(RunningList::kEveryFrame); }
 
-void Scene::RunAfterFrameSteps() { RunRunningList<&Component::OnAfterFrame>(afterFrame_, afterFrameEdits_); }
+void Scene::RunAfterFrameSteps() { RunRunningList<&Component::OnAfterFrame>(RunningList::kAfterFrame); }
 
 void Scene::DestroyDue() {
     if (delayed_.empty()) return;
@@ -261,6 +194,7 @@ void Scene::FreeDestroyed() {
         ForgetDestroyedComponents();
         UnlinkAndFreeDestroyed();
     }
+    lanes_.CloseUpSparseLanes();  // no walk is under way at the end of a frame
 }
 
 void Scene::RaiseDestroyedMoments(size_t count) {
@@ -281,24 +215,11 @@ void Scene::RaiseDestroyedMoments(size_t count) {
 }
 
 void Scene::ForgetDestroyedComponents() {
-    // The running lists lost them when they were marked; only the full list and the newcomers
-    // still hold them. A few are taken out where they sort; many at once in one sweep.
-    doomedComponents_.clear();
+    // The running lists lost them when they were marked; only their places are left.
     for (SceneObject* o : destroyed_)
-        for (const auto& c : o->components_) doomedComponents_.push_back(c.get());
-    constexpr size_t kSweepAbove = 16;
-    if (doomedComponents_.size() > kSweepAbove) {
-        std::erase_if(components_, [](const Component* c) { return c->IsDestroyed(); });
-    } else {
-        for (const Component* c : doomedComponents_) {
-            const auto at = std::lower_bound(components_.begin(), components_.end(), c, RunsBefore);
-            if (at != components_.end() && *at == c) components_.erase(at);
+        for (const auto& c : o->components_) {
+            lanes_.Remove(c.get());
         }
-    }
-    std::erase_if(pending_, [](const Component* c) { return c->IsDestroyed(); });
-    for ([[maybe_unused]] const Component* c : doomedComponents_)
-        assert(!c->inEveryFrame_ && !c->inAfterFrame_ && !c->inReadyToStart_);
-    doomedComponents_.clear();
 }
 
 void Scene::UnlinkAndFreeDestroyed() {
@@ -325,15 +246,17 @@ void Scene::UnlinkAndFreeDestroyed() {
 }
 
 void Scene::Pause(bool paused) {
-    MergePendingComponents();
-    for (Component* c : std::vector<Component*>(components_))
+    std::vector<Component*> everyOne;  // as they stand now: moments may add or destroy others
+    lanes_.CopyAll(everyOne);
+    for (Component* c : everyOne)
         if (!c->IsDestroyed() && c->created_) c->OnPaused(paused);
     for (FrameSystem* s : systems_) s->ScenePaused(paused);
 }
 
 void Scene::Quit() {
-    MergePendingComponents();
-    for (Component* c : std::vector<Component*>(components_))
+    std::vector<Component*> everyOne;  // as they stand now: moments may add or destroy others
+    lanes_.CopyAll(everyOne);
+    for (Component* c : everyOne)
         if (!c->IsDestroyed() && c->created_) c->OnQuitting();
     for (FrameSystem* s : systems_) s->SceneQuitting();
 }

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/running_lanes.h"
 #include "platform/scene_object.h"
 #include "platform/template.h"
 
@@ -110,11 +111,6 @@ private:
         return &key;
     }
 
-    static bool RunsBefore(const Component* a, const Component* b);
-    static void InsertSorted(std::vector<Component*>& list, Component* c);
-    static void EraseSorted(std::vector<Component*>& list, const Component* c);
-    // The position after `c`'s place in a running list, whether or not `c` is still in it.
-    static size_t PositionAfter(const std::vector<Component*>& list, const Component* c);
     void Register(Component* component);
     void RaiseCreated(Component* c);
     // Works the active-and-enabled flag out anew and moves the component into or out of the
@@ -128,10 +124,8 @@ private:
     void RunFirstFramePass();
     void RunEveryFrameSteps();
     void RunAfterFrameSteps();
-    // One running list's steps in order, for as long as `edits` says the list stands.
     template <void (Component::*Step)()>
-    void RunRunningList(const std::vector<Component*>& running, const unsigned long& edits);
-    void MergePendingComponents();
+    void RunRunningList(RunningList list);
     void DestroyDue();
     void FreeDestroyed();
     void RaiseDestroyedMoments(size_t count);
@@ -150,26 +144,18 @@ private:
     // Owns every object; an object knows its place here, so freeing one does not search.
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> components_;  // sorted by (order, sequence)
-    // The running lists, each in the order of components_ and holding only the components that
-    // have work in that moment now: started, active and enabled, with the moment overridden (one
-    // whose moment turns out to be the empty base one leaves for good). A frame visits no
-    // component with nothing to do. Every change of a list counts as an edit, so a loop over it
-    // knows when to find its place again.
-    std::vector<Component*> everyFrame_;
-    std::vector<Component*> afterFrame_;
-    unsigned long everyFrameEdits_ = 0;
-    unsigned long afterFrameEdits_ = 0;
-    // Active and enabled but not started yet, in running order: the next first-frame pass starts
-    // them. One that joins during a pass waits in joinedThisPass_ for the pass to end.
-    std::vector<Component*> readyToStart_;
+    // Every component in running order, with the running lists, each holding only the components
+    // that have work in that moment now: started, active and enabled, with the moment overridden
+    // (one whose moment turns out to be the empty base one leaves for good); or active and enabled
+    // but not started yet, for the next first-frame pass to start. A frame visits no component with
+    // nothing to do. One that joins during a first-frame pass waits in joinedThisPass_ for the pass
+    // to end.
+    RunningLanes lanes_;
     std::vector<Component*> joinedThisPass_;
     long firstFramePass_ = 0;
     bool inFirstFramePass_ = false;
-    std::vector<Component*> pending_;  // joined during a frame; merged before the next one runs
     // Marked destroyed and not freed yet; sorted by creation when their moments run.
     std::vector<SceneObject*> destroyed_;
-    std::vector<Component*> doomedComponents_;  // scratch of one freeing, kept for its buffer
     struct DelayedDestroy {
         Handle<SceneObject> target;
         double when;
@@ -179,7 +165,6 @@ private:
     uint64_t destroyedCount_ = 0;
     uint64_t lastShapeStamp_ = 0;  // the newest SubtreeShapeStamp handed out
     uint64_t lastSiblingRank_ = 0;
-    long nextSequence_ = 0;
     long nextObjectSequence_ = 0;
     float fixedAccumulator_ = 0;
     bool tearingDown_ = false;

@@ -395,6 +395,104 @@ TEST(Scene, FirstFrameStepsStartWhatTheyEnableAndAddInOrder) {
                                            "z:after", "n:after"}));
 }
 
+// A step that adds a component of an execution order no other has yet, ahead of its own: the
+// walk goes on after the adder's place, once, and the newcomer starts in the next frame.
+TEST(Scene, AComponentOfANewExecutionOrderAddedMidFrameKeepsTheWalkGoing) {
+    std::vector<std::string> j;  // outlives the scene, which reports moments while it tears down
+    Scene scene;
+    auto& adder = scene.CreateObject("x").AddComponent<Actor>(j, "x", -100);
+    scene.CreateObject("a").AddComponent<Recorder>(j, "a");
+    scene.CreateObject("b").AddComponent<Recorder>(j, "b", 10);
+    scene.Frame(0.1f);
+    adder.onFrame = [&] { scene.CreateObject("n").AddComponent<Recorder>(j, "n", -200); };
+    j.clear();
+    scene.Frame(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"x:frame", "n:created", "n:enabled", "a:frame", "b:frame", "x:after",
+                                           "a:after", "b:after"}));
+    j.clear();
+    scene.Frame(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"n:first", "n:frame", "x:frame", "a:frame", "b:frame", "n:after", "x:after",
+                                           "a:after", "b:after"}));
+}
+
+// A crowd of one execution order, far more than fit in one word of a list's bits: a step deep in it
+// switches others on both sides, switches among a few far apart land in their places, and once most
+// of the crowd is destroyed and its places closed up, the rest still run in creation order and
+// later switches and newcomers land in their places.
+TEST(Scene, ACrowdKeepsItsOrderThroughSwitchesAndDestruction) {
+    struct Numbered : Component {
+        Numbered(std::vector<int>& ran, int n) : ran_(ran), n_(n) {}
+        void OnEveryFrame() override {
+            ran_.push_back(n_);
+            if (action) std::exchange(action, nullptr)();
+        }
+        std::function<void()> action;
+        std::vector<int>& ran_;
+        int n_;
+    };
+    constexpr int kCrowd = 600;
+    std::vector<int> ran;
+    Scene scene;
+    std::vector<Numbered*> crowd;
+    for (int n = 0; n < kCrowd; ++n) crowd.push_back(&scene.CreateObject("n").AddComponent<Numbered>(ran, n));
+    std::vector<bool> runs(kCrowd + 1, true);
+    const auto frameRuns = [&](const char* what) {
+        ran.clear();
+        scene.Frame(0.1f);
+        std::vector<int> expected;
+        for (int n = 0; n <= kCrowd; ++n)
+            if (runs[n]) expected.push_back(n);
+        EXPECT_EQ(ran, expected) << what;
+    };
+    runs[kCrowd] = false;
+    frameRuns("all started");
+    crowd[20]->SetEnabled(false);
+    crowd[500]->SetEnabled(false);
+    runs[20] = runs[500] = false;
+    frameRuns("before the switches");
+
+    crowd[100]->action = [&] {
+        crowd[20]->SetEnabled(true);   // earlier: waits for the next frame
+        crowd[30]->SetEnabled(false);  // earlier: ran already
+        crowd[400]->SetEnabled(false);
+        crowd[500]->SetEnabled(true);
+    };
+    runs[400] = false, runs[500] = true;
+    frameRuns("the frame of the switches");
+    runs[20] = true, runs[30] = false;
+    frameRuns("the frame after the switches");
+
+    // Few left running, far apart: switches land between them, before the first and after the last.
+    const auto set = [&](int n, bool enabled) {
+        crowd[n]->SetEnabled(enabled);
+        runs[n] = enabled;
+    };
+    for (int n = 0; n < kCrowd; ++n)
+        if (n % 151 != 0) set(n, false);
+    frameRuns("few running");
+    for (int n : {250, 599, 10}) set(n, true);
+    set(0, false);
+    crowd[302]->action = [&] { crowd[302]->SetEnabled(false); };  // the walk goes on to the next, words away
+    frameRuns("few running, switched");
+    runs[302] = false;
+
+    for (int n = 0; n < kCrowd; ++n) {
+        if (n % 7 == 0 || n == 250) continue;
+        scene.Destroy(&crowd[n]->Object());
+        runs[n] = false;
+    }
+    frameRuns("the frame of the destruction");
+    frameRuns("after the destruction");
+
+    // Every other survivor first, then the ones between them.
+    for (int from : {7, 0})
+        for (int n = from; n < kCrowd; n += 14) set(n, n != 399);
+    set(250, false);
+    scene.CreateObject("newcomer").AddComponent<Numbered>(ran, kCrowd);
+    runs[kCrowd] = true;
+    frameRuns("switched and joined after the destruction");
+}
+
 TEST(Scene, WorldTransformFollowsParent) {
     Scene scene;
     SceneObject& parent = scene.CreateObject("parent");
