@@ -66,10 +66,10 @@ void RoutineScheduler::QueueTimedWake(const Wake& wake) {
     // follows the number of routines rather than how often they are stopped.
     if (timed_.size() > 2 * activeCount_ + 16) {
         std::erase_if(timed_, [](const Wake& w) { return !w.entry->active || w.entry->generation != w.generation; });
-        std::make_heap(timed_.begin(), timed_.end(), WakesLater);
+        std::make_heap(timed_.begin(), timed_.end(), WakesLater{});
     }
     timed_.push_back(wake);
-    std::push_heap(timed_.begin(), timed_.end(), WakesLater);
+    std::push_heap(timed_.begin(), timed_.end(), WakesLater{});
 }
 
 size_t RoutineScheduler::QueuedWakeCount() const {
@@ -103,6 +103,20 @@ RoutineEntry& RoutineScheduler::NewEntry() {
     return e;
 }
 
+// Every resume comes through here: kept inline in the pass, which resumes a few hundred a frame.
+[[gnu::always_inline]] inline void RoutineScheduler::RunStep(RoutineEntry& e) {
+    e.running = true;
+    try {
+        e.leaf.resume();
+    } catch (...) {
+        e.running = false;
+        Finish(e);
+        throw;
+    }
+    e.running = false;
+    if (e.root.done() || e.stopRequested) Finish(e);
+}
+
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::CoHandle h = routine.Release();
     if (!h) return {};
@@ -120,19 +134,6 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     const RoutineHandle handle{e, e->generation};
     RunStep(*e);
     return handle;
-}
-
-void RoutineScheduler::RunStep(RoutineEntry& e) {
-    e.running = true;
-    try {
-        e.leaf.resume();
-    } catch (...) {
-        e.running = false;
-        Finish(e);
-        throw;
-    }
-    e.running = false;
-    if (e.root.done() || e.stopRequested) Finish(e);
 }
 
 void RoutineScheduler::Finish(RoutineEntry& e) {
@@ -178,11 +179,11 @@ void RoutineScheduler::CollectDueTimed() {
     // earlier frame: its frame has come.
     dueTimed_.clear();
     while (!timed_.empty() && timed_.front().time <= now_) {
-        std::pop_heap(timed_.begin(), timed_.end(), WakesLater);
+        std::pop_heap(timed_.begin(), timed_.end(), WakesLater{});
         dueTimed_.push_back(timed_.back());
         timed_.pop_back();
     }
-    if (dueTimed_.size() > 1) std::sort(dueTimed_.begin(), dueTimed_.end(), BySlot);
+    if (dueTimed_.size() > 1) std::sort(dueTimed_.begin(), dueTimed_.end(), BySlot{});
 }
 
 bool RoutineScheduler::TakeDueFrameWait(size_t& word, uint32_t& slot) {
@@ -196,7 +197,7 @@ bool RoutineScheduler::TakeDueFrameWait(size_t& word, uint32_t& slot) {
     return false;
 }
 
-void RoutineScheduler::Resume(RoutineEntry& e) {
+[[gnu::always_inline]] inline void RoutineScheduler::Resume(RoutineEntry& e) {
     if (!e.active || e.running) return;
     // The owner check is only a safety net: destroying or deactivating an owner stops its
     // routines there and then.
@@ -208,11 +209,12 @@ void RoutineScheduler::Resume(RoutineEntry& e) {
     RunStep(e);
 }
 
-void RoutineScheduler::ResumeTimed(const Wake& wake) {
+// Timed waits fall due a few a frame, against scores of frame waits: kept out of the pass's loop.
+[[gnu::noinline]] void RoutineScheduler::ResumeTimed(const Wake& wake) {
     if (wake.entry->generation == wake.generation) Resume(*wake.entry);
 }
 
-void RoutineScheduler::ResumeFrameWait(uint32_t slot) {
+[[gnu::always_inline]] inline void RoutineScheduler::ResumeFrameWait(uint32_t slot) {
     RoutineEntry& e = *bySlot_[slot];
     // A wait of no time that the clock has not reached (it ran back) waits for that time.
     if (e.frameWaitTime > now_) {

@@ -170,9 +170,14 @@ private:
         uint32_t generation;
         uint32_t slot;
     };
-    // The heap's order: the earliest wake on top.
-    static bool WakesLater(const Wake& a, const Wake& b) { return a.time > b.time; }
-    static bool BySlot(const Wake& a, const Wake& b) { return a.slot < b.slot; }
+    // The heap's order, the earliest wake on top, and a pass's order. Kept as types so the heap's
+    // steps compare inline instead of calling through a pointer.
+    struct WakesLater {
+        bool operator()(const Wake& a, const Wake& b) const { return a.time > b.time; }
+    };
+    struct BySlot {
+        bool operator()(const Wake& a, const Wake& b) const { return a.slot < b.slot; }
+    };
     static constexpr uint64_t SlotBit(uint32_t slot) { return uint64_t{1} << (slot % 64); }
     void Finish(RoutineEntry& entry);
     void RunStep(RoutineEntry& entry);
