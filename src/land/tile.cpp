@@ -75,10 +75,14 @@ Routine Tile::SpawnTreeRoutine(Handle<TreeStretch> tree) {
     char buffer[8];
     for (float timer = 0; timer < respawnTime;) {
         timer += Time().SmoothedDeltaTime();
-        // Only a drawn scene shows the countdown; the label is written again each frame it is.
-        if (TextLabel* label = countdown.Get(); label && GetScene().IsDrawn())
+        // Only a drawn scene shows the countdown, written again each frame; one that nobody draws
+        // (where the scene never comes to be drawn) lets the timer run to its end without a step.
+        if (TextLabel* label = countdown.Get(); label && GetScene().IsDrawn()) {
             label->SetText(CountdownText(respawnTime - timer, buffer));
-        co_await NextFrame{};
+            co_await NextFrame{};
+        } else {
+            co_await AddUpFrameTimes{timer, respawnTime};
+        }
     }
     if (SceneObject* shown = displayHandle.Get()) shown->SetActive(false);
     if (TextLabel* label = countdown.Get()) label->SetText("");

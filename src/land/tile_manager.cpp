@@ -179,7 +179,7 @@ Routine TileManager::CheckForAnimalRoutine() {
         if (animalTimer < animalCooldown) {
             animalTimer += Time().SmoothedDeltaTime();
             if (animalTimer > animalCooldown) animalTimer = animalCooldown;
-            co_await NextFrame{};
+            co_await AddUpFrameTimes{animalTimer, animalCooldown, true};
         } else {
             animalTimer = 0;
             SpawnBox(1);

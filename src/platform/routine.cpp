@@ -143,6 +143,7 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
     e.waitsForWake = false;
     e.root.destroy();  // also destroys any nested routine it was awaiting
     e.root = e.leaf = {};
+    e.frameTimer = nullptr;
     // A frame wait is its slot's bit, which the next routine in the slot must not inherit.
     ForgetFrameWait(e.slot);
     // Only a live owner is counted down: a destroyed one may be freed already, and is never asked
@@ -205,6 +206,13 @@ bool RoutineScheduler::TakeDueFrameWait(size_t& word, uint32_t& slot) {
     if (!owner || !owner->Object().ActiveInHierarchy()) {
         Finish(e);
         return;
+    }
+    if (const AddUpFrameTimes* timer = e.frameTimer) {
+        if (timer->CountsOn(smoothedDelta_)) {
+            QueueWake(e, 0);
+            return;
+        }
+        e.frameTimer = nullptr;
     }
     RunStep(e);
 }

@@ -19,6 +19,7 @@ namespace mf {
 
 class Component;
 class RoutineScheduler;
+struct AddUpFrameTimes;
 
 // Where a running routine stands; owned by the scheduler.
 struct RoutineEntry {
@@ -26,7 +27,8 @@ struct RoutineEntry {
     std::coroutine_handle<> leaf;  // the innermost routine that is awaiting
     Handle<Component> owner;
     Component* ownerRaw = nullptr;
-    RoutineScheduler* scheduler = nullptr;  // the one that started it, which its waits queue on
+    RoutineScheduler* scheduler = nullptr;        // the one that started it, which its waits queue on
+    const AddUpFrameTimes* frameTimer = nullptr;  // the timer it waits on, while it waits on one
     // The game time its frame wait is over by (no later than the time it was queued at, unless the
     // clock runs back before the wait's frame comes).
     double frameWaitTime = 0;
@@ -120,6 +122,29 @@ struct WaitToBeWoken {
     void await_resume() const noexcept {}
 };
 
+// Waits for the next frame, then frame after frame while `timer` is below `limit`, adding the
+// smoothed frame time to it in the routine's turn of each, as `co_await NextFrame{}; while (timer <
+// limit) { timer += dt; co_await NextFrame{}; }` would (with `clampToLimit`, an addition that passes
+// the limit stops at it). The routine resumes in the first frame whose turn finds the timer at or
+// past the limit. Both are read afresh each frame, since others may move them. The scheduler does
+// the adding itself, so a frame of counting resumes nothing: a timer that runs for seconds costs a
+// few instructions a frame instead of a routine's step.
+struct AddUpFrameTimes {
+    float& timer;
+    const float& limit;
+    bool clampToLimit = false;
+    bool await_ready() const noexcept { return false; }
+    inline void await_suspend(Routine::CoHandle h) const;
+    void await_resume() const noexcept {}
+    // One frame's turn: false once the timer has reached the limit and the routine is to resume.
+    bool CountsOn(float dt) const {
+        if (!(timer < limit)) return false;
+        timer += dt;
+        if (clampToLimit && timer > limit) timer = limit;
+        return true;
+    }
+};
+
 // Names a started routine so it can be stopped; reads as not running once it has ended.
 struct RoutineHandle {
     RoutineEntry* entry = nullptr;
@@ -140,9 +165,10 @@ public:
     void Stop(RoutineHandle handle);
     void StopAllOf(const Component* owner);
     // The scene sets the clock at the start of each frame, before anything can start a routine: the
-    // frame waits queued until then fall due in this frame's pass.
-    void SetClock(double now, long frame) {
-        now_ = now, frame_ = frame;
+    // frame waits queued until then fall due in this frame's pass. `smoothedDelta` is the frame time
+    // the timers of AddUpFrameTimes count by.
+    void SetClock(double now, long frame, float smoothedDelta) {
+        now_ = now, frame_ = frame, smoothedDelta_ = smoothedDelta;
         for (size_t word = 0; word < frameWaits_.size(); ++word) {
             dueFrameWaits_[word] |= frameWaits_[word];
             frameWaits_[word] = 0;
@@ -222,14 +248,22 @@ private:
     bool inPass_ = false;  // a wake during a pass would land among the slots it has walked already
     double now_ = 0;
     long frame_ = 0;
+    float smoothedDelta_ = 0;
 
     friend struct NextFrame;
     friend struct WaitSeconds;
+    friend struct AddUpFrameTimes;
 };
 
 // Every frame-spread routine comes here once a frame: kept out of a call.
 inline void NextFrame::await_suspend(Routine::CoHandle h) const {
     RoutineEntry& e = *h.promise().entry;
+    e.scheduler->QueueWake(e, 0);
+}
+
+inline void AddUpFrameTimes::await_suspend(Routine::CoHandle h) const {
+    RoutineEntry& e = *h.promise().entry;
+    e.frameTimer = this;
     e.scheduler->QueueWake(e, 0);
 }
 

@@ -124,7 +124,7 @@ void Scene::RunFirstFramePass() {
 
 void Scene::Frame(float dt) {
     time_.Advance(dt);
-    routines_.SetClock(time_.Time(), time_.FrameCount());
+    routines_.SetClock(time_.Time(), time_.FrameCount(), time_.SmoothedDeltaTime());
 
     fixedAccumulator_ += dt;
     for (int steps = 0; fixedAccumulator_ >= FrameTime::kFixedStep; ++steps) {

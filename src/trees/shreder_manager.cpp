@@ -85,11 +85,15 @@ Routine ShrederManager::SlideRoutine(Vector3 from, Vector3 to) {
 Routine ShrederManager::PropellerRoutine() {
     float t = 0;
     while (true) {
+        // The propeller is only looked at: a scene that nobody draws leaves it still, and this
+        // looks again now and then instead of stepping every frame.
+        if (!GetScene().IsDrawn()) {
+            co_await WaitSeconds(kUndrawnPropellerLookSeconds);
+            continue;
+        }
         const float dt = Time().SmoothedDeltaTime();
         t = std::clamp(treesToShred.empty() ? t - dt : t + dt, 0.0f, kPropellerRampSeconds);
-        // The propeller is only looked at: a scene that nobody draws leaves it still.
-        SceneObject* propeller = propellerRoot.Get();
-        if (propeller && GetScene().IsDrawn()) {
+        if (SceneObject* propeller = propellerRoot.Get()) {
             const float speed = func(0, rotationSpeedInAngles, t / kPropellerRampSeconds);
             propeller->SetLocalRotation(propeller->LocalRotation() * Quaternion::AngleAxis(speed * dt, Vector3::Up()));
         }

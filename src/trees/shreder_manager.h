@@ -26,6 +26,7 @@ public:
     static constexpr float kFirstChunkWait = 0.02f;
     static constexpr float kSlideSeconds = 0.25f;
     static constexpr float kPropellerRampSeconds = 0.45f;
+    static constexpr float kUndrawnPropellerLookSeconds = 1.0f;
 
     bool isShredding = false;
     // Editor-set.

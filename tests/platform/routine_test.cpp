@@ -285,5 +285,113 @@ TEST_F(RoutineFixture, OwnerDestroyedFromInsideItsRoutine) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+// Two timers counted the same way, one by a routine stepping every frame and one by a frame
+// timer wait, with routines that look at both before and after them in each frame's pass.
+class TwinTimers : public Component {
+public:
+    float limit = 1;
+    bool clamp = false;
+    float stepped = 0, counted = 0;
+    std::vector<std::string> seen;
+
+    Routine Stepping() {
+        for (;;) {
+            if (stepped < limit) {
+                stepped += Time().SmoothedDeltaTime();
+                if (clamp && stepped > limit) stepped = limit;
+                co_await NextFrame{};
+            } else {
+                seen.push_back("stepped rang at " + std::to_string(Time().FrameCount()));
+                stepped = 0;
+            }
+        }
+    }
+    Routine Counting() {
+        for (;;) {
+            if (counted < limit) {
+                counted += Time().SmoothedDeltaTime();
+                if (clamp && counted > limit) counted = limit;
+                co_await AddUpFrameTimes{counted, limit, clamp};
+            } else {
+                seen.push_back("counted rang at " + std::to_string(Time().FrameCount()));
+                counted = 0;
+            }
+        }
+    }
+    Routine Looking(std::string name) {
+        for (;;) {
+            if (stepped != counted) seen.push_back(name + " saw them apart at " + std::to_string(Time().FrameCount()));
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST(FrameTimerWaitTest, CountsAsARoutineSteppingEveryFrameWouldWhateverMovesTheTimerOrItsLimit) {
+    struct Case {
+        const char* name;
+        bool clamp;
+        std::function<void(TwinTimers&, int frame)> meddle;  // before each frame
+    };
+    const Case cases[] = {
+        {"left alone", false, [](TwinTimers&, int) {}},
+        {"clamped at the limit", true, [](TwinTimers&, int) {}},
+        {"limit lowered under the timer, then raised", true,
+         [](TwinTimers& t, int frame) {
+             if (frame == 5) t.limit = 0.2f;
+             if (frame == 9) t.limit = 3;
+         }},
+        {"timer pushed on and set back from outside", false,
+         [](TwinTimers& t, int frame) {
+             if (frame % 7 == 3) t.stepped += 0.45f, t.counted += 0.45f;
+             if (frame == 20) t.stepped = t.counted = -0.5f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        auto& timers = scene.CreateObject("timers").AddComponent<TwinTimers>();
+        timers.clamp = c.clamp;
+        timers.StartRoutine(timers.Looking("first"));
+        timers.StartRoutine(timers.Counting());
+        timers.StartRoutine(timers.Stepping());
+        timers.StartRoutine(timers.Looking("last"));
+        std::vector<std::string> stepped, counted;
+        for (int frame = 0; frame < 60; ++frame) {
+            c.meddle(timers, frame);
+            scene.Frame(frame % 5 == 0 ? 0.31f : 0.017f * static_cast<float>(1 + frame % 3));
+            EXPECT_EQ(timers.stepped, timers.counted) << "frame " << frame;
+        }
+        for (const std::string& line : timers.seen) {
+            EXPECT_EQ(line.find("apart"), std::string::npos) << line;
+            if (line.starts_with("stepped")) stepped.push_back(line.substr(8));
+            if (line.starts_with("counted")) counted.push_back(line.substr(8));
+        }
+        EXPECT_GE(counted.size(), 2u) << "the timer rang again and again";
+        EXPECT_EQ(counted, stepped);
+    }
+}
+
+TEST(FrameTimerWaitTest, StopsCountingWithItsRoutine) {
+    Scene scene;
+    SceneObject& object = scene.CreateObject("timers");
+    auto& timers = object.AddComponent<TwinTimers>();
+    timers.limit = 100;
+    RoutineHandle counting = timers.StartRoutine(timers.Counting());
+    scene.Frame(0.1f);
+    timers.StopRoutine(counting);
+    const float stopped = timers.counted;
+    scene.Frame(0.1f);
+    EXPECT_EQ(timers.counted, stopped) << "stopped by its handle";
+    timers.StartRoutine(timers.Counting());
+    scene.Frame(0.1f);
+    object.SetActive(false);
+    const float deactivated = timers.counted;
+    scene.Frame(0.1f);
+    object.SetActive(true);
+    scene.Frame(0.1f);
+    EXPECT_EQ(timers.counted, deactivated) << "ended with its object";
+    EXPECT_EQ(scene.Routines().ActiveCount(), 0u);
+}
+
 }  // namespace
 }  // namespace mf
