@@ -22,6 +22,7 @@ void InventoryManager::Initialize() {
     for (ResourceData* asset : availableResources) {
         if (asset && !GetResource(asset->GetResourceType())) {
             resources.emplace_back(asset->GetResourceType(), asset);
+            balanceWriters_.emplace_back(save_keys::BalanceKey(asset->GetResourceType()));
         }
     }
     Load();
@@ -73,11 +74,15 @@ void InventoryManager::Load() {
     }
 }
 
-// Every balance, not only the one that changed.
+// Every balance, not only the one that changed: a balance loaded in a new normal form, or an
+// asset changed without a credit, reaches the store with the next save. The writers skip only the
+// keys that already hold what they would write.
 void InventoryManager::Save() const {
-    for (const auto& [type, asset] : resources) {
-        PPFS::SetAlphabeticNotation(save_keys::BalanceKey(type), asset->CurrentResourceCount());
-    }
+    if (lastToSave_ != this)
+        for (AmountKeyWriter& writer : balanceWriters_) writer.Forget();
+    lastToSave_ = this;
+    for (std::size_t i = 0; i < resources.size(); ++i)
+        balanceWriters_[i].Write(resources[i].second->CurrentResourceCount());
 }
 
 }  // namespace mf

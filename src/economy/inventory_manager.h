@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "economy/big_amount.h"
+#include "economy/ppfs.h"
 #include "economy/resource_data.h"
 #include "economy/resource_type.h"
 #include "platform/component.h"
@@ -49,6 +50,10 @@ private:
 
     // In the order the assets were configured; a handful of entries, so a scan beats hashing.
     std::vector<std::pair<ResourceType, ResourceData*>> resources;
+    // Beside each entry of `resources`, the writer of its balance's keys.
+    mutable std::vector<AmountKeyWriter> balanceWriters_;
+    // The inventory whose balances the store holds: another one's save may have written over ours.
+    static inline const InventoryManager* lastToSave_ = nullptr;
 };
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 #include "economy/ppfs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 
 #include "platform/preferences_store.h"
@@ -26,6 +27,22 @@ PreferencesStore& Store() { return PreferencesStore::Current(); }
 void PPFS::SetAlphabeticNotation(std::string_view key, const BigAmount& value) {
     Store().SetInt(SavedKey(key, kMagnitudeSuffix), value.magnitude);
     Store().SetFloat(SavedKey(key, kCoefficientSuffix), static_cast<float>(value.coefficient));
+}
+
+AmountKeyWriter::AmountKeyWriter(std::string_view key)
+    : magnitudeKey_(key, kMagnitudeSuffix), coefficientKey_(key, kCoefficientSuffix) {}
+
+void AmountKeyWriter::Write(const BigAmount& value) {
+    PreferencesStore& store = Store();
+    const auto coefficient = static_cast<float>(value.coefficient);
+    // By its bits, as the store compares a float: -0 over 0 is a change.
+    const auto coefficientBits = std::bit_cast<std::uint32_t>(coefficient);
+    const bool known = store_ == &store;
+    if (!known || magnitude_ != value.magnitude) store.SetInt(magnitudeKey_, value.magnitude);
+    if (!known || coefficientBits_ != coefficientBits) store.SetFloat(coefficientKey_, coefficient);
+    store_ = &store;
+    magnitude_ = value.magnitude;
+    coefficientBits_ = coefficientBits;
 }
 
 BigAmount PPFS::GetAlphabeticNotation(std::string_view key, double defaultValue) {

@@ -2,6 +2,7 @@
 // Saved-state encodings shared by every owner of persistent state, over the current preferences
 // store. There is no save file format beyond the keys (save_keys.h): no version marker, no game
 // identifier, and keys are never deleted.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,29 @@ public:
     // True exactly when K holds the integer 1; defaultValue when K is absent.
     static bool GetBool(std::string_view key, bool defaultValue);
     static bool HasBoolKey(std::string_view key);
+};
+
+class PreferencesStore;
+
+// One amount key written over and over, as a balance is after every credit: its two keys are built
+// once, and a write skips a key that already holds what this writer last put there, in the same
+// store. The store is left exactly as a full write would leave it, as long as nothing else writes
+// these keys; a writer that may not be the last to have written them is told to Forget.
+class AmountKeyWriter {
+public:
+    explicit AmountKeyWriter(std::string_view key);
+
+    // What SetAlphabeticNotation would store, in the same order.
+    void Write(const BigAmount& value);
+    // The next write writes both keys, whatever this writer put there before.
+    void Forget() { store_ = nullptr; }
+
+private:
+    SavedKey magnitudeKey_;
+    SavedKey coefficientKey_;
+    const PreferencesStore* store_ = nullptr;
+    std::int32_t magnitude_ = 0;
+    std::uint32_t coefficientBits_ = 0;
 };
 
 // The two flags kept as the text of a boolean, "True" or "False", rather than as a PPFS flag.

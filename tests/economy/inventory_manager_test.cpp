@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +137,59 @@ TEST_F(InventoryTest, KeyAGivesTwoAOfCoinsAndWood) {
     EXPECT_EQ(farm->Shown(ResourceType::Wood), "2a");
     farm->scene.Frame(kFrame);
     EXPECT_EQ(farm->changes.size(), 2u) << "only the frame the key went down";
+}
+
+// What a save writing every balance in full leaves under the asset's keys.
+void ExpectStoreHolds(const PreferencesStore& store, const ResourceData& asset, const char* step) {
+    const std::string name(ResourceTypeName(asset.GetResourceType()));
+    const BigAmount& balance = asset.CurrentResourceCount();
+    EXPECT_EQ(store.GetInt(name + "_mag", -99), balance.magnitude) << name << " after " << step;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(name + "_coeff", -99.0f)),
+              std::bit_cast<std::uint32_t>(static_cast<float>(balance.coefficient)))
+        << name << " after " << step;
+}
+
+// A save skips keys that already hold their balance; whatever reaches a balance between saves,
+// and whoever else saved, the store must still read as if every balance had been written.
+TEST_F(InventoryTest, EverySaveLeavesEveryBalanceInTheStore) {
+    PPFS::SetAlphabeticNotation("Wood", BigAmount(0.3, 1));  // loads renormalised, as 300
+    auto farm = StartFarm();
+    MemoryPreferencesStore other;
+    ResourceData otherCoins{ResourceType::Coins}, otherWood{ResourceType::Wood};
+    InventoryManager* second = nullptr;
+    const auto credit = [&] { farm->inventory->AddResource(ResourceType::Coins, BigAmount(7)); };
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        const PreferencesStore* holder;
+    } steps[] = {
+        {"the first credit", credit, &store},
+        {"a credit within the magnitude", credit, &store},
+        {"a credit into the next magnitude",
+         [&] { farm->inventory->AddResource(ResourceType::Coins, BigAmount(2000)); }, &store},
+        {"a balance set without a credit", [&] { wood.SetResource(BigAmount(12, 2)), credit(); }, &store},
+        {"a spend of the other balance",
+         [&] { ASSERT_TRUE(farm->inventory->SpendResouce(ResourceType::Wood, BigAmount(5))); }, &store},
+        {"a save into another store", [&] { PreferencesStore::SetCurrent(&other), credit(); }, &other},
+        {"a save back in the first store", [&] { PreferencesStore::SetCurrent(&store), credit(); }, &store},
+        {"a second inventory's save",
+         [&] {
+             SceneObject& object = farm->scene.CreateObject("second inventory");
+             second = &object.AddComponent<InventoryManager>();
+             second->availableResources = {&otherCoins, &otherWood};
+             farm->scene.Frame(kFrame);
+             second->AddResource(ResourceType::Wood, BigAmount(1));
+         },
+         nullptr},
+        {"the first inventory's save after it", credit, &store},
+    };
+    for (const auto& [step, run, holder] : steps) {
+        run();
+        const bool secondSavedLast = holder == nullptr;
+        const PreferencesStore& written = secondSavedLast ? store : *holder;
+        ExpectStoreHolds(written, secondSavedLast ? otherCoins : coins, step);
+        ExpectStoreHolds(written, secondSavedLast ? otherWood : wood, step);
+    }
 }
 
 struct BalanceWatcher {
