@@ -46,6 +46,12 @@ void Haptic(DebugLog& log, HapticKind kind) {
 // An outer column goes to the side its stored point stands on; exactly 0 counts as the minus side.
 float OuterCoordinate(float stored, float halfWidth) { return stored > 0 ? halfWidth : -halfWidth; }
 
+// Init run again keeps the places it found the first time, as it always has.
+void KeepFirst(TreeStretch::StoredPoints& stored, int index, Vector3 point) {
+    const auto sameIndex = [index](const std::pair<int, Vector3>& entry) { return entry.first == index; };
+    if (std::none_of(stored.begin(), stored.end(), sameIndex)) stored.emplace_back(index, point);
+}
+
 }  // namespace
 
 TreeStretch::TreeStretch() : func(MathU::GetFloatEasingFunction(MathU::Ease::EaseOutBounce)) {}
@@ -65,8 +71,8 @@ void TreeStretch::Init(Tile* tile) {
     if (const DeformationLattice* lattice = modifier.Get()) {
         for (int i = 0; i < lattice->PointCount(); ++i) {
             const int layer = LayerOf(i);
-            if (layer == 2) originalTopVertexPos.emplace(i, lattice->GetPoint(i));
-            if (layer == 1) originalMidVertexPos.emplace(i, lattice->GetPoint(i));
+            if (layer == 2) KeepFirst(originalTopVertexPos, i, lattice->GetPoint(i));
+            if (layer == 1) KeepFirst(originalMidVertexPos, i, lattice->GetPoint(i));
         }
     }
     curMinMaxDistance = startingDistance = LatticeHalfHeight();
@@ -133,7 +139,7 @@ void TreeStretch::VertexCalc() {
     const float D = curMinMaxDistance;
     const float bottom = lattice->GetPoint(kBottomCorner).y;
     const Vector3 handle = HandlePosition();
-    const auto reshape = [&](const std::map<int, Vector3>& stored, bool top) {
+    const auto reshape = [&](const StoredPoints& stored, bool top) {
         for (const auto& [index, original] : stored) {
             const int ix = index / 9, iz = index % 3;
             const float x = ix == 1 ? original.x : OuterCoordinate(original.x, halfWidth);

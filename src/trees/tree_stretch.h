@@ -6,7 +6,7 @@
 // outlined and is carried across an invisible plane while it pulses. Dropped on the shredder it
 // hands a voxelized copy with its wood to the shredder and hides until its tile regrows it; dropped
 // anywhere else it goes home. A tree let go before it is plucked springs back with a bounce.
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "economy/big_amount.h"
@@ -52,8 +52,11 @@ public:
     // Run-time state.
     Handle<MeshRenderer> rend;
     Handle<DeformationLattice> modifier;
-    std::map<int, Vector3> originalTopVertexPos;
-    std::map<int, Vector3> originalMidVertexPos;
+    // Point index to its place as Init found it, in ascending index order: flat, since a reset walks
+    // both every frame.
+    using StoredPoints = std::vector<std::pair<int, Vector3>>;
+    StoredPoints originalTopVertexPos;
+    StoredPoints originalMidVertexPos;
     MathU::FloatEasingFunction func = nullptr;
     float curMinMaxDistance = 0;
     float startingDistance = 0;
