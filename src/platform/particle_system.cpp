@@ -203,7 +203,7 @@ void ParticleSystem::Restart() {
 }
 
 void ParticleSystem::Play() {
-    if (state_ == State::Playing) return;
+    if (state_ == State::Playing || IsMirroring()) return;
     if (state_ == State::Stopped) Restart();
     state_ = State::Playing;
     SetEveryFrameIdle(false);
@@ -214,6 +214,13 @@ void ParticleSystem::Stop(ParticleStopBehavior behavior) {
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) Clear();
 }
 
+void ParticleSystem::MirrorParticlesOf(ParticleSystem* leader) {
+    Stop(ParticleStopBehavior::StopEmittingAndClear);
+    mirrored_ = leader && leader != this ? Handle<ParticleSystem>(leader) : Handle<ParticleSystem>();
+    // Stopped and empty, its own step has nothing to do until it plays again.
+    SetEveryFrameIdle(true);
+}
+
 void ParticleSystem::Pause() {
     if (state_ == State::Playing) state_ = State::Paused;
 }
@@ -221,9 +228,10 @@ void ParticleSystem::Pause() {
 void ParticleSystem::Clear() { count_ = 0; }
 
 void ParticleSystem::Emit(int count) {
+    if (IsMirroring()) return;
     EnsureCapacity();
     UseCountedAges(!GetScene().IsDrawn());
-    for (int i = 0; i < count && count_ < Capacity(); ++i) Spawn();
+    for (int i = 0; i < count && count_ < slots_; ++i) Spawn();
     if (count_ > 0) SetEveryFrameIdle(false);
 }
 

@@ -269,18 +269,30 @@ public:
     // the smoothed frame time.
     void Simulate(float dt);
 
-    bool IsPlaying() const { return state_ == State::Playing; }
-    bool IsPaused() const { return state_ == State::Paused; }
-    bool IsStopped() const { return state_ == State::Stopped; }
-    bool IsEmitting() const { return state_ == State::Playing && !cycleFinished_; }
-    // Playing, or with particles still alive.
-    bool IsAlive() const { return IsPlaying() || count_ > 0; }
-    // Seconds into the current cycle.
-    float PlaybackTime() const { return time_; }
+    // Shows `leader`'s particles instead of running any of its own: they are read in this system's
+    // space from its own place, and drawn with its own renderer and looks (colour and size over
+    // lifetime). Meanwhile it neither plays, emits nor steps, so something that flies exactly as
+    // another does (a reward text's icon) is worked out once. What is asked of it below is the
+    // leader's; with the leader gone it shows nothing. Null goes back to its own particles, stopped
+    // and empty.
+    void MirrorParticlesOf(ParticleSystem* leader);
+    bool IsMirroring() const { return mirrored_.Token() != nullptr; }
 
-    int ParticleCount() const { return count_; }
-    int Capacity() const { return slots_; }
-    std::span<const Particle> Particles() const { return {particles_.data(), static_cast<size_t>(count_)}; }
+    bool IsPlaying() const { return Shown().state_ == State::Playing; }
+    bool IsPaused() const { return Shown().state_ == State::Paused; }
+    bool IsStopped() const { return Shown().state_ == State::Stopped; }
+    bool IsEmitting() const { return IsPlaying() && !Shown().cycleFinished_; }
+    // Playing, or with particles still alive.
+    bool IsAlive() const { return IsPlaying() || ParticleCount() > 0; }
+    // Seconds into the current cycle.
+    float PlaybackTime() const { return Shown().time_; }
+
+    int ParticleCount() const { return Shown().count_; }
+    int Capacity() const { return Shown().slots_; }
+    std::span<const Particle> Particles() const {
+        const ParticleSystem& shown = Shown();
+        return {shown.particles_.data(), static_cast<size_t>(shown.count_)};
+    }
 
     // A particle's colour and size at its age, as the colour and size over lifetime modules say.
     Color ParticleColor(const Particle& p) const;
@@ -376,6 +388,13 @@ private:
     Quaternion shapeTurn_;
     Vector3 shapeTurnOf_;
     bool shapeTurnKnown_ = false;
+    // The system whose particles this one shows instead of its own (see MirrorParticlesOf). Its
+    // own stay stopped and empty meanwhile, so they are what it shows once the leader is gone.
+    Handle<ParticleSystem> mirrored_;
+    const ParticleSystem& Shown() const {
+        const ParticleSystem* leader = mirrored_.Get();
+        return leader ? *leader : *this;
+    }
 };
 
 }  // namespace mf

@@ -26,6 +26,13 @@ void TextParticleController::SetShown(bool shown) {
     if (ParticleSystem* icon = childTextParticleSystem.Get()) icon->Renderer().enabled = shown;
 }
 
+void TextParticleController::OnEnabled() {
+    // The text is handed out again: its system and the icon's start over in this
+    // same activation, so from now on the icon can show the text's particle.
+    ParticleSystem* icon = childTextParticleSystem.Get();
+    if (icon && !icon->IsMirroring()) icon->MirrorParticlesOf(textParticleSystem.Get());
+}
+
 void TextParticleController::OnAfterFrame() {
     const TextLabel* label = textLabel.Get();
     if (!label) return;

@@ -4,6 +4,9 @@
 // (lifetime, speed, velocity limit, colour over lifetime) animate the text. The inline icon is a
 // separate mesh on the label's sprite child; it gets a twin particle system that copies the main
 // one's timing, speed, limit and colours and emits a single particle drawn with the icon's mesh.
+// The sprite child is made after the text's first frame, so on its first trip the icon starts a
+// frame late and flies on its own; from then on it starts with its text each time the pool hands
+// the text out, and shows the text's own particle instead of flying a copy of it.
 #include "economy/big_amount.h"
 #include "platform/component.h"
 #include "platform/handle.h"
@@ -38,6 +41,7 @@ public:
     void SetShown(bool shown);
 
 protected:
+    void OnEnabled() override;
     void OnAfterFrame() override;
 
 private:

@@ -1,7 +1,11 @@
 // Floating rewards of neighbours: one rising beside another starts a lane higher, so the two never
 // print over each other; a reward far away keeps the first lane.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "economy/big_amount.h"
 #include "farm/reward_text_lanes.h"
@@ -64,6 +68,46 @@ TEST_F(FarmRewardTextTest, ABurstBeyondTheLanesLeavesTheExtraRewardsUnprinted) {
     EXPECT_TRUE(after.Printed());
     EXPECT_TRUE(Drawn(after));
     EXPECT_EQ(after.Lane(), 0);
+}
+
+// What the picture takes of a particle, to the bit: all but its velocity, whose zeros may differ
+// in sign between two paths that are otherwise the same.
+std::array<uint32_t, 11> DrawnBits(const Particle& p) {
+    const float drawn[] = {p.position.x, p.position.y,   p.position.z,   p.age,          p.lifetime,    p.startSize,
+                           p.rotation,   p.startColor.r, p.startColor.g, p.startColor.b, p.startColor.a};
+    return std::bit_cast<std::array<uint32_t, 11>>(drawn);
+}
+
+// The coin beside a reward's amount is a particle system of its own. On the text's first trip it
+// starts a frame after the text, once the label has made the coin, and flies the text's very path
+// a frame behind; on every later trip it starts with the text, so it shows the text's particle.
+TEST_F(FarmRewardTextTest, TheCoinFliesTheTextsPathAFrameBehindThenShowsTheTextsParticle) {
+    Build();
+    RunFrames(1);
+    const Template& recipe = farm().templates.rewardTexts[0];
+    for (int trip = 0; trip < 3; ++trip) {
+        SCOPED_TRACE(trip);
+        SceneObject& root = world().Pool().Take(recipe, {0.5f, 0, 0.5f}, Quaternion::Identity());
+        auto& controller = *root.GetComponent<TextParticleController>();
+        controller.Init(BigAmount(4803));
+        world().Pool().Return(root, 1.25f);
+        const ParticleSystem& text = *controller.textParticleSystem;
+        std::vector<Particle> textPath;
+        int framesSeen = 0;
+        for (int frame = 0; root.ActiveInHierarchy(); ++frame) {
+            RunFrames(1);
+            const ParticleSystem* coin = controller.childTextParticleSystem.Get();
+            ASSERT_NE(coin, nullptr);
+            ASSERT_LE(text.ParticleCount(), 1);
+            textPath.push_back(text.ParticleCount() ? text.Particles()[0] : Particle{});
+            if (coin->ParticleCount() == 0) continue;
+            const size_t behind = trip == 0 ? 1 : 0;
+            ASSERT_GE(textPath.size(), behind + 1);
+            EXPECT_EQ(DrawnBits(coin->Particles()[0]), DrawnBits(textPath[textPath.size() - 1 - behind])) << frame;
+            ++framesSeen;
+        }
+        EXPECT_GT(framesSeen, 50);
+    }
 }
 
 class FarmRewardBesideTextTest : public FarmRewardTextTest {

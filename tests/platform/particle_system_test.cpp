@@ -306,6 +306,56 @@ TEST_F(ParticleTest, StopClearEmitAndPlayOnAwake) {
     EXPECT_EQ(fx->ParticleCount(), 0) << "paused: nothing moves or is emitted";
 }
 
+// A mirror shows its leader's particles from its own place and in its own looks, and runs none of
+// its own: playing, emitting or being handed out again leaves it empty until it stops mirroring.
+TEST_F(ParticleTest, AMirrorShowsItsLeadersParticlesFromItsOwnPlaceAndRunsNoneOfItsOwn) {
+    fx->emission.rateOverTime = 50;
+    fx->main.looping = true;
+    SceneObject& beside = scene.CreateObject("beside");
+    beside.SetPosition({3, 0, 0});
+    ParticleSystem& mirror = beside.AddComponent<ParticleSystem>();
+    mirror.emission.rateOverTime = 200;
+    mirror.colorOverLifetime.enabled = true;
+    mirror.colorOverLifetime.gradient = ColorGradient::Fade(Color::White(), 1, 0);
+    mirror.MirrorParticlesOf(fx);
+    fx->Play();
+    mirror.Play();
+    mirror.Emit(5);
+    beside.SetActive(false);
+    beside.SetActive(true);  // plays on awake, as one handed out by the pool would
+    Run(0.3f);
+
+    ASSERT_GT(fx->ParticleCount(), 0);
+    EXPECT_TRUE(mirror.IsPlaying());
+    ASSERT_EQ(mirror.ParticleCount(), fx->ParticleCount()) << "the leader's particles, none of its own";
+    for (int i = 0; i < fx->ParticleCount(); ++i) {
+        const Particle& led = fx->Particles()[i];
+        const Particle& shown = mirror.Particles()[i];
+        EXPECT_EQ(&shown, &led);
+        EXPECT_EQ(mirror.WorldPosition(shown), fx->WorldPosition(led) + Vector3(3, 0, 0)) << "from its own place";
+        if (led.age > 0) {
+            EXPECT_LT(mirror.ParticleColor(shown).a, fx->ParticleColor(led).a) << "in its own looks";
+        }
+    }
+
+    mirror.MirrorParticlesOf(nullptr);
+    EXPECT_EQ(mirror.ParticleCount(), 0) << "its own again, stopped and empty";
+    EXPECT_TRUE(mirror.IsStopped());
+    mirror.Play();
+    Run(0.1f);
+    EXPECT_GE(mirror.ParticleCount(), 19) << "emitting at its own rate, 200 a second";
+
+    mirror.MirrorParticlesOf(fx);
+    mirror.Play();
+    mirror.Emit(5);
+    beside.SetActive(false);
+    beside.SetActive(true);
+    scene.Destroy(object);
+    Run(kDt);
+    EXPECT_EQ(mirror.ParticleCount(), 0) << "nothing once the leader is gone";
+    EXPECT_FALSE(mirror.IsAlive());
+}
+
 TEST_F(ParticleTest, SimulationSpaceDecidesWhetherParticlesFollowTheEmitter) {
     fx->main.startSpeed = 0;
     fx->main.startLifetime = 10;
