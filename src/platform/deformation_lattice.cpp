@@ -63,20 +63,8 @@ void DeformationLattice::PlacePointsOnGrid() {
     points_ = rest_;
 }
 
-Vector3 DeformationLattice::GetPoint(int index) const {
-    return index >= 0 && index < kPointCount ? points_[static_cast<size_t>(index)] : Vector3::Zero();
-}
-
 Vector3 DeformationLattice::RestPoint(int index) const {
     return index >= 0 && index < kPointCount ? rest_[static_cast<size_t>(index)] : Vector3::Zero();
-}
-
-void DeformationLattice::SetPoint(int index, Vector3 localPosition) {
-    if (index < 0 || index >= kPointCount) return;
-    Vector3& point = points_[static_cast<size_t>(index)];
-    if (point == localPosition) return;
-    point = localPosition;
-    upToDate_ = false;
 }
 
 void DeformationLattice::Apply() {

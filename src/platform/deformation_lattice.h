@@ -36,9 +36,18 @@ public:
     const std::shared_ptr<Mesh>& Deformed() const { return deformed_; }
 
     int PointCount() const { return kPointCount; }
-    // Out-of-range indices read as the origin and are not written.
-    Vector3 GetPoint(int index) const;
-    void SetPoint(int index, Vector3 localPosition);
+    // Out-of-range indices read as the origin and are not written. Inline: a tree's spring-back
+    // sets eighteen points a frame.
+    Vector3 GetPoint(int index) const {
+        return index >= 0 && index < kPointCount ? points_[static_cast<size_t>(index)] : Vector3::Zero();
+    }
+    void SetPoint(int index, Vector3 localPosition) {
+        if (index < 0 || index >= kPointCount) return;
+        Vector3& point = points_[static_cast<size_t>(index)];
+        if (point == localPosition) return;
+        point = localPosition;
+        upToDate_ = false;
+    }
     // Where point `index` stood when the source was taken.
     Vector3 RestPoint(int index) const;
 
