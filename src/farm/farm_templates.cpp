@@ -46,7 +46,7 @@ void AddTouchBox(SceneObject& root, const Mesh& mesh, float modelScale) {
 void AddWalking(SceneObject& root, int level, const Mesh& mesh, float modelScale) {
     NavAgent& agent = root.AddComponent<NavAgent>();
     const Vector3 size = mesh.GetBounds().Size() * modelScale;
-    agent.radius = tuning::kFootprintShare * 0.25f * (size.x + size.z);
+    agent.SetRadius(tuning::kFootprintShare * 0.25f * (size.x + size.z));
     agent.speed = tuning::kWalkSpeed + tuning::kWalkSpeedPerLevel * static_cast<float>(level);
     agent.acceleration = tuning::kWalkAcceleration;
     agent.stoppingDistance = tuning::kStoppingDistance;

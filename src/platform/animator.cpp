@@ -36,6 +36,7 @@ void Animator::FindWalkingParameter() {
     const Parameter* p = Find(walkingParameter_);
     walkingIndex_ = p ? static_cast<int>(p - parameters_.data()) : -1;
     walking_ = p && !p->isTrigger && p->value;
+    if (walking_) SetEveryFrameIdle(false);
 }
 
 bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
@@ -58,6 +59,7 @@ void Animator::SetBool(std::string_view name, bool value) {
     if (known) {
         p->value = value;
         if (p - parameters_.data() == walkingIndex_) walking_ = value;
+        if (walking_) SetEveryFrameIdle(false);
     }
     Record(AnimatorCall::Kind::SetBool, name, value, known);
 }
@@ -70,7 +72,10 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
     Parameter* p = Find(name);
     const bool known = p && p->isTrigger;
-    if (known) p->value = anyTriggerSet_ = true;
+    if (known) {
+        p->value = anyTriggerSet_ = true;
+        SetEveryFrameIdle(false);
+    }
     Record(AnimatorCall::Kind::SetTrigger, name, true, known);
 }
 
@@ -115,7 +120,12 @@ void Animator::OnEveryFrame() {
         if (hopTime_ >= hopSeconds) hopTime_ = -1;
     }
     AdvanceBob(dt);
+    if (IsAtRest()) SetEveryFrameIdle(true);
 }
+
+// Resting on the ground with nothing to play, a frame would leave every bit as it is until walking
+// starts or a trigger is set, which each bring the frame back.
+bool Animator::IsAtRest() const { return !walking_ && !stepUnderWay_ && hopTime_ < 0 && !anyTriggerSet_; }
 
 // A trigger that is set starts a hop from the beginning and is used up.
 bool Animator::ConsumeTriggers() {

@@ -83,6 +83,7 @@ private:
     void FindWalkingParameter();
     void Record(AnimatorCall::Kind kind, std::string_view name, bool value, bool known);
     bool ConsumeTriggers();
+    bool IsAtRest() const;
     void AdvanceBob(float dt);
 
     std::vector<Parameter> parameters_;

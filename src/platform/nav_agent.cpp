@@ -27,6 +27,7 @@ NavMesh* NavAgent::Mesh() const {
 }
 
 bool NavAgent::SetDestination(Vector3 target) {
+    SetEveryFrameIdle(false);
     requested_ = target;
     destination_ = target;
     NavMesh* mesh = Mesh();
@@ -132,6 +133,7 @@ void NavAgent::OnDestroyed() {
 }
 
 void NavAgent::WakeWhenNear(float stoppingDistances, RoutineHandle watcher) {
+    SetEveryFrameIdle(false);
     nearWatcher_ = watcher;
     watchedStoppingDistances_ = stoppingDistances;
 }
@@ -148,19 +150,27 @@ void NavAgent::WakeTheWatcher() {
     nearWatcher_ = {};
 }
 
+// The step that joins the crowd is brought back, so the new radius counts from it as from any other.
+void NavAgent::SetRadius(float radius) {
+    radius_ = radius;
+    SetEveryFrameIdle(false);
+}
+
 // Joined from the agent's own frame step, so a radius set after the agent was added counts.
 void NavAgent::JoinCrowd() {
-    if (inCrowd_ || radius <= 0) return;
+    if (inCrowd_ || radius_ <= 0) return;
     if (NavCrowd* crowd = Crowd()) {
         crowd->Join(*this);
         inCrowd_ = true;
     }
 }
 
+// Out of the crowd, the agent's own step is what joins it again once it is back.
 void NavAgent::LeaveCrowd() {
     if (!inCrowd_) return;
     if (NavCrowd* crowd = Crowd()) crowd->Leave(*this);
     inCrowd_ = false;
+    SetEveryFrameIdle(false);
 }
 
 void NavAgent::SettleOntoSurface(NavMesh& mesh) {
@@ -192,6 +202,14 @@ void NavAgent::OnEveryFrame() {
     else
         Halt();  // nothing to plan: the surface need not be looked up
     if (nearWatcher_.entry && IsNearForTheWatcher()) WakeTheWatcher();
+    if (HasNothingToStepFor()) SetEveryFrameIdle(true);
+}
+
+// Halted and unwatched, in the crowd or taking up no ground, an agent's step would only halt it again
+// until it is sent somewhere, watched, given a radius or taken out of the crowd, which each bring the
+// step back. One with a radius that has found no crowd yet keeps looking every frame.
+bool NavAgent::HasNothingToStepFor() const {
+    return !pending_ && !HasPath() && !nearWatcher_.entry && (inCrowd_ || radius_ <= 0);
 }
 
 void NavAgent::StepTowardsDestination() {

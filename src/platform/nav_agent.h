@@ -21,8 +21,9 @@ public:
     float acceleration = 8.0f;      // units per second², for speeding up and braking; 0 = at once
     float stoppingDistance = 0.0f;  // the agent halts this far short of its destination
     // How much ground the agent takes up: the scene's crowd keeps agents this far (summed) apart.
-    // 0 walks through everyone, as a ghost would.
-    float radius = 0.0f;
+    // 0 walks through everyone, as a ghost would. Counts from the agent's next step.
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
     // A walker in a crowd that comes no closer than this in this many seconds gives its
     // destination up and stops where it stands.
     static constexpr float kProgressDistance = 0.02f;
@@ -71,6 +72,7 @@ protected:
 private:
     // The frame step of an agent that has somewhere to go, or a request waiting for the surface.
     void StepTowardsDestination();
+    bool HasNothingToStepFor() const;
     bool IsNearForTheWatcher() const;
     void WakeTheWatcher();
     NavMesh* Mesh() const;
@@ -93,6 +95,7 @@ private:
     // drop), it settles onto the nearest walkable point within its search extents.
     void SettleOntoSurface(NavMesh& mesh);
 
+    float radius_ = 0.0f;
     NavPath path_;
     int nextCorner_ = 0;  // the corner the agent walks towards
     Vector3 destination_;

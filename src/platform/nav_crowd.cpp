@@ -110,8 +110,8 @@ void NavCrowd::TakeStock() {
     largestRadius_ = 0;
     for (size_t i = 0; i < agents_.size(); ++i) {
         at_[i] = agents_[i]->Object().Position();
-        if (sameCrowd && !SameBits(radii_[i], agents_[i]->radius)) gridStale_ = true;
-        radii_[i] = agents_[i]->radius;
+        if (sameCrowd && !SameBits(radii_[i], agents_[i]->Radius())) gridStale_ = true;
+        radii_[i] = agents_[i]->Radius();
         largestRadius_ = std::isfinite(radii_[i]) ? std::max(largestRadius_, radii_[i]) : NAN;
     }
 }

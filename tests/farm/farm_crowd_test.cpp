@@ -19,7 +19,7 @@ protected:
                 if (!agents[i]->IsEnabled() || !agents[j]->IsEnabled()) continue;
                 const Vector3 a = agents[i]->Object().Position(), b = agents[j]->Object().Position();
                 const float apart = std::hypot(a.x - b.x, a.z - b.z);
-                deepest = std::max(deepest, agents[i]->radius + agents[j]->radius - apart);
+                deepest = std::max(deepest, agents[i]->Radius() + agents[j]->Radius() - apart);
             }
         return deepest;
     }

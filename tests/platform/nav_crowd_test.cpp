@@ -7,12 +7,16 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/nav_agent.h"
 #include "platform/nav_mesh.h"
 #include "platform/nav_obstacle.h"
 #include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
 
 namespace mf {
 namespace {
@@ -35,7 +39,7 @@ protected:
         SceneObject& object = scene.CreateObject("agent");
         object.SetPosition(at);
         NavAgent& agent = object.AddComponent<NavAgent>();
-        agent.radius = radius;
+        agent.SetRadius(radius);
         agent.speed = 1;
         return agent;
     }
@@ -75,7 +79,8 @@ TEST_F(NavCrowdTest, AHeapOfAgentsOfMixedSizesAllEndUpApart) {
     for (size_t i = 0; i < agents.size(); ++i) {
         EXPECT_TRUE(mesh.IsOnMesh(agents[i]->Object().Position())) << i;
         for (size_t j = i + 1; j < agents.size(); ++j)
-            EXPECT_GE(Apart(agents[i]->Object(), agents[j]->Object()), agents[i]->radius + agents[j]->radius - 0.02f)
+            EXPECT_GE(Apart(agents[i]->Object(), agents[j]->Object()),
+                      agents[i]->Radius() + agents[j]->Radius() - 0.02f)
                 << i << " and " << j;
     }
 }
@@ -239,6 +244,81 @@ TEST_F(NavCrowdTest, AnAgentSwitchedOffAndOnRejoinsItsCrowd) {
     Run(0.5f);
     EXPECT_EQ(crowd.Size(), 2u);
     EXPECT_GE(Apart(resting.Object(), other.Object()), 0.6f - 0.02f);
+}
+
+// Stops its agent and sends it somewhere on set frames from its own every-frame step, which runs
+// before or after the agent's by its execution order.
+class Sender final : public Component {
+public:
+    Sender(NavAgent& agent, int order) : agent_(agent), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    std::vector<std::pair<long, Vector3>> sends;
+    std::vector<long> stops;
+
+protected:
+    void OnEveryFrame() override {
+        for (const long frame : stops)
+            if (Time().FrameCount() == frame) agent_.ResetPath();
+        for (const auto& [frame, to] : sends)
+            if (Time().FrameCount() == frame) agent_.SetDestination(to);
+    }
+
+private:
+    NavAgent& agent_;
+    int order_;
+};
+
+// One agent alone on the tile, sent about by a sender, with or without a crowd: alone, the crowd
+// never pushes it, so the two must walk alike.
+struct LoneWalker {
+    LoneWalker(bool inACrowd, int senderOrder) {
+        EXPECT_TRUE(mesh.Build(std::vector<NavGroundPiece>{{{0, 0, 0}, {1, 0, 1}}}));
+        scene.Provide(&mesh);
+        if (inACrowd) crowd.AttachTo(scene);
+        SceneObject& object = scene.CreateObject("agent");
+        object.SetPosition({-0.6f, 0, -0.6f});
+        agent = &object.AddComponent<NavAgent>();
+        agent->SetRadius(0.3f);
+        agent->stoppingDistance = 0.1f;
+        sender = &scene.CreateObject("sender").AddComponent<Sender>(*agent, senderOrder);
+    }
+    NavMesh mesh;
+    NavCrowd crowd;
+    Scene scene;
+    NavAgent* agent = nullptr;
+    Sender* sender = nullptr;
+};
+
+// An agent at rest in a crowd is left out of the frame's steps until it is sent somewhere: sent by a
+// step that runs before its own, after it, or from a routine, it must set off on the same frame and
+// walk to the bit as one that never rests.
+TEST(NavCrowdRest, ARestingAgentSetsOffOnTheFrameItIsSentWhoeverSendsIt) {
+    const std::vector<std::pair<long, Vector3>> sends = {
+        {3, {0.6f, 0, 0.5f}}, {60, {-0.5f, 0, 0.6f}}, {61, {0.2f, 0, -0.7f}}, {200, {0.7f, 0, 0.7f}}};
+    const std::vector<long> stops = {50, 110, 180};
+    for (const int order : {-1, 0, 1}) {
+        LoneWalker crowded(true, order), alone(false, order);
+        crowded.sender->sends = alone.sender->sends = sends;
+        crowded.sender->stops = alone.sender->stops = stops;
+        for (int frame = 0; frame < 300; ++frame) {
+            crowded.scene.Frame(kDt);
+            alone.scene.Frame(kDt);
+            if (frame == 120) {
+                // From a routine, after every frame step.
+                for (LoneWalker* w : {&crowded, &alone})
+                    w->sender->StartRoutine([](NavAgent& a) -> Routine {
+                        a.SetDestination({-0.7f, 0, -0.1f});
+                        co_return;
+                    }(*w->agent));
+            }
+            const Vector3 a = crowded.agent->Object().Position(), b = alone.agent->Object().Position();
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "sender order " << order << ", frame " << frame;
+            const Quaternion qa = crowded.agent->Object().Rotation(), qb = alone.agent->Object().Rotation();
+            ASSERT_EQ(std::memcmp(&qa, &qb, sizeof qa), 0) << "sender order " << order << ", frame " << frame;
+        }
+        EXPECT_EQ(crowded.crowd.Size(), 1u);
+        EXPECT_LT(Vector3::Distance(crowded.agent->Object().Position(), {0.7f, 0, 0.7f}), 0.2f);
+    }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ private:
                                                        auto& agent = root.AddComponent<NavAgent>();
                                                        agent.speed = tuning_.walkSpeed;
                                                        agent.stoppingDistance = tuning_.stoppingDistance;
-                                                       agent.radius = tuning_.footprint;
+                                                       agent.SetRadius(tuning_.footprint);
                                                        root.AddComponent<AnimalAI>();
                                                        auto& animal = root.AddComponent<MergeAnimal>();
                                                        animal.farmVfx = &farmText;
