@@ -44,6 +44,7 @@ NavCrowd::NavCrowd() {
     movedSinceKept_.reserve(kUsualCrowd);
     standingRanks_.reserve(kUsualCrowd);
     obstacles_.reserve(kUsualCrowd);
+    shapes_.reserve(kUsualCrowd);
     at_.reserve(kUsualCrowd);
     radii_.reserve(kUsualCrowd);
     obstacleNeighbours_.reserve(kUsualCrowd);
@@ -92,6 +93,7 @@ void NavCrowd::KeepApart() {
     movedSinceKept_.assign(agents_.size(), true);
     standingCount_ = -1;
     TakeStock();
+    ReadObstacles();
     for (int pass = 0; pass < kPasses; ++pass) {
         bool pushed = PushPairs(*mesh, pass == 0);
         pushed |= PushOutOfObstacles(*mesh);
@@ -217,47 +219,71 @@ Vector3 NavCrowd::NearestOn(const Spine& spine, Vector3 at) {
     return spine.from + spine.along * std::clamp(along, 0.0f, 1.0f);
 }
 
-// Each obstacle with the agents in increasing order; a push that carries an agent out of the grid
-// rebuilds it, and the agents go on from the next one.
-bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
+// A list drawn for an obstacle that has moved or changed its size since is drawn again.
+void NavCrowd::ReadObstacles() {
+    shapes_.resize(obstacles_.size());
     if (obstacleNeighbours_.size() < obstacles_.size()) obstacleNeighbours_.resize(obstacles_.size());
-    bool pushed = false;
     for (size_t k = 0; k < obstacles_.size(); ++k) {
-        const NavObstacle& obstacle = *obstacles_[k];
-        const Spine spine = SpineOf(obstacle);
-        const float radius = obstacle.radius;
-        size_t next = 0;
-        for (bool rebuilt = true; rebuilt;) {
-            rebuilt = false;
-            const std::vector<size_t>& near = NeighboursOf(k, spine, radius);
-            for (auto at = std::lower_bound(near.begin(), near.end(), next); at != near.end(); ++at) {
-                const size_t i = *at;
-                next = i + 1;
-                if (!Near(spine, at_[i], radius + radii_[i]) || !PushOutOf(k, spine, i, mesh)) continue;
-                pushed = true;
-                if (!RefileIfAway(i)) continue;
-                rebuilt = true;
-                break;
+        const ObstacleShape shape{SpineOf(*obstacles_[k]), obstacles_[k]->radius};
+        shapes_[k] = shape;
+        ObstacleNeighbours& kept = obstacleNeighbours_[k];
+        if (!SameBits(kept.spine.from, shape.spine.from) || !SameBits(kept.spine.along, shape.spine.along) ||
+            !SameBits(kept.radius, shape.radius))
+            kept.known = false;
+    }
+}
+
+// Each obstacle with the agents in increasing order; a push that files an agent again may change
+// any obstacle's list, and the agents go on from the next one in the list as it is then.
+bool NavCrowd::PushOutOfObstacles(const NavMesh& mesh) {
+    bool pushed = false;
+    const Vector3* at = at_.data();
+    const float* radii = radii_.data();
+    for (size_t k = 0; k < shapes_.size(); ++k) {
+        const std::vector<size_t>* near = &NeighboursOf(k);
+        for (size_t n = FirstNear(near->data(), near->size(), 0, shapes_[k], at, radii); n < near->size();
+             n = FirstNear(near->data(), near->size(), n, shapes_[k], at, radii)) {
+            const size_t i = (*near)[n];
+            if (!PushOutOf(k, i, mesh)) {
+                ++n;
+                continue;
             }
+            pushed = true;
+            if (!RefileIfAway(i)) {
+                ++n;
+                continue;
+            }
+            near = &NeighboursOf(k);
+            n = static_cast<size_t>(std::upper_bound(near->begin(), near->end(), i) - near->begin());
         }
     }
     return pushed;
 }
 
+// Most agents listed near an obstacle stand clear of its strip, and this is all they cost: a loop
+// that reads nothing but its own arguments.
+size_t NavCrowd::FirstNear(const size_t* listed, size_t count, size_t k, const ObstacleShape& shape, const Vector3* at,
+                           const float* radii) {
+    for (; k < count; ++k) {
+        const size_t i = listed[k];
+        if (Near(shape.spine, at[i], shape.radius + radii[i])) break;
+    }
+    return k;
+}
+
 // The agents near an obstacle stay the same until the grid is built again or the obstacle moves,
 // which is seldom: the list is drawn once for many passes.
-const std::vector<size_t>& NavCrowd::NeighboursOf(size_t obstacle, const Spine& spine, float radius) {
+const std::vector<size_t>& NavCrowd::DrawNeighbours(size_t obstacle) {
     ObstacleNeighbours& kept = obstacleNeighbours_[obstacle];
-    const bool holds = kept.known && kept.gridBuild == grid_.BuildCount() && SameBits(kept.spine.from, spine.from) &&
-                       SameBits(kept.spine.along, spine.along) && SameBits(kept.radius, radius);
-    if (holds) return kept.agents;
+    const ObstacleShape& shape = shapes_[obstacle];
+    const Vector3 from = shape.spine.from, to = shape.spine.from + shape.spine.along;
     if (kept.agents.capacity() < kUsualCrowd) kept.agents.reserve(kUsualCrowd);
-    kept.everyone = !grid_.AlongSpine(spine.from, spine.from + spine.along, radius, kept.agents);
-    kept.bounds = grid_.BoundsOfSpine(spine.from, spine.from + spine.along, radius);
+    kept.everyone = !grid_.AlongSpine(from, to, shape.radius, kept.agents);
+    kept.bounds = grid_.BoundsOfSpine(from, to, shape.radius);
     kept.known = true;
     kept.gridBuild = grid_.BuildCount();
-    kept.spine = spine;
-    kept.radius = radius;
+    kept.spine = shape.spine;
+    kept.radius = shape.radius;
     return kept.agents;
 }
 
@@ -324,9 +350,10 @@ bool NavCrowd::Near(const Spine& spine, Vector3 at, float apart) {
     return !(away.Magnitude() >= apart);
 }
 
-bool NavCrowd::PushOutOf(size_t obstacle, const Spine& spine, size_t member, const NavMesh& mesh) {
-    const float apart = obstacles_[obstacle]->radius + radii_[member];
-    Vector3 away = at_[member] - NearestOn(spine, at_[member]);
+bool NavCrowd::PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh) {
+    const ObstacleShape& shape = shapes_[obstacle];
+    const float apart = shape.radius + radii_[member];
+    Vector3 away = at_[member] - NearestOn(shape.spine, at_[member]);
     away.y = 0;
     const float distance = away.Magnitude();
     if (distance >= apart || !Stands(member, mesh)) return false;

@@ -81,16 +81,31 @@ private:
     static size_t FirstTouching(const std::uint32_t* row, size_t count, size_t k, Vector3 from, float radius,
                                 const Vector3* at, const float* radii);
     bool PushPairApart(size_t first, size_t second, const NavMesh& mesh);
-    // An obstacle's swept circle's spine, read once a pass: obstacles stand still while the crowd moves.
+    // An obstacle's swept circle's spine.
     struct Spine {
         Vector3 from, along;
         float length2;
     };
+    // Read once a frame: nothing the crowd moves carries an obstacle, so it stands still while the
+    // crowd is kept apart.
+    struct ObstacleShape {
+        Spine spine;
+        float radius;
+    };
+    void ReadObstacles();
     static Spine SpineOf(const NavObstacle& obstacle);
     static Vector3 NearestOn(const Spine& spine, Vector3 at);
     static bool Near(const Spine& spine, Vector3 at, float apart);
-    bool PushOutOf(size_t obstacle, const Spine& spine, size_t member, const NavMesh& mesh);
-    const std::vector<size_t>& NeighboursOf(size_t obstacle, const Spine& spine, float radius);
+    static size_t FirstNear(const size_t* listed, size_t count, size_t k, const ObstacleShape& shape, const Vector3* at,
+                            const float* radii);
+    bool PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh);
+    // Asked of every obstacle every pass, so the usual answer, the list as it was drawn, is inline.
+    const std::vector<size_t>& NeighboursOf(size_t obstacle) {
+        ObstacleNeighbours& kept = obstacleNeighbours_[obstacle];
+        if (kept.known && kept.gridBuild == grid_.BuildCount()) return kept.agents;
+        return DrawNeighbours(obstacle);
+    }
+    const std::vector<size_t>& DrawNeighbours(size_t obstacle);
     void KeepOnSurface(size_t member, NavMesh& mesh);
     bool IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const;
     void Settle(size_t member, Vector3 at, const NavMesh& mesh);
@@ -106,6 +121,7 @@ private:
     std::vector<int> standingRanks_;    // per agent, this frame: its place among those standing, once needed
     int standingCount_ = -1;            // this frame, once needed
     std::vector<NavObstacle*> obstacles_;
+    std::vector<ObstacleShape> shapes_;  // per obstacle, this frame
     NavCrowdGrid grid_;
     bool gridStale_ = true;  // agents joined or left since it was built
     // Per agent, this frame: where it stands and how much ground it takes up, read once and kept

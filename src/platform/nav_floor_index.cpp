@@ -250,12 +250,15 @@ const NavFloorIndex::Floor* NavFloorIndex::FloorUnder(float x, float z) const {
     return nullptr;
 }
 
-const NavFloorIndex::Floor* NavFloorIndex::FlatPolygonAt(std::uint64_t polygon, float x, float z) const {
+// The query tests the point against the polygon's outline with the crossing test Holds repeats, and
+// over a flat polygon every part of its height detail gives the floor's height to the bit.
+bool NavFloorIndex::FlatPolygonOver(std::uint64_t polygon, float x, float z, const Floor*& floor) const {
     const std::uint64_t index = polygon - refBase_;
-    if (index >= polygons_.size()) return nullptr;
+    if (index >= polygons_.size()) return false;
     const Polygon& p = polygons_[index];
-    if (p.floor.polygon != polygon || !p.flat) return nullptr;
-    return deepCells_.PolygonAt(x, z) == index || ClearlyInside(p, x, z) ? &p.floor : nullptr;
+    if (p.floor.polygon != polygon || !p.flat) return false;
+    floor = deepCells_.PolygonAt(x, z) == index || Holds(p, x, z) ? &p.floor : nullptr;
+    return true;
 }
 
 // The deep cells round the point's own that name the polygon too, each of them vouched for with

@@ -43,11 +43,13 @@ public:
     // The floor that (x, z) lies inside, clear of its edges, or null: a point near an edge, or over
     // a polygon that is not flat or that shares its column with another, gets null.
     const Floor* FloorUnder(float x, float z) const;
-    // `polygon` as a floor when it is flat and (x, z) lies clearly inside it, whether or not another
-    // polygon shares its column; otherwise null, and only the surface itself can tell.
-    const Floor* FlatPolygonAt(std::uint64_t polygon, float x, float z) const;
+    // What the surface's own height query over `polygon` answers at (x, z), when the polygon is flat:
+    // the floor, where the query's crossing test holds the point, whether or not another polygon
+    // shares its column; null where the test leaves the point outside. False when the polygon is
+    // not flat, and only the surface itself can tell.
+    bool FlatPolygonOver(std::uint64_t polygon, float x, float z, const Floor*& floor) const;
     // A box round (x, z) inside which every point lies clearly inside `polygon`, a flat one, so
-    // that FlatPolygonAt names it there; and when `alone`, FloorUnder does too.
+    // that FlatPolygonOver names it there; and when `alone`, FloorUnder does too.
     struct Patch {
         float minX, maxX, minZ, maxZ;
         const Floor* floor;

@@ -284,8 +284,8 @@ bool NavMesh::StaysPutOn(NavPolygon polygon, Vector3 point, Vector3 searchExtent
     if (!d.mesh || polygon.build != buildCount_ || polygon.ref == 0) return false;
     const dtPolyRef ref = static_cast<dtPolyRef>(polygon.ref);
     float height = 0, climb = 0;
-    if (const NavFloorIndex::Floor* floor = d.floors.FlatPolygonAt(ref, point.x, point.z)) {
-        // Clearly inside a flat polygon the surface's own height query answers the floor's height.
+    if (const NavFloorIndex::Floor* floor = nullptr; d.floors.FlatPolygonOver(ref, point.x, point.z, floor)) {
+        if (!floor) return false;
         height = floor->height;
         climb = floor->climb;
     } else {

@@ -169,9 +169,9 @@ void PushEveryPairEveryPass(std::vector<Vector3>& at, const std::vector<float>& 
 }
 
 // A heap of agents of mixed sizes round a few posts, frame after frame, with some of them carried a
-// little or a long way off between frames, and a post taken away and others put up on the way:
-// however the crowd narrows down whom to try, it ends each frame exactly where trying everyone
-// every pass does.
+// little or a long way off between frames, and a post taken away, others put up and one carried
+// into the heap on the way: however the crowd narrows down whom to try, it ends each frame exactly
+// where trying everyone every pass does.
 TEST_F(NavCrowdTest, TheCrowdEndsEveryFrameWhereTryingEveryPairDoes) {
     ASSERT_TRUE(mesh.Build(std::vector<NavGroundPiece>{{{0, 0, 0}, {10, 0, 10}}}));
     Random random(3);
@@ -205,6 +205,10 @@ TEST_F(NavCrowdTest, TheCrowdEndsEveryFrameWhereTryingEveryPairDoes) {
         }
         if (frame == 22) putUp({1.2f, 0, -0.4f});
         if (frame == 23) putUp({-0.3f, 0, 1.1f});
+        if (frame == 30) {
+            posts[1] = {0.9f, 0, 0.6f};
+            obstacles[1]->Object().SetPosition(posts[1]);
+        }
         for (size_t i = random.Next() % 3; i < agents.size(); i += 3) {
             const float step = frame % 4 == 0 ? 1.5f : 0.05f;
             expected[i] += {random.Range(-step, step), 0, random.Range(-step, step)};
