@@ -262,7 +262,6 @@ void PhysicsWorld::KeepStartOf(size_t slot) {
     const Collider& c = *colliders_[slot];
     Kept& kept = kept_[slot];
     StartBox& start = startBoxes_[slot];
-    if (kept.box && StillAsRead(static_cast<const BoxCollider&>(c), kept)) return;
     if (!kept.box || !static_cast<const BoxCollider&>(c).ReadRootShape(kept.now)) {
         kept.nowKnown = kept.spanKnown = kept.reachKnown = false;
         if (kept.box && HoldsUnderParent(static_cast<const BoxCollider&>(c), kept)) return;
@@ -286,8 +285,14 @@ void PhysicsWorld::KeepStartOf(size_t slot) {
 }
 
 void PhysicsWorld::KeepStepStart() {
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i]) KeepStartOf(i);
+    // Most boxes stand still from step to step: they are told apart here, without a call.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider* c = colliders_[i];
+        if (!c) continue;
+        const Kept& kept = kept_[i];
+        if (kept.box && StillAsRead(static_cast<const BoxCollider&>(*c), kept)) continue;
+        KeepStartOf(i);
+    }
     keptCount_ = colliders_.size();
 }
 
@@ -316,22 +321,46 @@ void PhysicsWorld::FixedStep(float /*step*/) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* trigger = colliders_[i];
         if (!trigger || !trigger->isTrigger || !Usable(trigger)) continue;
-        const Corners triggerCorners = CornersAtStepStart(i);
-        for (size_t j = 0; j < colliders_.size() && colliders_[i] == trigger && Usable(trigger); ++j) {
-            Collider* other = colliders_[j];
-            if (!other || !MeetsAtStepStart(j, triggerCorners)) continue;
-            if (other == trigger || !Usable(other)) continue;
-            if (&other->Object() == &trigger->Object()) continue;
-            if (other->isTrigger && j < i) continue;  // two triggers: their pair is settled once, from the first
-            Contact* contact = FindContact(trigger, other);
-            if (!PairOverlaps(i, j, contact)) continue;
-            TouchPair(trigger, other, contact);
-        }
+        SettlePairsOf(i);
     }
     keptCount_ = 0;
     ReportLostContacts();
     --reporting_;
     if (reporting_ == 0) Compact();
+}
+
+size_t PhysicsWorld::NextMeetingAtStepStart(size_t from, const Corners& bounds) const {
+    for (; from < keptCount_; ++from)
+        if (bounds.Meet(startBoxes_[from].corners)) return from;
+    return keptCount_;
+}
+
+void PhysicsWorld::SettlePairsOf(size_t i) {
+    Collider* const trigger = colliders_[i];
+    const Corners triggerCorners = CornersAtStepStart(i);
+    size_t j = 0;
+    while (j < colliders_.size() && colliders_[i] == trigger && Usable(trigger)) {
+        // The slots kept as the step began are passed over by their start boxes in one run that
+        // calls nothing, so nothing can change before the next pair is looked at.
+        if (j < keptCount_) {
+            j = NextMeetingAtStepStart(j, triggerCorners);
+            if (j == keptCount_) continue;  // on to those that joined during the step
+        }
+        TryPair(i, j, triggerCorners);
+        ++j;
+    }
+}
+
+void PhysicsWorld::TryPair(size_t i, size_t j, const Corners& triggerCorners) {
+    Collider* trigger = colliders_[i];
+    Collider* other = colliders_[j];
+    if (!other || !MeetsAtStepStart(j, triggerCorners)) return;
+    if (other == trigger || !Usable(other)) return;
+    if (&other->Object() == &trigger->Object()) return;
+    if (other->isTrigger && j < i) return;  // two triggers: their pair is settled once, from the first
+    Contact* contact = FindContact(trigger, other);
+    if (!PairOverlaps(i, j, contact)) return;
+    TouchPair(trigger, other, contact);
 }
 
 PhysicsWorld::Contact* PhysicsWorld::FindContact(const Collider* trigger, const Collider* other) {

@@ -154,6 +154,13 @@ private:
         return !start.rough || bounds.Meet(CornersAtStepStart(slot));
     }
     Corners CornersAtStepStart(size_t slot);
+    // The first slot from `from` on, below keptCount_, whose start box (or the rough box kept for
+    // it) meets `bounds`; keptCount_ when there is none.
+    size_t NextMeetingAtStepStart(size_t from, const Corners& bounds) const;
+    // Tries the trigger in slot i against every collider, as the step's handlers leave them.
+    void SettlePairsOf(size_t i);
+    // Makes or keeps the contact of the trigger in slot i and the collider in slot j, if they meet.
+    void TryPair(size_t i, size_t j, const Corners& triggerCorners);
     // The live contact of the pair, either way round, or none.
     Contact* FindContact(const Collider* trigger, const Collider* other);
     // trigger->Overlaps(*other), taken from the pair's contact while neither box has changed.
@@ -176,12 +183,13 @@ private:
         bool nowKnown = false;  // `now` and the slot's start box hold while the object reads `edits`
         bool spanKnown = false;
         bool reachKnown = false;
+        // What every step reads first, together.
+        uint64_t edits = 0;              // the object's own edits when `now` was read
+        BoxCollider::RootShape now;      // as this step began
         BoxCollider::RootTurn spanTurn;  // what `span` was worked out from
         BoxCollider::RootSpan span;
         BoxCollider::RootTurn reachTurn;  // what `reach` was worked out from, its rotation aside
         float reach = 0;
-        BoxCollider::RootShape now;  // as this step began
-        uint64_t edits = 0;          // the object's own edits when `now` was read
         // For a box on an object with a parent: the world stamp, centre and size its start box was
         // read at; the box holds while they read the same.
         bool stampKnown = false;
