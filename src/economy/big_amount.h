@@ -27,6 +27,11 @@ struct BigAmount {
     // legal; which one a value carries depends on how it was made, and it shows in its text.
     double coefficient = 0;
     std::int32_t magnitude = 0;
+    // Always zero. It fills the four bytes after the magnitude, so an amount is two whole words with
+    // nothing undefined in them and a new amount is copied straight out of the registers it was made
+    // in; with those bytes left undefined, every sum and product was put together on the stack and
+    // its magnitude read back from there before it was copied.
+    std::int32_t zeroFill = 0;
 
     constexpr BigAmount() = default;
     // Zero for 0 and for non-finite values; otherwise (value, 0) normalised.
@@ -55,6 +60,8 @@ struct BigAmount {
     std::string ToString(std::string_view format) const;
     std::string ToString() const;
 };
+
+static_assert(sizeof(BigAmount) == 2 * sizeof(std::uint64_t), "an amount is two whole words, with no padding");
 
 // Arithmetic and comparison are inline: they sit in every credit, price check and frame.
 namespace big_amount_detail {
