@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -47,6 +48,51 @@ int64_t StepsSurelyAlive(float age, float lifetime, float step) {
     const double steps = (static_cast<double>(lifetime) - age) / (step + slack);
     if (!(steps >= 2)) return 0;
     return static_cast<int64_t>(std::min(steps, 1e15)) - 1;
+}
+
+// How long a life is followed to its end, in steps.
+constexpr int kLongestFollowed = 512;
+
+// The ages a particle born at 0 has after 1, 2, ... kLongestFollowed steps of `step`, the very sums
+// its steps make. Every particle an undrawn system starts is followed along them, and nearly all
+// systems step alike: a few steps' lists are kept, for one thread, as the rest of the scene is.
+struct AgesFromBirth {
+    uint32_t stepBits = 0;
+    bool known = false;
+    float ages[kLongestFollowed];
+};
+AgesFromBirth keptAges[4];
+size_t replaceKeptNext = 0;
+
+const float* AgesAfterSteps(float step) {
+    const uint32_t bits = std::bit_cast<uint32_t>(step);
+    for (const AgesFromBirth& kept : keptAges)
+        if (kept.known && kept.stepBits == bits) return kept.ages;
+    AgesFromBirth& made = keptAges[replaceKeptNext];
+    replaceKeptNext = (replaceKeptNext + 1) % std::size(keptAges);
+    float age = 0;
+    for (float& after : made.ages) after = age += step;
+    made.stepBits = bits;
+    made.known = true;
+    return made.ages;
+}
+
+// The step, counted from 1, at which an age growing by `step` each step first reaches `lifetime`,
+// or 0 if it does not within kLongestFollowed steps. The step is above 0, so the ages only grow.
+int64_t StepsToReach(float age, float lifetime, float step) {
+    if (age == 0) {
+        // Looked for from the steps it surely lives through: most are found at the first look.
+        const float* ages = AgesAfterSteps(step);
+        const int64_t alive = std::isfinite(lifetime) ? StepsSurelyAlive(0, lifetime, step) : 0;
+        for (int64_t i = std::min<int64_t>(alive, kLongestFollowed); i < kLongestFollowed; ++i)
+            if (ages[i] >= lifetime) return i + 1;
+        return 0;
+    }
+    for (int64_t steps = 1; steps <= kLongestFollowed; ++steps) {
+        age += step;
+        if (age >= lifetime) return steps;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -277,24 +323,27 @@ template <bool falls, bool limits>
     // Held apart from the plan, which the particles' stores could otherwise be taken to change.
     const float dt = plan.step, limit = plan.keptLimit, keepExcess = plan.keepExcess;
     const Vector3 gravity = plan.gravity;
-    Particle* const first = firstParticle_;
-    Particle* end = first + count_;
-    for (Particle* p = first; p != end;) {
-        p->age += dt;
-        if (p->age >= p->lifetime) {
+    // Counted rather than bounded by an end pointer, so the count left needs no division by a
+    // particle's size.
+    Particle* const particles = firstParticle_;
+    int count = count_;
+    for (int i = 0; i < count;) {
+        Particle& p = particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
             // Order does not matter to the renderer: fill the hole with the last particle.
-            *p = *--end;
+            p = particles[--count];
             continue;
         }
-        if constexpr (falls) p->velocity += gravity;
+        if constexpr (falls) p.velocity += gravity;
         if constexpr (limits) {
-            const float speed = p->velocity.Magnitude();
-            if (speed > limit) p->velocity *= (limit + (speed - limit) * keepExcess) / speed;
+            const float speed = p.velocity.Magnitude();
+            if (speed > limit) p.velocity *= (limit + (speed - limit) * keepExcess) / speed;
         }
-        p->position += p->velocity * dt;
-        ++p;
+        p.position += p.velocity * dt;
+        ++i;
     }
-    count_ = static_cast<int>(end - first);
+    count_ = count;
 }
 
 Color ParticleSystem::ParticleColor(const Particle& p) const {
@@ -390,17 +439,11 @@ void ParticleSystem::Recheck(int i) {
 // each: the step where it dies is then known, and the particle need not be looked at before it,
 // nor its age brought up to date. While the step stays the same, that is the step it dies at.
 bool ParticleSystem::FollowToDeath(const Particle& p, AgeClock& clock) const {
-    constexpr int64_t kLongestFollowed = 512;
     if (!(countedStep_ > 0)) return false;
-    float age = p.age;
-    for (int64_t steps = 1; steps <= kLongestFollowed; ++steps) {
-        age += countedStep_;
-        if (age >= p.lifetime) {
-            clock.checkAt = clock.agedSteps + steps;
-            return true;
-        }
-    }
-    return false;
+    const int64_t steps = StepsToReach(p.age, p.lifetime, countedStep_);
+    if (steps == 0) return false;
+    clock.checkAt = clock.agedSteps + steps;
+    return true;
 }
 
 void ParticleSystem::RecheckAll() {
