@@ -42,6 +42,7 @@ NavCrowd::NavCrowd() {
     footings_.reserve(kUsualCrowd);
     stances_.reserve(kUsualCrowd);
     movedSinceKept_.reserve(kUsualCrowd);
+    unwritten_.reserve(kUsualCrowd);
     standingRanks_.reserve(kUsualCrowd);
     obstacles_.reserve(kUsualCrowd);
     shapes_.reserve(kUsualCrowd);
@@ -91,15 +92,17 @@ void NavCrowd::KeepApart() {
     stances_.assign(agents_.size(), Stance::Unasked);
     // Where the agents stand now is new to the surface, whoever moved them since the last frame.
     movedSinceKept_.assign(agents_.size(), true);
+    unwritten_.assign(agents_.size(), false);
     standingCount_ = -1;
     TakeStock();
     ReadObstacles();
     for (int pass = 0; pass < kPasses; ++pass) {
         bool pushed = PushPairs(*mesh, pass == 0);
         pushed |= PushOutOfObstacles(*mesh);
-        if (!pushed) return;
+        if (!pushed) break;
         KeepEveryoneOnSurface(*mesh);
     }
+    WriteBack();
 }
 
 // Nothing but the crowd moves its agents while it keeps them apart, and it moves them only through
@@ -118,13 +121,24 @@ void NavCrowd::TakeStock() {
     }
 }
 
-// Read back rather than taken as given: under a parent the object's own arithmetic decides where
-// it ends up.
+// An object without a parent stands exactly where it is put, so it is told once, when the crowd is
+// done with it; under a parent the object's own arithmetic decides where it ends up, and that is read
+// back at once.
 void NavCrowd::MoveTo(size_t member, Vector3 to) {
+    movedSinceKept_[member] = true;
     SceneObject& object = agents_[member]->Object();
+    if (!object.Parent()) {
+        at_[member] = to;
+        unwritten_[member] = true;
+        return;
+    }
     object.SetPosition(to);
     at_[member] = object.Position();
-    movedSinceKept_[member] = true;
+}
+
+void NavCrowd::WriteBack() {
+    for (size_t i = 0; i < agents_.size(); ++i)
+        if (unwritten_[i]) agents_[i]->Object().SetPosition(at_[i]);
 }
 
 void NavCrowd::BuildGrid() {
@@ -294,7 +308,7 @@ void NavCrowd::KeepEveryoneOnSurface(NavMesh& mesh) {
     for (size_t i = 0; i < agents_.size(); ++i) {
         if (!movedSinceKept_[i]) continue;
         movedSinceKept_[i] = false;
-        KeepOnSurface(i, mesh);
+        if (!StaysOnSurface(i, mesh)) KeepOnSurface(i, mesh);
     }
 }
 
@@ -366,12 +380,18 @@ bool NavCrowd::PushOutOf(size_t obstacle, size_t member, const NavMesh& mesh) {
 // Along the ground only: a pushed agent keeps its height, which its own walking looks after.
 // Nearly every agent is where the surface left it, or still over the polygon it stood on, which
 // settles it without a search of the surface.
+bool NavCrowd::StaysOnSurface(size_t member, const NavMesh& mesh) {
+    if (stances_[member] == Stance::Lifted) return true;
+    const Vector3 at = at_[member];
+    if (IsSettled(member, at, mesh)) return true;
+    if (!StaysInPatch(member, at, mesh)) return false;
+    Settle(member, at, mesh);
+    return true;
+}
+
 void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
-    if (stances_[member] == Stance::Lifted) return;
     const NavAgent& agent = *agents_[member];
     const Vector3 at = at_[member];
-    if (IsSettled(member, at, mesh)) return;
-    if (StaysInPatch(member, at, mesh)) return Settle(member, at, mesh);
     Footing& footing = footings_[member];
     if (mesh.StaysPutOn(footing.ground, at, agent.searchExtents)) {
         mesh.FloorPatchAround(footing.ground, at, footing.patch);

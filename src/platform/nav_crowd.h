@@ -106,18 +106,22 @@ private:
         return DrawNeighbours(obstacle);
     }
     const std::vector<size_t>& DrawNeighbours(size_t obstacle);
+    // The usual answer, that the agent needs no word with the surface to stay on it, asked first.
+    bool StaysOnSurface(size_t member, const NavMesh& mesh);
     void KeepOnSurface(size_t member, NavMesh& mesh);
     bool IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const;
     void Settle(size_t member, Vector3 at, const NavMesh& mesh);
     bool StaysInPatch(size_t member, Vector3 at, const NavMesh& mesh) const;
     void TakeStock();
     void MoveTo(size_t member, Vector3 to);
+    void WriteBack();
 
     Scene* scene_ = nullptr;
     std::vector<NavAgent*> agents_;
     std::vector<Footing> footings_;     // per agent, kept from frame to frame
     std::vector<Stance> stances_;       // per agent, this frame
     std::vector<char> movedSinceKept_;  // per agent, this frame: moved since it was last kept on the surface
+    std::vector<char> unwritten_;       // per agent, this frame: moved, and its object not yet told where to
     std::vector<int> standingRanks_;    // per agent, this frame: its place among those standing, once needed
     int standingCount_ = -1;            // this frame, once needed
     std::vector<NavObstacle*> obstacles_;
