@@ -9,8 +9,6 @@
 
 namespace mf {
 
-int Collider::Layer() const { return Object().Layer(); }
-
 void Collider::OnEnabled() {
     if (PhysicsWorld* world = GetScene().Service<PhysicsWorld>()) world->Register(this);
 }
@@ -44,10 +42,8 @@ OrientedBox BoxCollider::BoxFrom(Vector3 worldCenter, Quaternion rotation, Vecto
     return OrientedBox::From(worldCenter, rotation, Vector3::Scale(size, lossyScale) * 0.5f);
 }
 
-const OrientedBox& BoxCollider::CurrentBox() const {
+const OrientedBox& BoxCollider::WorkOutBox(uint64_t stamp) const {
     const SceneObject& o = Object();
-    const uint64_t stamp = o.WorldStamp();
-    if (boxKnown_ && stamp == boxStamp_ && center == boxCenter_ && size == boxSize_) return worldBox_;
     worldBox_ = BoxFrom(o.TransformPoint(center), o.Rotation(), o.LossyScale(), size);
     worldBounds_ = worldBox_.Enclosing();
     looseBounds_ = LooseBounds::Around(worldBounds_);

@@ -27,7 +27,7 @@ public:
     bool isTrigger = false;
 
     ~Collider() override;
-    int Layer() const;
+    int Layer() const { return Object().Layer(); }
     PhysicsWorld* World() const { return world_; }
     // Taking part now: enabled, its object active, not destroyed.
     bool IsLive() const { return IsActiveAndEnabled(); }
@@ -134,8 +134,14 @@ protected:
     Kind ShapeKind() const override { return Kind::Box; }
 
 private:
-    // The world box, worked out anew only when the object or the shape has changed.
-    const OrientedBox& CurrentBox() const;
+    // The world box, worked out anew only when the object or the shape has changed; asked for by
+    // every ray and trigger step, so the look at whether it still holds is inline.
+    const OrientedBox& CurrentBox() const {
+        const uint64_t stamp = Object().WorldStamp();
+        if (boxKnown_ && stamp == boxStamp_ && center == boxCenter_ && size == boxSize_) return worldBox_;
+        return WorkOutBox(stamp);
+    }
+    const OrientedBox& WorkOutBox(uint64_t stamp) const;
     // Whether the box as last worked out still holds, told without working out the world
     // transform: false for an object with a parent.
     bool RootBoxHolds() const {

@@ -14,6 +14,26 @@ std::array<std::string, Layers::kCount>& Names() {
     return names;
 }
 
+// Objects are asked about by layer name as often as every fixed step, mostly for one name: the last
+// answer is kept until a layer is named again.
+struct LastLookup {
+    std::string name;
+    int layer = -1;
+    bool known = false;
+};
+
+LastLookup& Last() {
+    static LastLookup last;
+    return last;
+}
+
+int FindLayer(std::string_view name) {
+    const auto& names = Names();
+    for (int i = 0; i < Layers::kCount; ++i)
+        if (names[i] == name) return i;
+    return -1;
+}
+
 }  // namespace
 
 bool Layers::Define(int index, std::string_view name) {
@@ -22,6 +42,7 @@ bool Layers::Define(int index, std::string_view name) {
     for (std::string& existing : names)
         if (existing == name) existing.clear();
     names[index] = std::string(name);
+    Last().known = false;
     return true;
 }
 
@@ -32,6 +53,7 @@ int Layers::Register(std::string_view name) {
     for (int i = 1; i < kCount; ++i)
         if (names[i].empty()) {
             names[i] = std::string(name);
+            Last().known = false;
             return i;
         }
     return -1;
@@ -39,10 +61,12 @@ int Layers::Register(std::string_view name) {
 
 int Layers::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
-    const auto& names = Names();
-    for (int i = 0; i < kCount; ++i)
-        if (names[i] == name) return i;
-    return -1;
+    LastLookup& last = Last();
+    if (last.known && last.name == name) return last.layer;
+    last.name.assign(name);
+    last.layer = FindLayer(name);
+    last.known = true;
+    return last.layer;
 }
 
 const std::string& Layers::LayerToName(int index) {

@@ -346,7 +346,7 @@ void PhysicsWorld::SettlePairsOf(size_t i) {
             j = NextMeetingAtStepStart(j, triggerCorners);
             if (j == keptCount_) continue;  // on to those that joined during the step
         }
-        TryPair(i, j, triggerCorners);
+        if (j != i) TryPair(i, j, triggerCorners);  // a trigger meets itself, and is passed over
         ++j;
     }
 }

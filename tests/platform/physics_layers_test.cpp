@@ -44,6 +44,26 @@ TEST(Layers, RegisterKeepsAKnownNameAndOtherwiseTakesAFreeLayer) {
     EXPECT_EQ(Layers::Register("Default"), 0);
 }
 
+// An answer looked up just before a layer is named, or for a name held in a buffer that changes,
+// is looked up again.
+TEST(Layers, ALookupFollowsEveryNamingAndTheNameItIsGiven) {
+    EXPECT_EQ(Layers::NameToLayer("TestLookedUp"), -1);
+    const int registered = Layers::Register("TestLookedUp");
+    ASSERT_GE(registered, 1);
+    EXPECT_EQ(Layers::NameToLayer("TestLookedUp"), registered);
+    ASSERT_TRUE(Layers::Define(28, "TestLookedUp"));
+    EXPECT_EQ(Layers::NameToLayer("TestLookedUp"), 28);
+    ASSERT_TRUE(Layers::Define(28, "TestTakenOver"));
+    EXPECT_EQ(Layers::NameToLayer("TestLookedUp"), -1);
+
+    ASSERT_TRUE(Layers::Define(27, "TestPlane"));
+    ASSERT_TRUE(Layers::Define(29, "TestVoxel"));
+    std::string asked = "TestPlane";
+    EXPECT_EQ(Layers::NameToLayer(asked), 27);
+    asked = "TestVoxel";  // the same buffer, another name of the same length
+    EXPECT_EQ(Layers::NameToLayer(asked), 29);
+}
+
 TEST(Layers, OutOfRangeAndEmptyAreRefused) {
     EXPECT_FALSE(Layers::Define(32, "TestTooHigh"));
     EXPECT_FALSE(Layers::Define(-1, "TestTooLow"));
