@@ -48,6 +48,8 @@ NavCrowd::NavCrowd() {
     shapes_.reserve(kUsualCrowd);
     at_.reserve(kUsualCrowd);
     radii_.reserve(kUsualCrowd);
+    extents_.reserve(kUsualCrowd);
+    rooted_.reserve(kUsualCrowd);
     obstacleNeighbours_.reserve(kUsualCrowd);
 }
 
@@ -112,26 +114,22 @@ void NavCrowd::TakeStock() {
     const bool sameCrowd = radii_.size() == agents_.size();
     at_.resize(agents_.size());
     radii_.resize(agents_.size());
+    extents_.resize(agents_.size());
+    rooted_.resize(agents_.size());
     largestRadius_ = 0;
     for (size_t i = 0; i < agents_.size(); ++i) {
-        at_[i] = agents_[i]->Object().Position();
+        const SceneObject& object = agents_[i]->Object();
+        at_[i] = object.Position();
+        rooted_[i] = !object.Parent();
+        extents_[i] = agents_[i]->searchExtents;
         if (sameCrowd && !SameBits(radii_[i], agents_[i]->Radius())) gridStale_ = true;
         radii_[i] = agents_[i]->Radius();
         largestRadius_ = std::isfinite(radii_[i]) ? std::max(largestRadius_, radii_[i]) : NAN;
     }
 }
 
-// An object without a parent stands exactly where it is put, so it is told once, when the crowd is
-// done with it; under a parent the object's own arithmetic decides where it ends up, and that is read
-// back at once.
-void NavCrowd::MoveTo(size_t member, Vector3 to) {
-    movedSinceKept_[member] = true;
+void NavCrowd::MoveUnderParent(size_t member, Vector3 to) {
     SceneObject& object = agents_[member]->Object();
-    if (!object.Parent()) {
-        at_[member] = to;
-        unwritten_[member] = true;
-        return;
-    }
     object.SetPosition(to);
     at_[member] = object.Position();
 }
@@ -412,19 +410,19 @@ void NavCrowd::KeepOnSurface(size_t member, NavMesh& mesh) {
 bool NavCrowd::StaysInPatch(size_t member, Vector3 at, const NavMesh& mesh) const {
     const Footing& footing = footings_[member];
     return footing.patch.polygon.ref == footing.ground.ref && footing.patch.polygon.build == footing.ground.build &&
-           mesh.StaysPutWithin(footing.patch, at, agents_[member]->searchExtents);
+           mesh.StaysPutWithin(footing.patch, at, extents_[member]);
 }
 
 bool NavCrowd::IsSettled(size_t member, Vector3 at, const NavMesh& mesh) const {
     const Footing& footing = footings_[member];
     return footing.settledOnBuild == mesh.BuildCount() && SameBits(footing.settledAt, at) &&
-           SameBits(footing.settledWithin, agents_[member]->searchExtents);
+           SameBits(footing.settledWithin, extents_[member]);
 }
 
 void NavCrowd::Settle(size_t member, Vector3 at, const NavMesh& mesh) {
     Footing& footing = footings_[member];
     footing.settledAt = at;
-    footing.settledWithin = agents_[member]->searchExtents;
+    footing.settledWithin = extents_[member];
     footing.settledOnBuild = mesh.BuildCount();
 }
 

@@ -113,7 +113,16 @@ private:
     void Settle(size_t member, Vector3 at, const NavMesh& mesh);
     bool StaysInPatch(size_t member, Vector3 at, const NavMesh& mesh) const;
     void TakeStock();
-    void MoveTo(size_t member, Vector3 to);
+    // An object without a parent stands exactly where it is put, so it is told once, when the crowd
+    // is done with it; under a parent the object's own arithmetic decides where it ends up, and that
+    // is read back at once.
+    void MoveTo(size_t member, Vector3 to) {
+        movedSinceKept_[member] = true;
+        if (!rooted_[member]) return MoveUnderParent(member, to);
+        at_[member] = to;
+        unwritten_[member] = true;
+    }
+    void MoveUnderParent(size_t member, Vector3 to);
     void WriteBack();
 
     Scene* scene_ = nullptr;
@@ -132,6 +141,8 @@ private:
     // up to date with every move, so the dense passes read them without walking to the objects.
     std::vector<Vector3> at_;
     std::vector<float> radii_;
+    std::vector<Vector3> extents_;  // each agent's search extents
+    std::vector<char> rooted_;      // the agent's object has no parent
     // Per obstacle: the agents the grid found near it, and what they were found for.
     struct ObstacleNeighbours {
         bool known = false;
