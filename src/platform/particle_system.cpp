@@ -98,8 +98,9 @@ int64_t StepsToReach(float age, float lifetime, float step) {
 }  // namespace
 
 void ParticleSystem::OnCreated() {
+    // The slots are made at the first step or emission: a system is mostly created before its
+    // capacity is set, and would otherwise make the default thousand only to give them back.
     random_.Seed(Rng().Next());
-    EnsureCapacity();
 }
 
 void ParticleSystem::OnEnabled() {

@@ -11,7 +11,8 @@
 //
 // Every frame the system advances by the scene's smoothed frame time: live particles age, fall,
 // slow, move and fade; then new ones are emitted. Storage is a fixed pool of `main.maxParticles`
-// slots reserved when the capacity is set, so a running system never allocates.
+// slots reserved by the first step or emission after the capacity is set, so a running system
+// never allocates.
 //
 // In a scene nothing draws, a particle is only counted until it dies: it is neither placed nor
 // moved, and its age is brought up to date only on the frames one may die (the same frames, and
