@@ -98,8 +98,10 @@ std::size_t DigitCount(std::uint64_t value) {
 // The same; the one to four digits of a shown amount take no loop and no call.
 constexpr std::uint64_t kFewDigitsLimit = 10000;
 
-// The one to four digits of a value below kFewDigitsLimit.
-inline std::size_t WriteFewDigits(char* out, std::uint64_t value) {
+// The one to four digits of a value below kFewDigitsLimit. The digits are split off in 32 bits, where
+// a division by 100 is one multiplication instead of a wide one and two shifts.
+inline std::size_t WriteFewDigits(char* out, std::uint64_t wideValue) {
+    const auto value = static_cast<std::uint32_t>(wideValue);
     if (value < 10) {
         out[0] = static_cast<char>('0' + value);
         return 1;
@@ -468,8 +470,8 @@ constexpr char kOneLetterSuffixes[] = "KMBTabcdefghijklmnopqrstuvwxyz";
         } else if (rest == 0.5) {
             return WriteShownF2(amount, out);
         }
-        const auto shownCents = static_cast<std::uint64_t>(cents);
-        if (shownCents >= kFewDigitsLimit * 100) return WriteShownF2(amount, out);
+        if (cents >= static_cast<std::int64_t>(kFewDigitsLimit * 100)) return WriteShownF2(amount, out);
+        const auto shownCents = static_cast<std::uint32_t>(cents);  // below 10^6: its digits split in 32 bits
         p += WriteFewDigits(p, shownCents / 100);
         *p++ = '.';
         std::memcpy(p, kDigitPairs + 2 * (shownCents % 100), 2);
