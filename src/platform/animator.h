@@ -86,23 +86,24 @@ private:
     bool IsAtRest() const;
     void AdvanceBob(float dt);
 
-    std::vector<Parameter> parameters_;
-    std::string walkingParameter_ = "Moving";
-    // Where the walking parameter is among parameters_, or -1: looked up again whenever either changes.
-    int walkingIndex_ = -1;
-    // Whether that parameter is a declared bool that is on, kept with every change of it, so that a
-    // frame reads one flag.
+    // What a frame and the pose read first, beside the tuning; the names and the log after them.
+    // Whether the walking parameter is a declared bool that is on, kept with every change of it, so
+    // that a frame reads one flag.
     bool walking_ = false;
     // False only when no trigger is set: a frame with none set does not look through them.
     bool anyTriggerSet_ = false;
+    // False only when the model rests on the ground (no step under way).
+    bool stepUnderWay_ = false;
+    float bobPhase_ = 0;  // steps taken; the fraction is the step under way
+    float hopTime_ = -1;  // seconds into the current hop, or negative when none
+    // Where the walking parameter is among parameters_, or -1: looked up again whenever either changes.
+    int walkingIndex_ = -1;
+    std::vector<Parameter> parameters_;
+    std::string walkingParameter_ = "Moving";
     // The log keeps up to kLogSlack calls more than it shows, so that dropping the oldest moves the
     // rest once every kLogSlack calls instead of at every call.
     static constexpr size_t kLogSlack = kLogCapacity / 4;
     std::vector<AnimatorCall> calls_;
-    float bobPhase_ = 0;  // steps taken; the fraction is the step under way
-    // False only when the model rests on the ground (no step under way).
-    bool stepUnderWay_ = false;
-    float hopTime_ = -1;  // seconds into the current hop, or negative when none
 };
 
 }  // namespace mf

@@ -95,24 +95,26 @@ private:
     // drop), it settles onto the nearest walkable point within its search extents.
     void SettleOntoSurface(NavMesh& mesh);
 
+    // What a walking step reads comes first, the path's count and its first corners last, so that a
+    // step finds it all on a few cache lines after the tuning; the rest of the corners follow.
     float radius_ = 0.0f;
-    NavPath path_;
-    int nextCorner_ = 0;  // the corner the agent walks towards
-    Vector3 destination_;
-    Vector3 requested_;  // the target as given, replanned from when the surface is rebuilt
-    int plannedOnBuild_ = -1;
     bool pending_ = false;
     bool stopped_ = false;
     bool inCrowd_ = false;
+    int nextCorner_ = 0;  // the corner the agent walks towards
+    int plannedOnBuild_ = -1;
+    float currentSpeed_ = 0;
     float closestRemaining_ = 0;
     float blockedSeconds_ = 0;
-    float currentSpeed_ = 0;
+    float watchedStoppingDistances_ = 0;
+    Vector3 destination_;
     Vector3 velocity_;
     // The last step turned towards and the facing it gives; no step has these bits at first.
     Vector3 facedStep_{std::numeric_limits<float>::quiet_NaN(), 0, 0};
     Quaternion facing_;
     RoutineHandle nearWatcher_;
-    float watchedStoppingDistances_ = 0;
+    Vector3 requested_;  // the target as given, replanned from when the surface is rebuilt
+    NavPath path_;
 };
 
 }  // namespace mf

@@ -50,12 +50,13 @@ struct NavPathResult {
     int cornerCount = 0;
 };
 
-// A path with room for its corners, so an agent can keep one without touching the heap.
+// A path with room for its corners, so an agent can keep one without touching the heap. The count
+// comes first, so a walker reads it with the first corners.
 struct NavPath {
     static constexpr int kMaxCorners = 64;
-    std::array<Vector3, kMaxCorners> corners{};
     int cornerCount = 0;
     NavPathStatus status = NavPathStatus::Invalid;
+    std::array<Vector3, kMaxCorners> corners{};
 
     std::span<const Vector3> Corners() const { return {corners.data(), static_cast<size_t>(cornerCount)}; }
     void Clear() {
