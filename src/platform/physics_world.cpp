@@ -242,7 +242,13 @@ bool SameReach(const BoxCollider::RootTurn& a, const BoxCollider::RootTurn& b) {
 
 bool PhysicsWorld::StillAsRead(const BoxCollider& box, const Kept& kept) {
     const SceneObject& o = box.Object();
-    return kept.nowKnown && !o.Parent() && o.OwnEdits() == kept.edits &&
+    if (o.Parent()) {
+        // Read under a parent last time, its stamp kept (the root's own flags were cleared then).
+        return kept.stampKnown && o.WorldStamp() == kept.stamp &&
+               std::memcmp(&box.center, &kept.stampCenter, sizeof box.center) == 0 &&
+               std::memcmp(&box.size, &kept.stampSize, sizeof box.size) == 0;
+    }
+    return kept.nowKnown && o.OwnEdits() == kept.edits &&
            std::memcmp(&box.center, &kept.now.turn.center, sizeof box.center) == 0 &&
            std::memcmp(&box.size, &kept.now.turn.size, sizeof box.size) == 0;
 }

@@ -201,8 +201,8 @@ private:
         Corners corners;
         bool rough = false;
     };
-    // Whether a box read into `kept` last time still has the shape it had then: a box that stands
-    // still keeps its start box from step to step.
+    // Whether a box read into `kept` last time still has the shape it had then, on its own or under
+    // its parent: a box that stands still keeps its start box from step to step.
     static bool StillAsRead(const BoxCollider& box, const Kept& kept);
     // For a box on an object with a parent: whether its start box as last read still holds; notes
     // what it is read at now.
