@@ -162,8 +162,8 @@ private:
     // The first-frame pass during which it joined the scene, or -1: a component that joins during
     // a pass starts in the next one.
     long joinedInPass_ = -1;
-    // At least the routines it owns that have not finished; when 0 there is none to stop.
-    int routineCount_ = 0;
+    // The first of the routines it owns that have not finished, chained in slot order (routine.h).
+    RoutineEntry* routines_ = nullptr;
 };
 
 }  // namespace mf

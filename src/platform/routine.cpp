@@ -129,7 +129,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     e->stopRequested = false;
     ++e->generation;
     ++activeCount_;
-    if (owner) ++owner->routineCount_;
+    if (owner && !owner->IsDestroyed()) ChainToOwner(*e, *owner);
     h.promise().entry = e;
     const RoutineHandle handle{e, e->generation};
     RunStep(*e);
@@ -146,9 +146,7 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
     e.frameTimer = nullptr;
     // A frame wait is its slot's bit, which the next routine in the slot must not inherit.
     ForgetFrameWait(e.slot);
-    // Only a live owner is counted down: a destroyed one may be freed already, and is never asked
-    // again. Its count may then stay too high, which only costs a needless search.
-    if (Component* owner = e.owner.Get()) --owner->routineCount_;
+    UnchainFromOwner(e);
     e.owner.Reset();
     e.ownerRaw = nullptr;
     --activeCount_;
@@ -165,13 +163,45 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     Finish(e);
 }
 
+void RoutineScheduler::ChainToOwner(RoutineEntry& e, Component& owner) {
+    // Slot order, so that stopping them all ends them in the order a walk over every entry would:
+    // the entries freed last are taken first, and that order is the order later routines resume in.
+    RoutineEntry** link = &owner.routines_;
+    while (*link && (*link)->slot < e.slot) link = &(*link)->nextOfOwner;
+    e.nextOfOwner = *link;
+    *link = &e;
+    e.chained = true;
+}
+
+void RoutineScheduler::UnchainFromOwner(RoutineEntry& e) {
+    if (!e.chained) return;
+    RoutineEntry** link = &e.ownerRaw->routines_;
+    while (*link != &e) link = &(*link)->nextOfOwner;
+    *link = e.nextOfOwner;
+    e.nextOfOwner = nullptr;
+    e.chained = false;
+}
+
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    // Every pooled object put away comes here for each of its components, most of which own no
-    // routine: their count spares them the walk over every entry.
-    if (owner->routineCount_ == 0) return;
-    for (RoutineEntry& e : entries_) {
-        if (e.active && e.ownerRaw == owner) Stop(RoutineHandle{&e, e.generation});
-        if (owner->routineCount_ == 0) return;
+    // In slot order, each slot once, as a walk over every entry would go. A routine's end may end or
+    // start others, so the chain is read afresh from its first after each; one running now is only
+    // asked to stop, and ends when its step returns.
+    bool passedAny = false;
+    uint32_t passed = 0;
+    for (RoutineEntry* e = owner->routines_; e;) {
+        if (passedAny && e->slot <= passed) {
+            e = e->nextOfOwner;
+            continue;
+        }
+        passedAny = true;
+        passed = e->slot;
+        if (e->running) {
+            Stop(RoutineHandle{e, e->generation});
+            e = e->nextOfOwner;
+            continue;
+        }
+        Finish(*e);
+        e = owner->routines_;
     }
 }
 

@@ -32,8 +32,13 @@ struct RoutineEntry {
     // The game time its frame wait is over by (no later than the time it was queued at, unless the
     // clock runs back before the wait's frame comes).
     double frameWaitTime = 0;
+    // The next routine of the same owner, by slot: an owner's routines are chained, so that stopping
+    // them all visits those alone. One started for an owner destroyed already is not chained
+    // (`chained` is false): it ends at its next turn, by when the owner may have been freed.
+    RoutineEntry* nextOfOwner = nullptr;
     uint32_t generation = 0;
     uint32_t slot = 0;  // its place among the scheduler's entries: due routines resume in this order
+    bool chained = false;
     bool active = false;
     bool running = false;
     bool stopRequested = false;
@@ -208,6 +213,8 @@ private:
     void Finish(RoutineEntry& entry);
     void RunStep(RoutineEntry& entry);
     RoutineEntry& NewEntry();
+    void ChainToOwner(RoutineEntry& entry, Component& owner);
+    void UnchainFromOwner(RoutineEntry& entry);
     // Called by the waits when a routine suspends: over by `time` of game time, and not before the
     // next frame in any case. A wait that is over by then is a bit of the routine's slot: a routine
     // waits on one thing at a time, and one that ends clears its bit.

@@ -49,6 +49,7 @@ void RunningLanes::Remove(Component* c) {
     RunningLane& lane = *c->lane_;
     lane.slots[c->slot_] = nullptr;
     ++lane.holes;
+    freedSinceCloseUp_ = true;
     c->lane_ = nullptr;
 }
 
@@ -84,6 +85,9 @@ void RunningLanes::Leave(int l, Component* c) {
 void RunningLanes::CloseUpSparseLanes() {
     // Below a few words of holes, passing them costs less than the closing up would.
     constexpr size_t kFewHoles = 4 * kWordBits;
+    // A lane only grows sparser by a place freed: without one since the last look, none has.
+    if (!freedSinceCloseUp_) return;
+    freedSinceCloseUp_ = false;
     for (const auto& lane : lanes_)
         if (lane->holes > kFewHoles && lane->holes * 2 > lane->slots.size()) CloseUp(*lane);
 }

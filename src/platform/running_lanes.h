@@ -79,6 +79,7 @@ private:
 
     std::vector<std::unique_ptr<RunningLane>> lanes_;  // by execution order
     size_t counts_[kRunningListCount] = {};            // members of each list
+    bool freedSinceCloseUp_ = false;                   // a place was freed since the last look for sparse lanes
 };
 
 }  // namespace mf

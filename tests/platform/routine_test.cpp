@@ -155,6 +155,29 @@ TEST_F(RoutineFixture, DeactivationStopsWhatIsStillRunningAfterOthersEnded) {
     EXPECT_EQ(runner.steps.size(), ranSteps) << "nothing stopped comes back";
 }
 
+TEST_F(RoutineFixture, StoppingAllOfAnOwnerEndsJustItsRoutinesAndFreesTheirEntriesInEntryOrder) {
+    // Two owners' routines interleaved, the first owner's partly in entries the other one freed.
+    // Stopping all of the first must leave the other's running and free the entries in entry
+    // order, which decides where newcomers go (the last freed first) and so the order they resume in.
+    constexpr double kFrame = -1;
+    Runner& other = scene.CreateObject("other").AddComponent<Runner>();
+    std::vector<RoutineHandle> mine, theirs;
+    for (int i = 0; i < 3; ++i) {
+        mine.push_back(runner.StartRoutine(runner.Noting("mine" + std::to_string(i), kFrame)));
+        theirs.push_back(other.StartRoutine(runner.Noting("theirs" + std::to_string(i), kFrame)));
+    }
+    other.StopRoutine(theirs[1]);
+    runner.StopRoutine(mine[0]);
+    runner.StartRoutine(runner.Noting("mine3", kFrame));  // takes mine0's entry
+    runner.StartRoutine(runner.Noting("mine4", kFrame));  // takes theirs1's entry
+    runner.StopAllRoutines();
+    EXPECT_EQ(scene.Routines().ActiveCount(), 2u);
+    for (int i = 0; i < 4; ++i) other.StartRoutine(runner.Noting("new" + std::to_string(i), kFrame));
+    runner.steps.clear();
+    Frames(1);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"new3", "theirs0", "new2", "new1", "new0", "theirs2"}));
+}
+
 TEST_F(RoutineFixture, DueRoutinesResumeInTheOrderTheyStartedWhateverTheyWaitFor) {
     constexpr double kFrame = -1;  // waits a frame
     runner.StartRoutine(runner.Noting("timed", 0.05));
