@@ -60,20 +60,49 @@ void WaitSeconds::await_suspend(Routine::CoHandle h) const {
     e.scheduler->QueueWake(e, e.scheduler->now_ + seconds);
 }
 
+void RoutineScheduler::InOrderWakes::Push(const Wake& wake) {
+    // The taken ones are dropped once they are half of the buffer, so it stays near the number of
+    // waits it holds and is never grown again once it has room for them.
+    if (front > 0 && 2 * front >= wakes.size()) {
+        wakes.erase(wakes.begin(), wakes.begin() + static_cast<std::ptrdiff_t>(front));
+        front = 0;
+    }
+    wakes.push_back(wake);
+}
+
+RoutineScheduler::Wake RoutineScheduler::InOrderWakes::TakeFront() {
+    const Wake wake = wakes[front++];
+    if (Empty()) {
+        wakes.clear();
+        front = 0;
+    }
+    return wake;
+}
+
+void RoutineScheduler::SweepStaleWakes() {
+    const auto stale = [this](const Wake& w) { return IsStale(w); };
+    inOrder_.wakes.erase(std::remove_if(inOrder_.wakes.begin() + static_cast<std::ptrdiff_t>(inOrder_.front),
+                                        inOrder_.wakes.end(), stale),
+                         inOrder_.wakes.end());
+    std::erase_if(timed_, stale);
+    std::make_heap(timed_.begin(), timed_.end(), WakesLater{});
+}
+
 void RoutineScheduler::QueueTimedWake(const Wake& wake) {
     // A routine stopped during a long wait leaves its wait behind until that time comes; when
-    // those outnumber the running routines they are swept out, so the heap's size (and its buffer)
-    // follows the number of routines rather than how often they are stopped.
-    if (timed_.size() > 2 * activeCount_ + 16) {
-        std::erase_if(timed_, [](const Wake& w) { return !w.entry->active || w.entry->generation != w.generation; });
-        std::make_heap(timed_.begin(), timed_.end(), WakesLater{});
+    // those outnumber the running routines they are swept out, so the waits' size (and their
+    // buffers) follow the number of routines rather than how often they are stopped.
+    if (inOrder_.Size() + timed_.size() > 2 * activeCount_ + 16) SweepStaleWakes();
+    if (inOrder_.Keeps(wake.time)) {
+        inOrder_.Push(wake);
+        return;
     }
     timed_.push_back(wake);
     std::push_heap(timed_.begin(), timed_.end(), WakesLater{});
 }
 
 size_t RoutineScheduler::QueuedWakeCount() const {
-    size_t count = timed_.size();
+    size_t count = inOrder_.Size() + timed_.size();
     for (size_t word = 0; word < frameWaits_.size(); ++word)
         count += static_cast<size_t>(std::popcount(frameWaits_[word] | dueFrameWaits_[word]));
     return count;
@@ -209,6 +238,7 @@ void RoutineScheduler::CollectDueTimed() {
     // A timed wait lies beyond the time it was queued at, so one that is over was queued in an
     // earlier frame: its frame has come.
     dueTimed_.clear();
+    while (!inOrder_.Empty() && inOrder_.Front().time <= now_) dueTimed_.push_back(inOrder_.TakeFront());
     while (!timed_.empty() && timed_.front().time <= now_) {
         std::pop_heap(timed_.begin(), timed_.end(), WakesLater{});
         dueTimed_.push_back(timed_.back());
@@ -249,14 +279,15 @@ bool RoutineScheduler::TakeDueFrameWait(size_t& word, uint32_t& slot) {
 
 // Timed waits fall due a few a frame, against scores of frame waits: kept out of the pass's loop.
 [[gnu::noinline]] void RoutineScheduler::ResumeTimed(const Wake& wake) {
-    if (wake.entry->generation == wake.generation) Resume(*wake.entry);
+    RoutineEntry& e = *bySlot_[wake.slot];
+    if (e.generation == wake.generation) Resume(e);
 }
 
 [[gnu::always_inline]] inline void RoutineScheduler::ResumeFrameWait(uint32_t slot) {
     RoutineEntry& e = *bySlot_[slot];
     // A wait of no time that the clock has not reached (it ran back) waits for that time.
     if (e.frameWaitTime > now_) {
-        QueueTimedWake({&e, e.frameWaitTime, e.generation, slot});
+        QueueTimedWake({e.frameWaitTime, e.generation, slot});
         return;
     }
     Resume(e);

@@ -196,10 +196,9 @@ private:
     // A wait for a later time, as it was when the routine suspended. It is stale once its routine
     // has ended (the entry is inactive or holds a later routine); a routine waits on one at a time.
     struct Wake {
-        RoutineEntry* entry;
         double time;
         uint32_t generation;
-        uint32_t slot;
+        uint32_t slot;  // its entry: bySlot_[slot]
     };
     // The heap's order, the earliest wake on top, and a pass's order. Kept as types so the heap's
     // steps compare inline instead of calling through a pointer.
@@ -208,6 +207,19 @@ private:
     };
     struct BySlot {
         bool operator()(const Wake& a, const Wake& b) const { return a.slot < b.slot; }
+    };
+    // Timed waits queued in time order, as waits of one length queued frame after frame are: the
+    // earliest is at the front, so queueing one and taking it out cost a few instructions instead of
+    // the heap's climbs through a thousand waits.
+    struct InOrderWakes {
+        std::vector<Wake> wakes;
+        size_t front = 0;  // the ones before it were taken out
+        bool Empty() const { return front == wakes.size(); }
+        const Wake& Front() const { return wakes[front]; }
+        bool Keeps(double time) const { return Empty() || wakes.back().time <= time; }
+        void Push(const Wake& wake);
+        Wake TakeFront();
+        size_t Size() const { return wakes.size() - front; }
     };
     static constexpr uint64_t SlotBit(uint32_t slot) { return uint64_t{1} << (slot % 64); }
     void Finish(RoutineEntry& entry);
@@ -223,10 +235,15 @@ private:
             entry.frameWaitTime = time;
             frameWaits_[entry.slot / 64] |= SlotBit(entry.slot);
         } else {
-            QueueTimedWake({&entry, time, entry.generation, entry.slot});
+            QueueTimedWake({time, entry.generation, entry.slot});
         }
     }
     void QueueTimedWake(const Wake& wake);
+    bool IsStale(const Wake& wake) const {
+        const RoutineEntry& e = *bySlot_[wake.slot];
+        return !e.active || e.generation != wake.generation;
+    }
+    void SweepStaleWakes();
     void ForgetFrameWait(uint32_t slot) {
         frameWaits_[slot / 64] &= ~SlotBit(slot);
         dueFrameWaits_[slot / 64] &= ~SlotBit(slot);
@@ -247,8 +264,9 @@ private:
     // frame's pass. A pass reads them in slot order, which is entry order, with no list to sort.
     std::vector<uint64_t> frameWaits_;
     std::vector<uint64_t> dueFrameWaits_;
-    // Waits for a later time, kept as a heap with the earliest on top: a frame with nothing due
-    // looks at its top.
+    // Waits for a later time: those queued in time order, and the others kept as a heap with the
+    // earliest on top. A frame with nothing due looks at the front of one and the top of the other.
+    InOrderWakes inOrder_;
     std::vector<Wake> timed_;
     std::vector<Wake> dueTimed_;  // the timed waits of one pass, kept for its buffer
     size_t activeCount_ = 0;

@@ -278,6 +278,53 @@ TEST_F(RoutineFixture, ManyRoutinesResumeInEntryOrderWithStoppedOnesLeftOutAndTh
     EXPECT_EQ(runner.steps, withNewcomers);
 }
 
+// Waits of one length queued frame after frame, among waits of other lengths that land before
+// and after them: each routine resumes in the first frame whose time has reached its wait's end,
+// and the routines of one frame resume in the order they started.
+class Sleeper : public Component {
+public:
+    struct Resumed {
+        int index;
+        double queuedAt, seconds, resumedAt;
+    };
+    std::vector<Resumed>* log = nullptr;
+    Routine Sleeping(int index, std::vector<double> lengths) {
+        for (size_t turn = 0;; ++turn) {
+            const double seconds = lengths[turn % lengths.size()];
+            const double queuedAt = Time().Time();
+            co_await WaitSeconds(seconds);
+            log->push_back({index, queuedAt, seconds, Time().Time()});
+        }
+    }
+};
+
+TEST(TimedWaitTest, EachRoutineResumesInTheFirstFrameItsTimeHasComeAndInStartOrder) {
+    Scene scene;
+    Sleeper& sleeper = scene.CreateObject("sleepers").AddComponent<Sleeper>();
+    std::vector<Sleeper::Resumed> log;
+    sleeper.log = &log;
+    const std::vector<std::vector<double>> lengths = {{2.0}, {2.0}, {0.35, 1.75, 0.5}, {2.0, 0.05}, {3.5, 0.2, 2.0},
+                                                      {1.0}, {2.0}, {0.75, 2.5}};
+    for (int i = 0; i < 40; ++i)
+        sleeper.StartRoutine(sleeper.Sleeping(i, lengths[static_cast<size_t>(i) % lengths.size()]));
+    std::vector<double> frameTimes = {scene.Time().Time()};
+    for (int frame = 0; frame < 600; ++frame) {
+        const size_t before = log.size();
+        scene.Frame(frame % 7 == 3 ? 0.05f : 1.0f / 30.0f);
+        frameTimes.push_back(scene.Time().Time());
+        for (size_t k = before; k < log.size(); ++k) {
+            const Sleeper::Resumed& r = log[k];
+            SCOPED_TRACE("routine " + std::to_string(r.index) + " at frame " + std::to_string(frame));
+            EXPECT_GE(r.resumedAt, r.queuedAt + r.seconds);
+            EXPECT_LT(frameTimes[frameTimes.size() - 2], r.queuedAt + r.seconds) << "resumed a frame late";
+            if (k > before) {
+                EXPECT_LT(log[k - 1].index, r.index) << "out of start order";
+            }
+        }
+    }
+    EXPECT_GT(log.size(), 500u) << "most routines woke many times";
+}
+
 TEST_F(RoutineFixture, AWaitOfNoTimeWaitsForItsTimeWhenTheClockRunsBack) {
     runner.StartRoutine(runner.Noting("zero", 0));
     runner.steps.clear();
