@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mf {
 
 void ObjectPool::AttachTo(Scene& scene) {
@@ -9,6 +13,7 @@ void ObjectPool::AttachTo(Scene& scene) {
     Detach();
     buckets_.clear();  // instances of another scene are of no use here
     delayed_.clear();
+    delayedWhen_.clear();
     earliestReturn_ = std::numeric_limits<double>::infinity();
     destroyedSeen_ = scene.DestroyedCount();
     holder_.Reset();
@@ -75,7 +80,8 @@ void ObjectPool::Return(SceneObject& instance, float delaySeconds) {
     if (marker->inPool_) return;
     if (delaySeconds > 0) {
         const double when = scene_->Time().Time() + delaySeconds;
-        delayed_.push_back({Handle<PooledInstance>(marker), marker->lease_, when});
+        delayed_.push_back({Handle<PooledInstance>(marker), marker->lease_});
+        delayedWhen_.push_back(when);
         earliestReturn_ = std::min(earliestReturn_, when);
         return;
     }
@@ -101,21 +107,52 @@ void ObjectPool::FrameEnded(double now) {
     // there: a return that is not due stays without a look at it.
     double earliest = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < delayed_.size();) {
-        const double when = delayed_[i].when;
-        if (when > now && (noneGone || delayed_[i].marker)) {
+        if (noneGone) {
+            i = PassReturnsNotDue(i, now, earliest);
+            if (i == delayed_.size()) break;
+        } else if (const double when = delayedWhen_[i]; when > now && delayed_[i].marker) {
             earliest = std::min(earliest, when);
             ++i;
             continue;
         }
         PooledInstance* marker = delayed_[i].marker.Get();
         const unsigned lease = delayed_[i].lease;
-        delayed_[i] = std::move(delayed_.back());
-        delayed_.pop_back();
+        DropDelayed(i);
         if (!marker || marker->inPool_ || marker->lease_ != lease) continue;
         Park(marker->Object(), *marker);
         noneGone = noneGone && scene_->DestroyedCount() == destroyedSeen_;
     }
     earliestReturn_ = earliest;
+}
+
+size_t ObjectPool::PassReturnsNotDue(size_t from, double now, double& earliest) const {
+    // The first return from `from` on that is due, gathering the earliest time of those passed. At
+    // a thousand animals over five hundred texts wait, and most frames have one due.
+    const double* when = delayedWhen_.data();
+    const size_t count = delayedWhen_.size();
+    size_t i = from;
+    double soonest = earliest;
+#if defined(__SSE2__)
+    const __m128d nowPair = _mm_set1_pd(now);
+    __m128d soonestPair = _mm_set1_pd(soonest);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d pair = _mm_loadu_pd(when + i);
+        if (_mm_movemask_pd(_mm_cmple_pd(pair, nowPair))) break;
+        soonestPair = _mm_min_pd(soonestPair, pair);
+    }
+    soonest = std::min(_mm_cvtsd_f64(soonestPair), _mm_cvtsd_f64(_mm_unpackhi_pd(soonestPair, soonestPair)));
+#endif
+    for (; i < count && when[i] > now; ++i) soonest = std::min(soonest, when[i]);
+    earliest = soonest;
+    return i;
+}
+
+void ObjectPool::DropDelayed(size_t at) {
+    // The last takes its place, as the look for due returns expects.
+    delayed_[at] = std::move(delayed_.back());
+    delayed_.pop_back();
+    delayedWhen_[at] = delayedWhen_.back();
+    delayedWhen_.pop_back();
 }
 
 int ObjectPool::IdleCount(const Template& recipe) const {

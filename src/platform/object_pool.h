@@ -78,7 +78,6 @@ private:
     struct DelayedReturn {
         Handle<PooledInstance> marker;
         unsigned lease = 0;
-        double when = 0;
     };
 
     Bucket& BucketOf(const Template& recipe);
@@ -87,12 +86,17 @@ private:
     static PooledInstance* MarkerOf(const SceneObject& instance);
     SceneObject& Build(const Template& recipe, Vector3 position, Quaternion rotation, SceneObject* parent);
     void Park(SceneObject& instance, PooledInstance& marker);
+    size_t PassReturnsNotDue(size_t from, double now, double& earliest) const;
+    void DropDelayed(size_t at);
     SceneObject& Holder();
 
     Scene* scene_ = nullptr;
     Handle<SceneObject> holder_;
     std::vector<Bucket> buckets_;
     std::vector<DelayedReturn> delayed_;
+    // When each of delayed_ is due, at the same index: a frame's look for the due ones reads these
+    // alone, two at a time.
+    std::vector<double> delayedWhen_;
     // The earliest time among delayed_, and the scene's destroyed count at the last look: while
     // neither has come round, a look at delayed_ would find nothing to do.
     double earliestReturn_ = std::numeric_limits<double>::infinity();

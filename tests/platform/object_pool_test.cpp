@@ -115,6 +115,33 @@ struct Doomer : Component {
     }
 };
 
+TEST_F(Pool, ManyDelayedReturnsEachComeBackInTheFirstFrameTheirTimeHasCome) {
+    // Odd numbers of waiting returns, due in every order and more taken out each frame, so the look
+    // for due ones meets them at every place of its pairs and at the last.
+    struct Waiting {
+        SceneObject* instance;
+        double when;
+    };
+    std::vector<Waiting> waiting;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int k = 0; k < 3 + frame % 4; ++k) {
+            SceneObject& instance = pool.Take(text, {}, Quaternion::Identity());
+            const float delay = 0.05f + 0.1f * static_cast<float>((frame * 7 + k * 5) % 11);
+            waiting.push_back({&instance, scene.Time().Time() + delay});
+            pool.Return(instance, delay);
+        }
+        Frames(1);
+        int stillWaiting = 0;
+        for (const Waiting& w : waiting) {
+            const bool due = w.when <= scene.Time().Time();
+            stillWaiting += due ? 0 : 1;
+            EXPECT_EQ(w.instance->ActiveInHierarchy(), !due) << "frame " << frame << ", due at " << w.when;
+        }
+        EXPECT_EQ(pool.PendingReturns(), stillWaiting);
+        std::erase_if(waiting, [&](const Waiting& w) { return w.when <= scene.Time().Time(); });
+    }
+}
+
 TEST_F(Pool, AnInstanceDestroyedWhileAnotherIsParkedLeavesTheReturnsInTheSamePass) {
     const Template doomer{"doomer", [](SceneObject& root) { root.AddComponent<Doomer>(); }};
     SceneObject& parked = pool.Take(doomer, {}, Quaternion::Identity());
