@@ -21,9 +21,14 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
+// Looked up again only when the scene was given a service since: a walking step asks every frame.
 NavMesh* NavAgent::Mesh() const {
-    NavMesh* mesh = GetScene().Service<NavMesh>();
-    return mesh && mesh->IsBuilt() ? mesh : nullptr;
+    const Scene& scene = GetScene();
+    if (meshLookedUpAt_ != scene.ServicesProvided()) {
+        mesh_ = scene.Service<NavMesh>();
+        meshLookedUpAt_ = scene.ServicesProvided();
+    }
+    return mesh_ && mesh_->IsBuilt() ? mesh_ : nullptr;
 }
 
 bool NavAgent::SetDestination(Vector3 target) {

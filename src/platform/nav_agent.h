@@ -113,6 +113,9 @@ private:
     Vector3 facedStep_{std::numeric_limits<float>::quiet_NaN(), 0, 0};
     Quaternion facing_;
     RoutineHandle nearWatcher_;
+    // The scene's surface service as last looked up, and the count of services given then.
+    mutable NavMesh* mesh_ = nullptr;
+    mutable uint64_t meshLookedUpAt_ = ~uint64_t{0};
     Vector3 requested_;  // the target as given, replanned from when the surface is rebuilt
     NavPath path_;
 };

@@ -69,6 +69,7 @@ public:
     // Engine services, looked up by type. The scene does not own them.
     template <class T>
     void Provide(T* service) {
+        ++servicesProvided_;
         for (auto& [key, ptr] : services_)
             if (key == TypeKey<T>()) {
                 ptr = service;
@@ -82,6 +83,8 @@ public:
             if (key == TypeKey<T>()) return static_cast<T*>(ptr);
         return nullptr;
     }
+    // Counts every Provide, so whoever keeps a service it looked up knows when to look again.
+    uint64_t ServicesProvided() const { return servicesProvided_; }
     void AddFrameSystem(FrameSystem* system) { systems_.push_back(system); }
     void RemoveFrameSystem(FrameSystem* system);
 
@@ -139,6 +142,7 @@ private:
     ScreenInfo screen_;
     RoutineScheduler routines_;
     std::vector<std::pair<const void*, void*>> services_;
+    uint64_t servicesProvided_ = 0;
     std::vector<FrameSystem*> systems_;
 
     // Owns every object; an object knows its place here, so freeing one does not search.
