@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -185,86 +183,20 @@ bool ParticleSystem::PlanAgain(float step) {
     return true;
 }
 
-namespace {
-
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-
-// The settings the steady step reads, as the words they lie in: from the cycle's duration to the
-// end of the main module, the emission's switch and rate, and the velocity limit.
-constexpr size_t kMainTailAt = offsetof(ParticleMainModule, duration);
-constexpr size_t kMainTailBytes = sizeof(ParticleMainModule) - kMainTailAt;
-constexpr size_t kEmissionHeadBytes = offsetof(ParticleEmissionModule, bursts);
-static_assert(offsetof(ParticleMainModule, simulationSpeed) >= kMainTailAt &&
-              offsetof(ParticleMainModule, gravityModifier) >= kMainTailAt &&
-              offsetof(ParticleMainModule, simulationSpace) >= kMainTailAt &&
-              offsetof(ParticleEmissionModule, rateOverTime) < kEmissionHeadBytes &&
-              offsetof(ParticleEmissionModule, enabled) < kEmissionHeadBytes);
-
-// Read as words: the bytes lie inside the module they are read from.
-template <typename Word>
-Word WordAt(const void* module, size_t at) {
-    Word word;
-    std::memcpy(&word, static_cast<const unsigned char*>(module) + at, sizeof(word));
-    return word;
-}
-
-static_assert(kMainTailBytes == 20 && kEmissionHeadBytes == 8 && sizeof(ParticleVelocityLimitModule) == 12);
-
-}  // namespace
-
-// Every byte of the settings the steady step reads, in six words.
-[[gnu::always_inline]] inline ParticleSystem::SettingWords ParticleSystem::SettingWordsNow() const {
-    return {WordAt<uint64_t>(&main, kMainTailAt),      WordAt<uint64_t>(&main, kMainTailAt + 8),
-            WordAt<uint32_t>(&main, kMainTailAt + 16), WordAt<uint64_t>(&emission, 0),
-            WordAt<uint64_t>(&velocityLimit, 0),       WordAt<uint32_t>(&velocityLimit, 8)};
-}
-
-// One branch for all of them: every frame of every steady system asks.
-[[gnu::always_inline]] inline bool ParticleSystem::SettingsAsSeen(float frameTime) const {
-    const SeenSettings& seen = seen_;
-    const SettingWords now = SettingWordsNow();
-    const SettingWords& was = seen.words;
-    const uint64_t differ = (Bits(frameTime) ^ seen.frameTime) | (now.mainTail0 ^ was.mainTail0) |
-                            (now.mainTail1 ^ was.mainTail1) | (now.mainTail2 ^ was.mainTail2) |
-                            (now.emissionHead ^ was.emissionHead) | (now.limit0 ^ was.limit0) |
-                            (now.limit1 ^ was.limit1);
-    return differ == 0;
-}
-
-bool ParticleSystem::SeeSettings(float frameTime) {
-    SeenSettings& seen = seen_;
-    // Nothing is seen until the verdict below is whole: the plan may change on the way.
-    seen.frameTime = ~uint64_t{0};
-    if (!(frameTime > 0)) return false;
-    const float step = frameTime * std::max(0.0f, main.simulationSpeed);
-    seen.step = step;
-    // A frame of the cycle is steady only with a step, and only if the rate emits nothing.
-    const bool cycleSteady = step > 0 && !(emission.enabled && emission.rateOverTime > 0);
-    seen.cycleEnd = cycleSteady ? std::max(main.duration, 0.0001f) : -std::numeric_limits<float>::infinity();
-    seen.emitsBursts = emission.enabled;
-    seen.planned = PlanHolds(step) || PlanAgain(step);
-    seen.words = SettingWordsNow();
-    seen.frameTime = Bits(frameTime);
-    return true;
-}
-
 // Everything the whole step would find to do is looked at before anything changes, so that a frame
 // it does not cover is left to the whole step as it found it.
 [[gnu::always_inline]] inline bool ParticleSystem::StepSteadily(float frameTime) {
-    if (state_ != State::Playing || slots_ != main.maxParticles) return false;
-    if (!SettingsAsSeen(frameTime) && !SeeSettings(frameTime)) return false;
-    const SeenSettings& seen = seen_;
-    const float step = seen.step;
+    if (state_ != State::Playing || !(frameTime > 0) || slots_ != main.maxParticles) return false;
+    const float step = frameTime * std::max(0.0f, main.simulationSpeed);
     float to = time_;
     if (!cycleFinished_) {
-        if (delayLeft_ > 0) return false;
+        if (delayLeft_ > 0 || !(step > 0)) return false;
         to = time_ + step;
-        if (!(to < seen.cycleEnd)) return false;
-        if (seen.emitsBursts && !(emission.bursts.Changes() == burstsSeen_ && nextBurstAt_ >= to)) return false;
+        if (!(to < std::max(main.duration, 0.0001f)) || !EmitsNothingBefore(to)) return false;
     }
     if (count_ > 0) {
         if (GetScene().IsDrawn()) {
-            if (countedAges_ || !seen.planned) return false;
+            if (countedAges_ || (!PlanHolds(step) && !PlanAgain(step))) return false;
             MoveAsPlanned(plan_);
         } else {
             if (!countedAges_ || step != countedStep_) return false;

@@ -241,28 +241,6 @@ private:
     float nextBurstAt_ = 0;
     uint64_t burstsSeen_ = kBurstsUnseen;
     MotionPlan plan_;
-    // What the steady step last found of the settings it reads, and its verdict on them: a frame
-    // that finds every one of them as it was, byte for byte, takes the verdict instead of asking
-    // each setting again. They are kept as the bytes they lie in (the main module's tail, the
-    // emission's head, the velocity limit) so that a frame compares a few words. The frame time's
-    // bits sit in the low half of `frameTime`; the high half is set while nothing is seen, so no
-    // frame time matches then.
-    struct SettingWords {
-        uint64_t mainTail0 = 0, mainTail1 = 0;
-        uint32_t mainTail2 = 0;
-        uint64_t emissionHead = 0, limit0 = 0;
-        uint32_t limit1 = 0;
-    };
-    struct SeenSettings {
-        uint64_t frameTime = ~uint64_t{0};
-        SettingWords words;
-        // The verdict.
-        bool emitsBursts = false;  // a frame is steady only before the next burst is due
-        bool planned = false;      // plan_ holds for `step`
-        float step = 0;
-        float cycleEnd = 0;  // a steady frame of the cycle ends before it (-inf: no frame of it is)
-    };
-    SeenSettings seen_;
     float countedStep_ = -1;  // the step every counted age not yet brought up to date is behind by
     // Undrawn ageing steps taken with particles alive; a counted age is known up to one of them.
     int64_t steps_ = 0;
@@ -355,9 +333,6 @@ private:
     // The common frame: playing, nothing due to emit and nothing to switch, in one straight pass.
     // False, with nothing changed, when the frame needs the whole step.
     bool StepSteadily(float frameTime);
-    SettingWords SettingWordsNow() const;
-    bool SettingsAsSeen(float frameTime) const;
-    [[gnu::noinline]] bool SeeSettings(float frameTime);  // false when no frame with them is steady
     [[gnu::noinline]] void StepInFull(float frameTime);
     bool PlanHolds(float step) const;
     [[gnu::noinline]] bool PlanAgain(float step);  // false when no plan holds for a second step
